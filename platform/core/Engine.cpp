@@ -1,0 +1,309 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "platform/core/Reflection.h"
+#include "platform/core/RoutineRecord.h"
+#include "platform/core/SceneError.h"
+#include "platform/core/SceneFile.h"
+
+namespace zk {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options)
+    : assetsDir_(options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir),
+      templates_(std::make_unique<TemplateLibrary>(assetsDir_ / "templates")),
+      previous_(g_current) {
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Everything still alive gets its destroyed hook, in a world that still exists.
+    std::vector<SceneObject*> roots = roots_;
+    for (SceneObject* r : roots) destroyTree(*r);
+    if (pendingLoad_) pendingLoad_->staged_.clear();
+    for (auto& r : routines_) {
+        if (r->root) r->root.destroy();
+    }
+    routines_.clear();
+    objects_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::current() {
+    if (!g_current) throw SceneError("no engine is running");
+    return *g_current;
+}
+
+bool Engine::hasCurrent() { return g_current != nullptr; }
+
+std::filesystem::path Engine::defaultAssetsDir() {
+    if (const char* env = std::getenv("ZEMBRIK_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    // An installed game keeps its assets next to the executable.
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && std::filesystem::is_directory(exe.parent_path() / "assets", ec)) {
+        return exe.parent_path() / "assets";
+    }
+#ifdef ZEMBRIK_SOURCE_DIR
+    if (std::filesystem::is_directory(std::filesystem::path(ZEMBRIK_SOURCE_DIR) / "assets", ec)) {
+        return std::filesystem::path(ZEMBRIK_SOURCE_DIR) / "assets";
+    }
+#endif
+    return "assets";
+}
+
+void Engine::addSystem(std::shared_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+
+// The frame, in the one order the whole game relies on.
+void Engine::frame(double unscaledSeconds) {
+    inFrame_ = true;
+    if (pendingLoad_) {
+        stepLoad(*pendingLoad_);
+        if (pendingLoad_->isDone()) pendingLoad_.reset();
+    }
+    FixedStepClock::Advance adv = clock_.advance(unscaledSeconds);
+    time_.unscaledDelta = adv.unscaledDelta;
+    time_.unscaledTime += adv.unscaledDelta;
+    time_.gameDelta = adv.gameDelta;
+    time_.gameTime += adv.gameDelta;
+    time_.fixedStep = clock_.fixedStep();
+    ++time_.frameCount;
+
+    // 1. Input.
+    for (auto& s : systems_) s->pollInput();
+
+    // 2. Fixed steps: components, then the world, whose trigger events follow the step.
+    for (int i = 0; i < adv.steps; ++i) {
+        time_.inFixedStep = true;
+        runStarts();
+        forEachActive("physics step", [](Component& c) { c.onPhysicsStep(); });
+        for (auto& s : systems_) s->stepWorld(clock_.fixedStep());
+    }
+    time_.inFixedStep = false;
+
+    // 3. Frame updates.
+    runStarts();
+    forEachActive("update", [](Component& c) { c.onUpdate(); });
+
+    // 4. Waiting routines and delayed calls.
+    resumeRoutines(WaitKind::Seconds);
+    runDelayedCalls();
+
+    // 5. Animators and their IK pass.
+    for (auto& s : systems_) s->animate(time_.gameDelta);
+
+    // 6. After-frame updates (cameras that follow what the frame moved).
+    runStarts();
+    forEachActive("late update", [](Component& c) { c.onLateUpdate(); });
+
+    // 7. Rendering.
+    for (auto& s : systems_) s->render(clock_.interpolation());
+
+    // 8. End-of-frame routines, then pending destroys.
+    resumeRoutines(WaitKind::EndOfFrame);
+    processDestroys();
+    inFrame_ = false;
+}
+
+void Engine::runFrames(int count, double unscaledSeconds) {
+    for (int i = 0; i < count; ++i) frame(unscaledSeconds);
+}
+
+void Engine::runFor(double gameSeconds, double unscaledSeconds, int maxFrames) {
+    double until = time_.gameTime + gameSeconds - 1e-9;
+    for (int i = 0; i < maxFrames && time_.gameTime < until; ++i) frame(unscaledSeconds);
+}
+
+void Engine::runStarts() {
+    if (startQueue_.empty()) return;
+    std::vector<Component*> queue;
+    queue.swap(startQueue_);
+    for (Component* c : queue) {
+        if (c->destroyed_ || c->started_ || !c->activeAndEnabled()) continue;
+        c->started_ = true;
+        guard(c, "start", [c] { c->onStarted(); });
+    }
+}
+
+template <class F>
+void Engine::forEachActive(const char* moment, F&& f) {
+    // Components added during this pass join after it.
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        guard(c, moment, [&] { f(*c); });
+    }
+}
+
+void Engine::logFailure(const Component* context, std::string_view moment, std::string_view what) {
+    std::string where = context ? context->describe() : std::string("engine");
+    Log::error(std::string(moment) + " of " + where + " failed: " + std::string(what));
+}
+
+void Engine::dispatchTrigger(SceneObject& self, SceneObject& other, bool enter) {
+    if (!self.alive() || !other.alive()) return;
+    std::vector<Component*> comps;
+    for (const auto& c : self.components()) comps.push_back(c.get());
+    Life otherLife = other.life();
+    for (Component* c : comps) {
+        if (!c->activeAndEnabled() || !otherLife->alive) continue;
+        if (enter) {
+            guard(c, "trigger enter", [&] { c->onTriggerEnter(other); });
+        } else {
+            guard(c, "trigger exit", [&] { c->onTriggerExit(other); });
+        }
+    }
+}
+
+void Engine::setAppPaused(bool paused) {
+    if (paused == appPaused_) return;
+    appPaused_ = paused;
+    std::vector<Component*> comps = components_;
+    for (Component* c : comps) {
+        if (!c->activeAndEnabled()) continue;
+        guard(c, paused ? "app paused" : "app resumed", [&] { c->onAppPaused(paused); });
+    }
+}
+
+// --- Scenes ---
+
+std::filesystem::path Engine::scenePath(const std::string& name) const {
+    return assetsDir_ / "scenes" / (name + ".json");
+}
+
+void Engine::registerScene(const std::string& name, Json document) {
+    registeredScenes_[name] = std::move(document);
+}
+
+Json Engine::sceneDocument(const std::string& name) const { return readSceneDocument(name); }
+
+Json Engine::readSceneDocument(const std::string& name) const {
+    auto it = registeredScenes_.find(name);
+    if (it != registeredScenes_.end()) return it->second;
+    // Scene names come from the command line and from scene data: keep them inside scenes/.
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos) {
+        throw SceneError("'" + name + "' is not a scene name");
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(scenePath(name), ec)) {
+        throw SceneError("no scene named '" + name + "' (" + scenePath(name).string() + ")");
+    }
+    return readJsonFile(scenePath(name));
+}
+
+void Engine::loadScene(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name_ = name;
+    if (inFrame_) {
+        // A scene cannot be swapped under the callback that asked for it: it changes at the
+        // start of the next frame.
+        load->stage_ = 0;
+        pendingLoad_ = load;
+        return;
+    }
+    while (!load->isDone()) stepLoad(*load);
+    if (load->failed()) throw SceneError(load->error());
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
+    if (pendingLoad_ && !pendingLoad_->isDone()) {
+        Log::warning("loading '" + name + "' replaces the load of '" + pendingLoad_->sceneName() + "'");
+    }
+    auto load = std::make_shared<SceneLoad>();
+    load->name_ = name;
+    pendingLoad_ = load;
+    return load;
+}
+
+// One stage per frame, so frames (and the loading screen) keep running.
+void Engine::stepLoad(SceneLoad& load) {
+    try {
+        switch (load.stage_) {
+            case 0: {
+                Json doc = readSceneDocument(load.name_);
+                std::string file = registeredScenes_.count(load.name_) ? "scene '" + load.name_ + "'"
+                                                                        : scenePath(load.name_).string();
+                load.spec_ = SceneSpec::fromScene(doc, file, *templates_);
+                load.progress_ = 0.5f;
+                load.stage_ = 1;
+                break;
+            }
+            case 1: {
+                std::vector<SceneObject*> roots;
+                load.staged_ = load.spec_->build(*this, roots);
+                load.progress_ = 0.9f;
+                load.stage_ = 2;
+                break;
+            }
+            default:
+                if (!load.allowSceneActivation) return;
+                activate(load);
+                load.progress_ = 1.0f;
+                load.done_ = true;
+                break;
+        }
+    } catch (const std::exception& e) {
+        load.error_ = e.what();
+        load.staged_.clear();
+        load.done_ = true;
+        Log::error("scene '" + load.name_ + "' was not loaded: " + e.what());
+    }
+}
+
+void Engine::activate(SceneLoad& load) {
+    for (auto& s : systems_) s->sceneUnloading();
+    std::vector<SceneObject*> old = roots_;
+    for (SceneObject* r : old) {
+        if (!r->persistent_) destroyTree(*r);
+    }
+    activeScene_ = load.name_;
+    std::vector<SceneObject*> newRoots;
+    for (const auto& o : load.staged_) {
+        if (!o->parent_) newRoots.push_back(o.get());
+    }
+    goLive(std::move(load.staged_), newRoots, nullptr);
+    load.spec_.reset();
+}
+
+// --- Templates ---
+
+SceneObject& Engine::instantiate(const std::string& templateName, SceneObject* parent) {
+    const SceneSpec& spec = templates_->spec(templateName);
+    std::vector<SceneObject*> roots;
+    auto objects = spec.build(*this, roots);
+    if (roots.size() != 1) throw SceneError("template '" + templateName + "' must have one root");
+    SceneObject* root = roots[0];
+    root->setName(templateName + "(Clone)");
+    goLive(std::move(objects), roots, parent);
+    return *root;
+}
+
+SceneObject& Engine::instantiate(const TemplateRef& ref, Vec3 position, Quat rotation, SceneObject* parent) {
+    if (ref.empty()) throw SceneError("instantiate: no template given");
+    const SceneSpec& spec = templates_->spec(ref.name);
+    std::vector<SceneObject*> roots;
+    auto objects = spec.build(*this, roots);
+    SceneObject* root = roots.at(0);
+    root->setName(ref.name + "(Clone)");
+    // Placed before it goes live, so its created hooks see where it stands.
+    if (parent) {
+        root->parent_ = parent;
+        root->setPosition(position);
+        root->setRotation(rotation);
+        root->parent_ = nullptr;
+    } else {
+        root->localPosition_ = position;
+        root->localRotation_ = rotation;
+    }
+    goLive(std::move(objects), roots, parent);
+    return *root;
+}
+
+}  // namespace zk

@@ -1,0 +1,274 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame in its fixed order, loads scenes and
+// copies templates. One engine per process at a time; Engine::current() reaches it.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Codec.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+namespace zk {
+
+class SceneSpec;
+class TemplateLibrary;
+struct RoutineRecord;
+struct DelayedCall;
+
+// A service that takes part in the frame (physics world, animators, renderer, input).
+// Each hook runs at its place in Engine::frame; none may destroy objects directly (use
+// Engine::destroy, which waits for the end of the frame).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // First thing in a frame, unscaled clock: read devices into input state.
+    virtual void pollInput() {}
+    // Once per fixed step after the components' physics steps, game clock (`dt` is the fixed
+    // step). Report trigger contacts of the step through Engine::dispatchTrigger.
+    virtual void stepWorld(double /*dt*/) {}
+    // After routines resumed, before after-frame updates: animators and their IK pass.
+    virtual void animate(double /*dt*/) {}
+    // After the after-frame updates; `interpolation` places the drawn pose between steps.
+    virtual void render(double /*interpolation*/) {}
+    // The active scene is about to be replaced (its objects are still alive).
+    virtual void sceneUnloading() {}
+};
+
+struct FrameTime {
+    double gameTime = 0;       // game seconds since the engine started
+    double unscaledTime = 0;
+    double gameDelta = 0;      // this frame's game seconds
+    double unscaledDelta = 0;
+    double fixedStep = 0.02;
+    bool inFixedStep = false;
+    std::int64_t frameCount = 0;
+    int targetFrameRate = -1;
+    double delta() const { return inFixedStep ? fixedStep : gameDelta; }
+};
+
+// A scene being loaded in the background.
+class SceneLoad {
+public:
+    const std::string& sceneName() const { return name_; }
+    // 0 to 1; holds at 0.9 while activation is not allowed.
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class Engine;
+    std::string name_;
+    float progress_ = 0;
+    bool done_ = false;
+    std::string error_;
+    int stage_ = 0;
+    std::unique_ptr<SceneSpec> spec_;
+    std::vector<std::unique_ptr<SceneObject>> staged_;
+};
+
+struct EngineOptions {
+    std::filesystem::path assetsDir;  // empty: the game's assets folder
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool hasCurrent();
+    static std::filesystem::path defaultAssetsDir();
+    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+    // --- The frame ---
+    // Runs one frame covering `unscaledSeconds` of wall time. The order is written here only.
+    void frame(double unscaledSeconds);
+    void runFrames(int count, double unscaledSeconds = 1.0 / 60.0);
+    // Runs frames until `gameSeconds` of game time have passed (or maxFrames ran).
+    void runFor(double gameSeconds, double unscaledSeconds = 1.0 / 60.0, int maxFrames = 1000000);
+    FixedStepClock& clock() { return clock_; }
+    FrameTime& frameTime() { return time_; }
+    const FrameTime& frameTime() const { return time_; }
+
+    void addSystem(std::shared_ptr<EngineSystem> system);
+    template <class T>
+    T* system() const {
+        for (const auto& s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+    // Process-wide services (input, store, audio) registered by type.
+    template <class T>
+    void setService(std::shared_ptr<T> service) {
+        services_[typeid(T)] = std::static_pointer_cast<void>(service);
+    }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // --- Objects ---
+    // A new object in the live scene (under `parent` when given).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Destroys at the end of this frame, or after `delaySeconds` of game time.
+    void destroy(SceneObject& object, float delaySeconds = 0);
+    void destroy(Component& component);
+    // Destroys now: hooks run and references see it gone at once; memory goes at frame end.
+    void destroyImmediate(SceneObject& object);
+    // The object's whole tree survives scene changes.
+    void markPersistent(SceneObject& object);
+
+    // Shown objects only. "a/b/c" is a path from a root; a plain name matches anywhere.
+    SceneObject* find(std::string_view nameOrPath) const;
+    // Any object, shown or hidden, by path from a root.
+    SceneObject* findPath(std::string_view path) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objects_.size(); }
+    template <class T>
+    T* findComponent(bool includeHidden = false) const {
+        for (SceneObject* r : roots_) {
+            if (T* t = r->getComponentInChildren<T>(includeHidden)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents(bool includeHidden = false) const {
+        std::vector<T*> out;
+        for (SceneObject* r : roots_) {
+            auto more = r->getComponentsInChildren<T>(includeHidden);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+        return out;
+    }
+
+    // --- Templates (assets/templates/NAME.json) ---
+    // A live copy named NAME + "(Clone)". Throws SceneError for an unknown or bad template.
+    SceneObject& instantiate(const std::string& templateName, SceneObject* parent = nullptr);
+    SceneObject& instantiate(const TemplateRef& ref, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
+    TemplateLibrary& templates() { return *templates_; }
+
+    // --- Scenes (assets/scenes/NAME.json) ---
+    // Loads now and activates at once; throws SceneError on a bad scene (the old one stays).
+    void loadScene(const std::string& name);
+    // Loads over the next frames; progress goes 0 to 1, holding at 0.9 until allowed.
+    std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    std::filesystem::path scenePath(const std::string& name) const;
+    // Scene text used instead of the file of that name (tests, generated scenes).
+    void registerScene(const std::string& name, Json document);
+    Json sceneDocument(const std::string& name) const;
+
+    // --- Events from services ---
+    void dispatchTrigger(SceneObject& self, SceneObject& other, bool enter);
+    void setAppPaused(bool paused);
+
+    // --- Guards ---
+    // Runs f; an exception is logged with the component as context. Returns false if it threw.
+    template <class F>
+    bool guard(const Component* context, std::string_view moment, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            logFailure(context, moment, e.what());
+        } catch (...) {
+            logFailure(context, moment, "unknown exception");
+        }
+        return false;
+    }
+    void logFailure(const Component* context, std::string_view moment, std::string_view what);
+
+    // --- Used by Component ---
+    RoutineHandle startRoutine(Component& owner, Routine routine);
+    void stopRoutine(Component& owner, RoutineHandle handle);
+    void stopRoutines(const Component& owner);
+    std::size_t routineCount() const;
+    void addDelayedCall(Component& owner, std::string_view op, double delay, double repeat);
+    void cancelDelayedCalls(const Component& owner, std::string_view op);  // "" = all
+    bool hasDelayedCall(const Component& owner, std::string_view op) const;
+    void componentEnabledChanged(Component& component);
+    bool inFrame() const { return inFrame_; }
+    std::uint64_t routinePass() const { return routinePass_; }
+    std::uint64_t endOfFramePass() const { return endOfFramePass_; }
+
+private:
+    friend class SceneObject;
+    friend struct RoutineRecord;
+
+    void runStarts();
+    template <class F>
+    void forEachActive(const char* moment, F&& f);
+    void resumeRoutines(WaitKind kind);
+    void reapRoutines();
+    void runDelayedCalls();
+    void processDestroys();
+
+    void goLive(std::vector<std::unique_ptr<SceneObject>> newObjects,
+                const std::vector<SceneObject*>& newRoots, SceneObject* parent);
+    void componentAdded(Component& c);
+    void resume(RoutineRecord& record);
+    Json readSceneDocument(const std::string& name) const;
+    void objectActivated(SceneObject& object);
+    void objectDeactivated(SceneObject& object);
+    void createComponent(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void destroyComponentNow(Component& c);
+    void destroyTree(SceneObject& object);
+    SceneObject& adopt(std::unique_ptr<SceneObject> object);
+    void stepLoad(SceneLoad& load);
+    void activate(SceneLoad& load);
+
+    std::filesystem::path assetsDir_;
+    FixedStepClock clock_;
+    FrameTime time_;
+    std::vector<std::shared_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> components_;
+    std::vector<Component*> startQueue_;
+    struct PendingDestroy {
+        double due;
+        SceneObject* object;
+        Life life;
+    };
+    std::vector<PendingDestroy> timedDestroys_;
+    std::vector<PendingDestroy> endOfFrameDestroys_;
+    std::vector<std::pair<Component*, Life>> componentDestroys_;
+    bool needsCompaction_ = false;
+
+    std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+    std::uint64_t routinePass_ = 0;
+    std::uint64_t endOfFramePass_ = 0;
+    std::vector<std::unique_ptr<DelayedCall>> delayedCalls_;
+
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::unordered_map<std::string, Json> registeredScenes_;
+    std::string activeScene_;
+    std::shared_ptr<SceneLoad> pendingLoad_;
+    bool appPaused_ = false;
+    bool inFrame_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace zk

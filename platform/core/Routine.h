@@ -1,0 +1,120 @@
+#pragma once
+// Routines: C++20 coroutines that run across frames on the component that starts them.
+//
+//   Routine Counter::countDown() {
+//       co_await WaitSeconds{1.0f};   // game seconds: a time scale of 0 holds it here
+//       co_await NextFrame{};
+//       co_await EndOfFrame{};        // after this frame has been drawn
+//       co_await other();             // runs another routine to its end
+//   }
+//   startRoutine(countDown());
+//
+// A routine is created suspended; its first segment runs inside startRoutine. The engine
+// resumes waiting routines after the frame updates (end-of-frame ones after rendering). A
+// routine stops for good when its component's object is hidden or destroyed.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace zk {
+
+struct RoutineRecord;
+
+enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
+
+class Routine {
+public:
+    struct promise_type {
+        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+        std::exception_ptr error;
+
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                if (auto c = h.promise().continuation) return c;
+                return std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    ~Routine() { reset(); }
+
+    // Awaiting a routine runs it nested; the awaiting one resumes when it ends.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+        handle_.promise().continuation = awaiting;
+        return handle_;
+    }
+    void await_resume() {
+        if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+    }
+
+    Handle release() { return std::exchange(handle_, {}); }
+    bool valid() const { return static_cast<bool>(handle_); }
+
+private:
+    void reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+namespace detail {
+// The routine being resumed right now; its awaiters record what it waits for.
+RoutineRecord* currentRoutine();
+void setWait(WaitKind kind, double seconds, std::coroutine_handle<> leaf);
+}  // namespace detail
+
+struct WaitSeconds {
+    float seconds = 0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const {
+        detail::setWait(WaitKind::Seconds, seconds, h);
+    }
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const {
+        detail::setWait(WaitKind::NextFrame, 0, h);
+    }
+    void await_resume() const noexcept {}
+};
+
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const {
+        detail::setWait(WaitKind::EndOfFrame, 0, h);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Identifies a started routine so it can be stopped; 0 is "none".
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+}  // namespace zk

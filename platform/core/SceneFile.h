@@ -1,0 +1,106 @@
+#pragma once
+// Scene and template files. A file is read and checked whole (component types, fields, value
+// types, references and bound operations) before anything is created; a fault gives one
+// SceneError naming the file, the object path and the field.
+//
+// Scene file:    {"objects": [OBJECT, ...]}
+// Template file: {"object": OBJECT}
+// OBJECT:  {"name": "a", "tag": "Untagged", "layer": 0, "active": true, "persistent": false,
+//           "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
+//           "components": [{"type": "TypeName", "enabled": true, "fields": {"f": VALUE}}],
+//           "children": [OBJECT, ...]}
+//       or a template instance:
+//          {"template": "bike_full", "name": "Bike", "position": ..., "active": ...,
+//           "overrides": [{"object": "rigid_bike", "component": "bicycle_code",
+//                          "field": "LegsPower", "value": 5},
+//                         {"object": "Frame", "active": false}],
+//           "components": [...], "children": [...]}   (added to the copy's root)
+// References in a scene file are paths from a root ("World/Bike/rigid_bike"); inside a
+// template they are relative to the template's root ("rigid_bike", "." for the root itself).
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Codec.h"
+#include "platform/core/Math.h"
+
+namespace zk {
+
+class Engine;
+class SceneObject;
+struct TypeInfo;
+struct FieldInfo;
+class TemplateLibrary;
+
+struct FieldValue {
+    const FieldInfo* field = nullptr;
+    Json value;
+    std::string scope;  // path that relative references start from ("" = scene root)
+};
+
+struct ComponentSpec {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<FieldValue> fields;
+};
+
+struct ObjectSpec {
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    bool persistent = false;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+    std::vector<ComponentSpec> components;
+    std::vector<ObjectSpec> children;
+    std::string origin;  // the file this object came from, for messages
+};
+
+class SceneSpec {
+public:
+    // Throw SceneError on the first fault, naming the file, object and field.
+    static std::unique_ptr<SceneSpec> fromScene(const Json& document, const std::string& file,
+                                                TemplateLibrary& templates);
+    static std::unique_ptr<SceneSpec> fromTemplate(const Json& document, const std::string& file,
+                                                   TemplateLibrary& templates);
+
+    // Creates the objects, not yet live: components made, fields read, references resolved.
+    std::vector<std::unique_ptr<SceneObject>> build(Engine& engine,
+                                                    std::vector<SceneObject*>& rootsOut) const;
+
+    const std::vector<ObjectSpec>& roots() const { return roots_; }
+    const std::string& file() const { return file_; }
+    std::size_t objectCount() const;
+
+private:
+    std::vector<ObjectSpec> roots_;
+    std::string file_;
+};
+
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    bool exists(const std::string& name) const;
+    // The template's document; throws SceneError when missing or not JSON.
+    const Json& document(const std::string& name);
+    // Checked spec, cached.
+    const SceneSpec& spec(const std::string& name);
+    void registerTemplate(const std::string& name, Json document);
+    std::filesystem::path pathOf(const std::string& name) const;
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    std::map<std::string, Json> documents_;
+    std::map<std::string, std::unique_ptr<SceneSpec>> specs_;
+};
+
+// Reads a JSON file; throws SceneError naming the file and the parse error.
+Json readJsonFile(const std::filesystem::path& path);
+
+}  // namespace zk

@@ -1,0 +1,172 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace zk {
+
+SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() { life_->alive = false; }
+
+std::string SceneObject::path() const {
+    if (!parent_) return name_;
+    return parent_->path() + "/" + name_;
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!live_ || destroyed_) return;
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+// Walks the subtree after a change of shown state and tells the engine who changed.
+void SceneObject::refreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_ && live_ && !destroyed_;
+    bool was = activeInHierarchy_;
+    if (now != was) {
+        activeInHierarchy_ = now;
+        if (now) {
+            engine_->objectActivated(*this);
+        } else {
+            engine_->objectDeactivated(*this);
+        }
+    }
+    // Copy: hooks may add children while we walk.
+    std::vector<SceneObject*> kids = children_;
+    for (SceneObject* c : kids) {
+        if (c->parent_ == this) c->refreshActive(activeInHierarchy_);
+    }
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    if (parent && (parent == this || parent->isDescendantOf(*this))) {
+        throw SceneError("cannot put '" + path() + "' under its own descendant '" + parent->path() + "'");
+    }
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    } else if (live_) {
+        auto& roots = engine_->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+    } else if (live_) {
+        engine_->roots_.push_back(this);
+    }
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
+        localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                       ps.z != 0 ? ws.z / ps.z : ws.z};
+    }
+    if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    const SceneObject* cur = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (SceneObject* c : cur->children_) {
+            if (!c->destroyed_ && c->name_ == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(cur);
+}
+
+bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
+    for (const SceneObject* p = parent_; p; p = p->parent_) {
+        if (p == &ancestor) return true;
+    }
+    return false;
+}
+
+int SceneObject::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : engine_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->transformPoint(localPosition_);
+}
+
+Quat SceneObject::rotation() const {
+    if (!parent_) return localRotation_;
+    return (parent_->rotation() * localRotation_).normalized();
+}
+
+Vec3 SceneObject::lossyScale() const {
+    if (!parent_) return localScale_;
+    return zk::scale(parent_->lossyScale(), localScale_);
+}
+
+void SceneObject::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+void SceneObject::setRotation(Quat world) {
+    localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+}
+
+Mat4 SceneObject::localToWorld() const {
+    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 SceneObject::transformPoint(Vec3 local) const {
+    Vec3 p = rotation() * zk::scale(local, lossyScale()) + Vec3{};
+    return position() + p;
+}
+
+Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
+    Vec3 d = rotation().inverse() * (world - position());
+    Vec3 s = lossyScale();
+    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+void SceneObject::lookAt(Vec3 target, Vec3 up) {
+    Vec3 dir = target - position();
+    if (dir.lengthSquared() < 1e-12f) return;
+    setRotation(Quat::lookRotation(dir, up));
+}
+
+Component* SceneObject::getComponent(std::string_view typeName) const {
+    for (const auto& c : components_) {
+        if (!c->destroyed() && c->typeName() == typeName) return c.get();
+    }
+    return nullptr;
+}
+
+Component* SceneObject::attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->object_ = this;
+    raw->type_ = Registry::instance().of(typeid(*raw));
+    for (const TypeInfo* t = raw->type_; t; t = t->base) {
+        for (const auto& f : t->fields) f.bind(*raw);
+    }
+    components_.push_back(std::move(component));
+    if (live_ && !destroyed_) engine_->componentAdded(*raw);
+    return raw;
+}
+
+}  // namespace zk

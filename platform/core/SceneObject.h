@@ -1,0 +1,175 @@
+#pragma once
+// A scene object: name, tag, layer, shown or hidden, a node (placement in a parent's space and
+// its children) and components. Owned by the engine; everyone else holds Ref<SceneObject>.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Life.h"
+#include "platform/core/Math.h"
+
+namespace zk {
+
+class Component;
+class Engine;
+
+class SceneObject {
+public:
+    SceneObject(Engine& engine, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    const Life& life() const { return life_; }
+    bool alive() const { return life_->alive; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+    // "a/b/c" from the scene root.
+    std::string path() const;
+
+    // Shown state. Hiding a parent hides its whole subtree; each object keeps its own flag.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // Node: placement relative to the parent.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Re-parents; keepWorld keeps the world placement, otherwise the local one.
+    void setParent(SceneObject* parent, bool keepWorld = true);
+    SceneObject* findChild(std::string_view path) const;  // "a/b/c" below this object
+    bool isDescendantOf(const SceneObject& ancestor) const;
+    int siblingIndex() const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 world);
+    void setRotation(Quat world);
+    void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+    Mat4 localToWorld() const;
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+    void rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * Quat::euler(eulerDegrees)); }
+    void lookAt(Vec3 target, Vec3 up = Vec3::up());
+
+    // Components.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeHidden = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeHidden = false) const;
+    Component* getComponent(std::string_view typeName) const;
+    // Adds a component; on a live object it is created and enabled at once, started before
+    // its first update.
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    Component* attach(std::unique_ptr<Component> component);
+
+    bool persistent() const { return persistent_; }
+
+private:
+    friend class Engine;
+    friend class SceneSpec;
+    void refreshActive(bool parentActive);
+
+    Engine* engine_;
+    Life life_ = makeLife();
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // true once live in the engine and shown up the chain
+    bool live_ = false;               // part of the running game (not staged by a loader)
+    bool persistent_ = false;
+    bool destroyed_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace zk
+
+#include "platform/core/Component.h"
+
+namespace zk {
+
+template <class T>
+T* SceneObject::getComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::getComponentInChildren(bool includeHidden) const {
+    if (!includeHidden && !activeInHierarchy_ && live_) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (SceneObject* child : children_) {
+        if (T* t = child->getComponentInChildren<T>(includeHidden)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::getComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (T* t = o->getComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponentsInChildren(bool includeHidden) const {
+    std::vector<T*> out;
+    if (!includeHidden && !activeInHierarchy_ && live_) return out;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+    }
+    for (SceneObject* child : children_) {
+        auto more = child->getComponentsInChildren<T>(includeHidden);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+}  // namespace zk

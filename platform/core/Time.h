@@ -1,0 +1,54 @@
+#pragma once
+// Game time. The frame clock is fed one unscaled frame duration per frame; the game clock is
+// that times the time scale, clamped so one long frame cannot run hundreds of physics steps.
+#include <cstdint>
+
+namespace zk {
+
+// The fixed-step loop without a clock: durations go in, steps and the interpolation fraction
+// come out.
+class FixedStepClock {
+public:
+    struct Advance {
+        int steps = 0;           // fixed steps to run this frame
+        double gameDelta = 0;    // scaled, clamped frame duration
+        double unscaledDelta = 0;
+    };
+
+    Advance advance(double unscaledFrameSeconds);
+    // Where the drawn frame lies between the last step and the next, in [0, 1).
+    double interpolation() const { return fixedStep_ > 0 ? accumulator_ / fixedStep_ : 0; }
+
+    double fixedStep() const { return fixedStep_; }
+    void setFixedStep(double seconds);
+    double timeScale() const { return timeScale_; }
+    void setTimeScale(double scale);
+    double maximumDelta() const { return maximumDelta_; }
+    void setMaximumDelta(double seconds);
+
+private:
+    double fixedStep_ = 0.02;
+    double timeScale_ = 1.0;
+    double maximumDelta_ = 1.0 / 3.0;  // unscaled seconds of game time one frame may cover
+    double accumulator_ = 0;
+};
+
+// Read-only view of the running engine's clocks for game code. Valid while an Engine exists.
+class Time {
+public:
+    static float deltaTime();          // game seconds of this frame (fixedDeltaTime inside steps)
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime();
+    static float time();               // game seconds since the engine started
+    static double timeAsDouble();
+    static float unscaledTime();
+    static float timeScale();
+    static void setTimeScale(float scale);
+    static void setFixedDeltaTime(float seconds);
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);  // -1: as fast as the platform allows
+    static std::int64_t frameCount();
+    static bool inFixedStep();
+};
+
+}  // namespace zk
