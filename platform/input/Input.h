@@ -1,0 +1,107 @@
+#pragma once
+// Input state of one frame: keys, pointers, the accelerometer and the virtual input layer
+// (named axes and buttons fed by on-screen controls, tilt and key bindings). Devices, the
+// script runner and tests all feed the same state, so the game cannot tell them apart.
+//
+// Edges ("went down this frame") are collected as events arrive and become this frame's edges
+// in beginFrame(), which the input system calls first thing in every frame, after the device
+// events were read. So a key pressed between two frames counts as pressed in the next one.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace zk {
+
+enum class Key : std::uint16_t {
+    Unknown = 0,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Space, Return, Escape, Backspace, Tab, Slash, LeftShift, RightShift, LeftCtrl, RightCtrl,
+    Up, Down, Left, Right, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+// "F", "2", "Slash", "RightShift", "Escape", "Left"...; Key::Unknown for anything else.
+Key keyFromName(std::string_view name);
+std::string keyName(Key key);
+
+struct Pointer {
+    int id = 0;
+    Vec2 position;  // pixels, origin at the bottom left of the window
+    bool down = false;
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+    bool pendingPress = false;
+    bool pendingRelease = false;
+};
+
+class Input {
+public:
+    // The process's input state (one per process, like the device it stands for).
+    static Input& current();
+
+    void beginFrame();
+
+    // --- Keys ---
+    void setKey(Key key, bool pressed);
+    bool getKey(Key key) const;        // held
+    bool getKeyDown(Key key) const;    // went down this frame
+    bool getKeyUp(Key key) const;      // went up this frame
+    // The back key of a phone; Escape on desktop.
+    bool backPressed() const { return getKeyDown(Key::Escape); }
+
+    // --- Raw axes from keys and sticks ("Horizontal": arrows and A/D, "Vertical": arrows
+    // and W/S, plus any gamepad stick value fed with setRawAxis) ---
+    float getAxisRaw(std::string_view name) const;
+    void setRawAxis(std::string_view name, float value);  // a stick; 0 when released
+
+    // --- Virtual input layer ---
+    float getAxis(std::string_view name) const;
+    void setVirtualAxis(std::string_view name, float value);
+    bool getButton(std::string_view name) const;
+    bool getButtonDown(std::string_view name) const;
+    bool getButtonUp(std::string_view name) const;
+    void pressButton(std::string_view name);
+    void releaseButton(std::string_view name);
+
+    // --- Accelerometer: gravity in device units (g), x to the right of a landscape screen ---
+    Vec3 acceleration() const { return acceleration_; }
+    void setAcceleration(Vec3 a) { acceleration_ = a; }
+
+    // --- Pointers (touches; the mouse is pointer 0) ---
+    void pointerDown(int id, Vec2 position);
+    void pointerMove(int id, Vec2 position);
+    void pointerUp(int id, Vec2 position);
+    const std::vector<Pointer>& pointers() const { return pointers_; }
+
+    // Releases everything (focus lost, scene tests).
+    void reset();
+
+private:
+    std::set<Key> held_, down_, up_, pendingDown_, pendingUp_;
+    std::map<std::string, float, std::less<>> rawAxes_;
+    std::map<std::string, float, std::less<>> virtualAxes_;
+    std::set<std::string, std::less<>> buttonsHeld_, buttonsDown_, buttonsUp_;
+    std::set<std::string, std::less<>> pendingButtonsDown_, pendingButtonsUp_;
+    Vec3 acceleration_{0, -1, 0};
+    std::vector<Pointer> pointers_;
+};
+
+// Plain access for game code: VirtualInput::getAxis("Horizontal").
+struct VirtualInput {
+    static float getAxis(std::string_view name) { return Input::current().getAxis(name); }
+    static bool getButton(std::string_view name) { return Input::current().getButton(name); }
+    static bool getButtonDown(std::string_view name) { return Input::current().getButtonDown(name); }
+    static bool getButtonUp(std::string_view name) { return Input::current().getButtonUp(name); }
+    static void setAxis(std::string_view name, float v) { Input::current().setVirtualAxis(name, v); }
+    static void pressButton(std::string_view name) { Input::current().pressButton(name); }
+    static void releaseButton(std::string_view name) { Input::current().releaseButton(name); }
+};
+
+}  // namespace zk
