@@ -1,0 +1,117 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+
+namespace zk {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+std::string usage() {
+    return R"(usage: zembrik [options]
+  --headless            no window, GPU or sound device; fixed 60 Hz frames
+  --scene NAME          start in scene NAME (assets/scenes/NAME.json)
+  --set KEY=VALUE       write an integer to the progress store before the scene loads (repeatable)
+  --script FILE         play a script against the game; exits non-zero on a failed expectation
+  --data-dir DIR        keep the progress store and analytics outbox in DIR
+  --seed N              seed of the game's randomness (default 1)
+  --frames N            stop after N frames
+  --quality N           graphics quality level 0 to 5
+  --size WxH            window size (default 1280x720)
+  --screenshot FILE     write the last frame to a PNG file
+  --autopilot           ride the scene's track by itself and print the result
+  --offline             behave as if the device had no network
+  --export-analytics F  write the analytics outbox as JSON lines to F ("-": standard output)
+  --help                this text
+)";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
+        } else if (a == "--set") {
+            if (!value(v)) return r;
+            auto eq = v.find('=');
+            std::int32_t n = 0;
+            if (eq == std::string::npos || eq == 0 || !parseNumber(v.substr(eq + 1), n)) {
+                r.error = "--set wants KEY=INTEGER (a 32-bit integer), got '" + v + "'";
+                return r;
+            }
+            o.sets.emplace_back(v.substr(0, eq), n);
+        } else if (a == "--script") {
+            if (!value(v)) return r;
+            o.script = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return r;
+            o.dataDir = v;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            if (!parseNumber(v, o.seed)) {
+                r.error = "--seed wants a non-negative integer, got '" + v + "'";
+                return r;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            if (!parseNumber(v, o.frames) || o.frames < 0) {
+                r.error = "--frames wants a non-negative integer, got '" + v + "'";
+                return r;
+            }
+        } else if (a == "--quality") {
+            if (!value(v)) return r;
+            if (!parseNumber(v, o.quality) || o.quality < 0 || o.quality > 5) {
+                r.error = "--quality wants 0 to 5, got '" + v + "'";
+                return r;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            auto x = v.find('x');
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
+                !parseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+                o.width > 16384 || o.height > 16384) {
+                r.error = "--size wants WIDTHxHEIGHT between 64 and 16384, got '" + v + "'";
+                return r;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return r;
+            o.screenshot = v;
+        } else if (a == "--export-analytics") {
+            if (!value(v)) return r;
+            o.exportAnalytics = v;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace zk

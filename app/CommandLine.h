@@ -1,0 +1,37 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zk {
+
+struct AppOptions {
+    bool headless = false;
+    std::string scene;  // empty: the start scene
+    std::vector<std::pair<std::string, std::int32_t>> sets;  // store writes before the scene loads
+    std::filesystem::path script;
+    std::filesystem::path dataDir;  // empty: the player's data directory
+    std::uint64_t seed = 1;
+    long frames = -1;  // -1: until the game quits
+    int quality = -1;  // -1: as stored / detected
+    int width = 1280, height = 720;
+    std::filesystem::path screenshot;
+    bool autopilot = false;
+    bool offline = false;
+    std::filesystem::path exportAnalytics;
+    bool help = false;
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;  // empty when the command line was fine
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace zk

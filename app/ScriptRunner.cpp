@@ -1,0 +1,364 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/input/Input.h"
+#include "progress/ProgressStore.h"
+
+namespace zk {
+namespace {
+
+// Argument counts: {minimum, maximum}; -1 = any number.
+const std::map<std::string, std::pair<int, int>>& verbs() {
+    static const std::map<std::string, std::pair<int, int>> v = {
+        {"wait", {1, 1}},          {"wait-frames", {1, 1}},   {"hold", {1, 1}},
+        {"release", {1, 1}},       {"press", {1, 1}},         {"axis", {2, 2}},
+        {"hold-button", {1, 1}},   {"release-button", {1, 1}}, {"tap-button", {1, 1}},
+        {"tilt", {3, 3}},          {"call", {2, 3}},          {"click", {1, 1}},
+        {"set", {2, 2}},           {"load", {1, 1}},          {"timescale", {1, 1}},
+        {"expect-store", {2, 2}},  {"expect-shown", {2, 2}},  {"expect-field", {4, 4}},
+        {"expect-text", {2, 2}},   {"expect-log", {1, 1}},    {"expect-no-log", {1, 1}},
+        {"print-log", {0, 0}},     {"print-store", {1, 1}},   {"print-field", {3, 3}},
+        {"echo", {0, -1}},         {"screenshot", {1, 1}},    {"quit", {0, 0}},
+    };
+    return v;
+}
+
+// Splits on spaces; "double quotes" keep spaces, \" and \\ escape inside them.
+bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string tok;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    tok += line[i++];
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    tok += c;
+                }
+            }
+            if (!closed) {
+                error = "unclosed quote";
+                return false;
+            }
+            // Mark quoted words so "5" stays a string where a type is guessed.
+            tok.insert(tok.begin(), '\x01');
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) tok += line[i++];
+        }
+        out.push_back(tok);
+    }
+    return true;
+}
+
+bool quoted(const std::string& s) { return !s.empty() && s[0] == '\x01'; }
+std::string plain(const std::string& s) { return quoted(s) ? s.substr(1) : s; }
+
+template <class T>
+bool number(const std::string& s, T& out) {
+    if (quoted(s)) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseBool(const std::string& s, bool& out) {
+    if (plain(s) == "true") {
+        out = true;
+        return true;
+    }
+    if (plain(s) == "false") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+OpArg guessArg(const std::string& s) {
+    int i = 0;
+    float f = 0;
+    if (number(s, i)) return i;
+    if (number(s, f)) return f;
+    return plain(s);
+}
+
+bool sameValue(const Json& actual, const std::string& expectedText) {
+    std::string expected = plain(expectedText);
+    if (actual.is_string()) return actual.get<std::string>() == expected;
+    if (actual.is_boolean()) return (actual.get<bool>() ? "true" : "false") == expected;
+    if (actual.is_number()) {
+        double e = 0;
+        if (!number(expectedText, e)) return false;
+        return std::abs(actual.get<double>() - e) <= 1e-4 * std::max(1.0, std::abs(e));
+    }
+    Json parsed = Json::parse(expected, nullptr, false);
+    if (parsed.is_discarded()) return actual.dump() == expected;
+    if (actual.is_array() && parsed.is_array() && actual.size() == parsed.size()) {
+        for (std::size_t k = 0; k < actual.size(); ++k) {
+            if (!sameValue(actual[k], parsed[k].is_string() ? parsed[k].get<std::string>() : parsed[k].dump())) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return actual == parsed;
+}
+
+}  // namespace
+
+std::vector<ScriptCommand> ScriptRunner::parse(const std::string& source, const std::string& fileName,
+                                               std::string& error) {
+    std::vector<ScriptCommand> out;
+    std::istringstream in(source);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> tokens;
+        std::string e;
+        if (!tokenize(line, tokens, e)) {
+            error = fileName + ":" + std::to_string(n) + ": " + e;
+            return {};
+        }
+        if (tokens.empty()) continue;
+        ScriptCommand c;
+        c.line = n;
+        c.text = line;
+        c.verb = plain(tokens[0]);
+        c.args.assign(tokens.begin() + 1, tokens.end());
+        auto it = verbs().find(c.verb);
+        if (it == verbs().end()) {
+            error = fileName + ":" + std::to_string(n) + ": unknown command '" + c.verb + "'";
+            return {};
+        }
+        int count = static_cast<int>(c.args.size());
+        auto [lo, hi] = it->second;
+        if (count < lo || (hi >= 0 && count > hi)) {
+            error = fileName + ":" + std::to_string(n) + ": '" + c.verb + "' takes " +
+                    (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+                    " arguments, got " + std::to_string(count);
+            return {};
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, std::string fileName, std::vector<ScriptCommand> commands,
+                           std::function<void()> runFrame, std::ostream& out, ScriptHooks hooks)
+    : engine_(engine),
+      fileName_(std::move(fileName)),
+      commands_(std::move(commands)),
+      runFrame_(std::move(runFrame)),
+      out_(out),
+      hooks_(std::move(hooks)) {}
+
+int ScriptRunner::run() {
+    for (const auto& c : commands_) {
+        std::string why;
+        try {
+            why = execute(c);
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        if (!why.empty()) {
+            std::string trimmed = c.text.substr(c.text.find_first_not_of(" \t"));
+            failure_ = fileName_ + ":" + std::to_string(c.line) + ": " + trimmed + ": " + why;
+            return 1;
+        }
+        if (quit_) break;
+    }
+    return 0;
+}
+
+SceneObject* ScriptRunner::object(const std::string& path) const { return engine_.findPath(plain(path)); }
+
+std::string ScriptRunner::runGameSeconds(double seconds) {
+    const double until = engine_.frameTime().gameTime + seconds - 1e-9;
+    // A wait under a time scale of 0 would never end: a script is a test and must finish.
+    long guard = 0;
+    while (engine_.frameTime().gameTime < until) {
+        if (engine_.clock().timeScale() <= 0 || ++guard > 5'000'000) {
+            return "game time does not advance (time scale " + Json(engine_.clock().timeScale()).dump() + ")";
+        }
+        runFrame_();
+    }
+    return "";
+}
+
+std::string ScriptRunner::execute(const ScriptCommand& c) {
+    const auto& a = c.args;
+    const std::string& v = c.verb;
+    Input& input = Input::current();
+    auto key = [&](const std::string& name, Key& out) {
+        out = keyFromName(plain(name));
+        return out != Key::Unknown;
+    };
+    auto needObject = [&](const std::string& path, SceneObject*& o) {
+        o = object(path);
+        return o != nullptr;
+    };
+
+    if (v == "wait") {
+        double s = 0;
+        if (!number(a[0], s) || s < 0) return "wants a number of seconds";
+        return runGameSeconds(s);
+    }
+    if (v == "wait-frames") {
+        long n = 0;
+        if (!number(a[0], n) || n < 0) return "wants a number of frames";
+        for (long i = 0; i < n; ++i) runFrame_();
+        return "";
+    }
+    if (v == "hold" || v == "release" || v == "press") {
+        Key k;
+        if (!key(a[0], k)) return "unknown key '" + plain(a[0]) + "'";
+        input.setKey(k, v != "release");
+        if (v == "press") {
+            runFrame_();
+            input.setKey(k, false);
+        }
+        return "";
+    }
+    if (v == "axis") {
+        float f = 0;
+        if (!number(a[1], f)) return "wants a number";
+        input.setVirtualAxis(plain(a[0]), f);
+        return "";
+    }
+    if (v == "hold-button") {
+        input.pressButton(plain(a[0]));
+        return "";
+    }
+    if (v == "release-button") {
+        input.releaseButton(plain(a[0]));
+        return "";
+    }
+    if (v == "tap-button") {
+        input.pressButton(plain(a[0]));
+        runFrame_();
+        input.releaseButton(plain(a[0]));
+        return "";
+    }
+    if (v == "tilt") {
+        Vec3 g;
+        if (!number(a[0], g.x) || !number(a[1], g.y) || !number(a[2], g.z)) return "wants three numbers";
+        input.setAcceleration(g);
+        return "";
+    }
+    if (v == "call") {
+        SceneObject* o;
+        if (!needObject(a[0], o)) return "no object at '" + plain(a[0]) + "'";
+        std::string op = plain(a[1]), comp;
+        if (auto dot = op.find('.'); dot != std::string::npos) {
+            comp = op.substr(0, dot);
+            op = op.substr(dot + 1);
+        }
+        OpArg arg = a.size() > 2 ? guessArg(a[2]) : OpArg{};
+        for (const auto& cp : o->components()) {
+            if (cp->destroyed() || (!comp.empty() && cp->typeName() != comp)) continue;
+            if (!Registry::hasOperation(*cp, op)) continue;
+            Registry::invoke(*cp, op, arg);  // errors stop the script: it asked for this call
+            return "";
+        }
+        return "nothing on '" + o->path() + "' offers operation '" + op + "'";
+    }
+    if (v == "click") {
+        SceneObject* o;
+        if (!needObject(a[0], o)) return "no object at '" + plain(a[0]) + "'";
+        if (!hooks_.click) return "this build has no UI to click";
+        return hooks_.click(*o);
+    }
+    if (v == "set" || v == "expect-store") {
+        std::int32_t n = 0;
+        if (!number(a[1], n)) return "wants a 32-bit integer value";
+        if (v == "set") {
+            ProgressStore::WriteInt(plain(a[0]), n);
+            return "";
+        }
+        std::int32_t got = ProgressStore::ReadInt(plain(a[0]));
+        return got == n ? "" : "store holds " + std::to_string(got);
+    }
+    if (v == "load") {
+        engine_.loadScene(plain(a[0]));
+        return "";
+    }
+    if (v == "timescale") {
+        double s = 0;
+        if (!number(a[0], s)) return "wants a number";
+        engine_.clock().setTimeScale(s);
+        return "";
+    }
+    if (v == "expect-shown") {
+        bool want = false;
+        if (!parseBool(a[1], want)) return "wants true or false";
+        SceneObject* o = object(a[0]);
+        if (!o) return "no object at '" + plain(a[0]) + "'";
+        bool shown = o->activeInHierarchy();
+        return shown == want ? "" : std::string("object is ") + (shown ? "shown" : "hidden");
+    }
+    if (v == "expect-field" || v == "print-field") {
+        SceneObject* o;
+        if (!needObject(a[0], o)) return "no object at '" + plain(a[0]) + "'";
+        Component* comp = o->getComponent(plain(a[1]));
+        if (!comp) return "no component '" + plain(a[1]) + "' on '" + o->path() + "'";
+        const TypeInfo* t = Registry::instance().find(comp->typeName());
+        const FieldInfo* f = t ? t->field(plain(a[2])) : nullptr;
+        if (!f) return "component '" + plain(a[1]) + "' has no field '" + plain(a[2]) + "'";
+        Json value = f->write(*comp);
+        if (v == "print-field") {
+            out_ << o->path() << " " << comp->typeName() << "." << f->name << " = " << value.dump() << "\n";
+            return "";
+        }
+        return sameValue(value, a[3]) ? "" : "field reads " + value.dump();
+    }
+    if (v == "expect-text") {
+        SceneObject* o;
+        if (!needObject(a[0], o)) return "no object at '" + plain(a[0]) + "'";
+        if (!hooks_.text) return "this build has no UI texts";
+        auto t = hooks_.text(*o);
+        if (!t) return "no text label on '" + o->path() + "'";
+        return *t == plain(a[1]) ? "" : "text reads \"" + *t + "\"";
+    }
+    if (v == "expect-log") return Log::contains(plain(a[0])) ? "" : "no log line contains it";
+    if (v == "expect-no-log") return Log::contains(plain(a[0])) ? "a log line contains it" : "";
+    if (v == "print-log") {
+        for (const auto& l : Log::recent()) out_ << "[" << toString(l.level) << "] " << l.text << "\n";
+        return "";
+    }
+    if (v == "print-store") {
+        out_ << plain(a[0]) << " = " << ProgressStore::ReadInt(plain(a[0]))
+             << (ProgressStore::HasKey(plain(a[0])) ? "" : " (never written)") << "\n";
+        return "";
+    }
+    if (v == "echo") {
+        for (std::size_t i = 0; i < a.size(); ++i) out_ << (i ? " " : "") << plain(a[i]);
+        out_ << "\n";
+        return "";
+    }
+    if (v == "screenshot") {
+        if (!hooks_.screenshot) return "this build cannot take screenshots";
+        return hooks_.screenshot(plain(a[0]));
+    }
+    if (v == "quit") {
+        quit_ = true;
+        return "";
+    }
+    return "unknown command";
+}
+
+}  // namespace zk

@@ -1,0 +1,88 @@
+#pragma once
+// The script runner plays a list of commands against the running game, between frames.
+// The language (one command per line, '#' starts a comment, "double quotes" group words):
+//
+//   wait SECONDS                 run frames until SECONDS of game time have passed
+//   wait-frames N                run N frames
+//   hold KEY | release KEY       hold or release a key (F, 2, Slash, RightShift, Escape, Left...)
+//   press KEY                    hold a key for one frame
+//   axis NAME VALUE              set a virtual axis ("Horizontal", "Vertical") in [-1, 1]
+//   hold-button NAME | release-button NAME | tap-button NAME   virtual buttons ("r", "c", "Jump")
+//   tilt X Y Z                   the accelerometer, in g
+//   call PATH OPERATION [ARG]    call an operation on the object at PATH; OPERATION may be
+//                                Component.Operation; ARG is an int, a float or "a string"
+//   click PATH                   click the UI button at PATH
+//   set KEY VALUE                write a progress-store key
+//   load SCENE                   load a scene now
+//   timescale X                  set the time scale
+//   expect-store KEY VALUE       the store holds VALUE under KEY
+//   expect-shown PATH true|false the object at PATH is shown (or hidden)
+//   expect-field PATH COMPONENT FIELD VALUE   a field reads VALUE (numbers within 1e-4)
+//   expect-text PATH TEXT        the text label at PATH shows TEXT
+//   expect-log TEXT | expect-no-log TEXT      a log line contains TEXT (or none does)
+//   print-log | print-store KEY | print-field PATH COMPONENT FIELD | echo TEXT...
+//   screenshot FILE              write the current frame to a PNG file
+//   quit                         stop here, successfully
+//
+// A failed expectation or a command that cannot run stops the script with
+// "FILE:LINE: COMMAND: what went wrong" and a non-zero exit.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+class Engine;
+class SceneObject;
+
+struct ScriptCommand {
+    int line = 0;
+    std::string text;  // the line as written, for messages
+    std::string verb;
+    std::vector<std::string> args;
+};
+
+// What other services lend the runner once they exist.
+struct ScriptHooks {
+    // Clicks the button at the object; "" when done, else why not.
+    std::function<std::string(SceneObject&)> click;
+    // The text a label on the object shows, if it has one.
+    std::function<std::optional<std::string>(SceneObject&)> text;
+    // Writes the frame as drawn; "" when done, else why not.
+    std::function<std::string(const std::filesystem::path&)> screenshot;
+};
+
+class ScriptRunner {
+public:
+    // Splits a script into commands; unknown verbs and wrong argument counts are errors here,
+    // before anything runs ("" when the script is fine).
+    static std::vector<ScriptCommand> parse(const std::string& source, const std::string& fileName,
+                                            std::string& error);
+
+    ScriptRunner(Engine& engine, std::string fileName, std::vector<ScriptCommand> commands,
+                 std::function<void()> runFrame, std::ostream& out, ScriptHooks hooks = {});
+
+    // Runs every command; 0 when all held, 1 on the first failure (see failure()).
+    int run();
+    const std::string& failure() const { return failure_; }
+
+private:
+    // "" when the command ran; else why it failed.
+    std::string execute(const ScriptCommand& c);
+    std::string runGameSeconds(double seconds);
+    SceneObject* object(const std::string& path) const;
+
+    Engine& engine_;
+    std::string fileName_;
+    std::vector<ScriptCommand> commands_;
+    std::function<void()> runFrame_;
+    std::ostream& out_;
+    ScriptHooks hooks_;
+    std::string failure_;
+    bool quit_ = false;
+};
+
+}  // namespace zk

@@ -1,0 +1,30 @@
+#pragma once
+// The game's persistent map from string keys to signed 32-bit integers (keys: ProgressKeys.h).
+// Components keep no copy: each reads a key when it needs the value and writes it when the value
+// changes, so the store is also the channel between the menu and the gameplay scenes.
+// Process-wide, outlives every scene; main thread only.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/store/IntStore.h"
+
+namespace zk {
+
+class ProgressStore {
+  public:
+    // 0 when the key was never written.
+    static std::int32_t ReadInt(std::string_view key);
+    // Visible to every later ReadInt at once, in this scene and later ones, and kept across
+    // restarts by the installed backend.
+    static void WriteInt(std::string_view key, std::int32_t value);
+    // Whether the key was ever written; for first-run initialisation only.
+    static bool HasKey(std::string_view key);
+
+    // The app installs the device store (openIntStore) at start; until then, and after
+    // install(nullptr), a MemoryIntStore serves. Returns the previous backend.
+    static std::unique_ptr<IntStore> install(std::unique_ptr<IntStore> store);
+    static IntStore& backend();
+};
+
+}  // namespace zk

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace zk {
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    ParseResult r = parseCommandLine({"--headless", "--scene", "Stunt Mode", "--set", "Mode=2", "--set",
+                                      "LevelsStunt=-3", "--script", "a.zs", "--data-dir", "d", "--seed", "42",
+                                      "--frames", "10", "--quality", "4", "--size", "2340x1080", "--screenshot",
+                                      "s.png", "--autopilot", "--offline"});
+    ASSERT_EQ(r.error, "");
+    const AppOptions& o = r.options;
+    EXPECT_TRUE(o.headless && o.autopilot && o.offline);
+    EXPECT_EQ(o.scene, "Stunt Mode");
+    ASSERT_EQ(o.sets.size(), 2u);
+    EXPECT_EQ(o.sets[1], (std::pair<std::string, std::int32_t>{"LevelsStunt", -3}));
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_EQ(o.quality, 4);
+    EXPECT_EQ(o.width, 2340);
+    EXPECT_EQ(o.height, 1080);
+}
+
+TEST(CommandLine, RefusesBadValuesWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--set", "Mode"}, "--set wants KEY=INTEGER"},
+        {{"--set", "Cash=3000000000"}, "--set wants KEY=INTEGER"},
+        {{"--set", "=1"}, "--set wants KEY=INTEGER"},
+        {{"--frames", "-1"}, "--frames wants"},
+        {{"--quality", "6"}, "--quality wants 0 to 5"},
+        {{"--size", "1280"}, "--size wants"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--fly"}, "unknown option '--fly'"},
+    };
+    for (const auto& c : cases) {
+        ParseResult r = parseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace zk

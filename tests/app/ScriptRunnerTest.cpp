@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/ScriptRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/store/MemoryIntStore.h"
+#include "progress/ProgressStore.h"
+
+namespace zk {
+namespace {
+
+// Counts presses of the F key and holds a score it can be told to add to.
+class ScriptTarget : public Component {
+public:
+    int presses = 0;
+    int score = 0;
+    std::string name = "target";
+    void onUpdate() override {
+        if (Input::current().getKeyDown(Key::F)) ++presses;
+    }
+    void AddScore(int n) { score += n; }
+    void Rename(std::string s) { name = std::move(s); }
+    static void reflect(TypeBuilder<ScriptTarget>& t) {
+        t.field("presses", &ScriptTarget::presses);
+        t.field("score", &ScriptTarget::score);
+        t.field("name", &ScriptTarget::name);
+        t.operation("AddScore", &ScriptTarget::AddScore);
+        t.operation("Rename", &ScriptTarget::Rename);
+    }
+};
+
+class Script : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Registry::instance().add<ScriptTarget>("ScriptTarget");
+        Log::setEcho(false);
+        Log::clearRecent();
+        ProgressStore::install(std::make_unique<MemoryIntStore>());
+        Input::current().reset();
+        engine.addSystem(std::make_shared<InputSystem>());
+        engine.registerScene("s", Json::parse(R"({"objects": [
+            {"name": "Level", "children": [{"name": "Bike", "components": [{"type": "ScriptTarget"}]},
+                                           {"name": "Panel", "active": false}]}]})"));
+        engine.loadScene("s");
+    }
+    void TearDown() override {
+        ProgressStore::install(nullptr);
+        Log::setEcho(true);
+    }
+
+    // Runs a script; returns the failure message ("" when it all held).
+    std::string play(const std::string& source) {
+        std::string error;
+        auto commands = ScriptRunner::parse(source, "t.zs", error);
+        if (!error.empty()) return error;
+        ScriptRunner runner(engine, "t.zs", std::move(commands), [&] { engine.frame(1.0 / 60); }, out);
+        return runner.run() == 0 ? "" : runner.failure();
+    }
+
+    Engine engine;
+    std::ostringstream out;
+};
+
+TEST_F(Script, DrivesTheGameAndChecksIt) {
+    std::string script = R"(
+        # press F twice, with frames between: two presses seen
+        press F
+        wait-frames 2
+        press F
+        call Level/Bike AddScore 5
+        call Level/Bike ScriptTarget.Rename "Level 5"
+        set Cash 120
+        wait 0.5
+        expect-store Cash 120
+        expect-field Level/Bike ScriptTarget presses 2
+        expect-field Level/Bike ScriptTarget score 5
+        expect-field Level/Bike ScriptTarget name "Level 5"
+        expect-shown Level/Panel false
+        expect-shown Level/Bike true
+        echo done "in one go"
+        print-store Cash
+    )";
+    EXPECT_EQ(play(script), "");
+    EXPECT_NEAR(engine.frameTime().gameTime, 0.5 + 4.0 / 60, 1.0 / 60 + 1e-9);
+    EXPECT_NE(out.str().find("done in one go"), std::string::npos);
+    EXPECT_NE(out.str().find("Cash = 120"), std::string::npos);
+}
+
+TEST_F(Script, AFailedExpectationNamesTheLine) {
+    EXPECT_EQ(play("set Cash 5\n\nexpect-store Cash 6\n"), "t.zs:3: expect-store Cash 6: store holds 5");
+    EXPECT_EQ(play("expect-shown Level/Panel true"), "t.zs:1: expect-shown Level/Panel true: object is hidden");
+    EXPECT_EQ(play("call Level/Ghost Bump"), "t.zs:1: call Level/Ghost Bump: no object at 'Level/Ghost'");
+    EXPECT_EQ(play("expect-log \"never said\""), "t.zs:1: expect-log \"never said\": no log line contains it");
+    EXPECT_EQ(play("click Level/Bike"), "t.zs:1: click Level/Bike: this build has no UI to click");
+    EXPECT_EQ(play("timescale 0\nwait 1"), "t.zs:2: wait 1: game time does not advance (time scale 0.0)");
+}
+
+TEST_F(Script, BadScriptsAreRefusedBeforeAnythingRuns) {
+    EXPECT_EQ(play("wait 1\nfly away\n"), "t.zs:2: unknown command 'fly'");
+    EXPECT_EQ(play("expect-store Cash"), "t.zs:1: 'expect-store' takes 2 arguments, got 1");
+    EXPECT_EQ(play("echo \"open"), "t.zs:1: unclosed quote");
+    EXPECT_EQ(engine.frameTime().frameCount, 0);
+}
+
+TEST_F(Script, HoldsKeysAndVirtualInputAcrossFrames) {
+    EXPECT_EQ(play("hold F\nwait-frames 3\naxis Vertical 0.899\nhold-button Jump\nwait-frames 1"), "");
+    EXPECT_TRUE(Input::current().getKey(Key::F));
+    EXPECT_FLOAT_EQ(Input::current().getAxis("Vertical"), 0.899f);
+    EXPECT_TRUE(Input::current().getButton("Jump"));
+    EXPECT_EQ(engine.findPath("Level/Bike")->getComponent<ScriptTarget>()->presses, 1);
+    EXPECT_EQ(play("release F\nrelease-button Jump"), "");
+    EXPECT_FALSE(Input::current().getKey(Key::F));
+    EXPECT_EQ(play("hold Hyper"), "t.zs:1: hold Hyper: unknown key 'Hyper'");
+}
+
+}  // namespace
+}  // namespace zk
