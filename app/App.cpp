@@ -20,7 +20,9 @@ namespace zk {
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+void onSignal(int) {
+    g_stop = 1;
+}
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
@@ -28,8 +30,8 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 std::string startScene() {
     // Richest first; the list grows as the game does.
-    static const char* preference[] = {"splash", "Menu", "ZUV_bicycle_FullSuspension", "test_track", "demo",
-                                       "hello"};
+    static const char* preference[] = {"splash",     "Menu", "ZUV_bicycle_FullSuspension",
+                                       "test_track", "demo", "hello"};
     Engine probe;
     for (const char* name : preference) {
         std::error_code ec;
@@ -93,10 +95,12 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     if (!options.headless) {
         Log::warning("no window backend in this build yet: running headless");
     }
-    if (!options.screenshot.empty()) Log::warning("--screenshot: this build cannot draw frames yet");
+    if (!options.screenshot.empty())
+        Log::warning("--screenshot: this build cannot draw frames yet");
     if (options.autopilot) Log::warning("--autopilot: this build has no autopilot yet");
 
-    for (const auto& [key, value] : options.sets) ProgressStore::WriteInt(key, value);
+    for (const auto& [key, value] : options.sets)
+        ProgressStore::WriteInt(key, value);
 
     std::string scene = options.scene.empty() ? startScene() : options.scene;
     try {
@@ -118,7 +122,8 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     } else {
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
-        for (long i = 0; (options.frames < 0 || i < options.frames) && !g_stop; ++i) runFrame();
+        for (long i = 0; (options.frames < 0 || i < options.frames) && !g_stop; ++i)
+            runFrame();
     }
     Log::info("stopped after " + std::to_string(engine.frameTime().frameCount) + " frames, " +
               std::to_string(engine.frameTime().gameTime) + " game seconds");

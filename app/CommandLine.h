@@ -11,7 +11,7 @@ namespace zk {
 
 struct AppOptions {
     bool headless = false;
-    std::string scene;  // empty: the start scene
+    std::string scene;                                       // empty: the start scene
     std::vector<std::pair<std::string, std::int32_t>> sets;  // store writes before the scene loads
     std::filesystem::path script;
     std::filesystem::path dataDir;  // empty: the player's data directory

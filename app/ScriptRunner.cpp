@@ -17,15 +17,15 @@ namespace {
 // Argument counts: {minimum, maximum}; -1 = any number.
 const std::map<std::string, std::pair<int, int>>& verbs() {
     static const std::map<std::string, std::pair<int, int>> v = {
-        {"wait", {1, 1}},          {"wait-frames", {1, 1}},   {"hold", {1, 1}},
-        {"release", {1, 1}},       {"press", {1, 1}},         {"axis", {2, 2}},
-        {"hold-button", {1, 1}},   {"release-button", {1, 1}}, {"tap-button", {1, 1}},
-        {"tilt", {3, 3}},          {"call", {2, 3}},          {"click", {1, 1}},
-        {"set", {2, 2}},           {"load", {1, 1}},          {"timescale", {1, 1}},
-        {"expect-store", {2, 2}},  {"expect-shown", {2, 2}},  {"expect-field", {4, 4}},
-        {"expect-text", {2, 2}},   {"expect-log", {1, 1}},    {"expect-no-log", {1, 1}},
-        {"print-log", {0, 0}},     {"print-store", {1, 1}},   {"print-field", {3, 3}},
-        {"echo", {0, -1}},         {"screenshot", {1, 1}},    {"quit", {0, 0}},
+        {"wait", {1, 1}},         {"wait-frames", {1, 1}},    {"hold", {1, 1}},
+        {"release", {1, 1}},      {"press", {1, 1}},          {"axis", {2, 2}},
+        {"hold-button", {1, 1}},  {"release-button", {1, 1}}, {"tap-button", {1, 1}},
+        {"tilt", {3, 3}},         {"call", {2, 3}},           {"click", {1, 1}},
+        {"set", {2, 2}},          {"load", {1, 1}},           {"timescale", {1, 1}},
+        {"expect-store", {2, 2}}, {"expect-shown", {2, 2}},   {"expect-field", {4, 4}},
+        {"expect-text", {2, 2}},  {"expect-log", {1, 1}},     {"expect-no-log", {1, 1}},
+        {"print-log", {0, 0}},    {"print-store", {1, 1}},    {"print-field", {3, 3}},
+        {"echo", {0, -1}},        {"screenshot", {1, 1}},     {"quit", {0, 0}},
     };
     return v;
 }
@@ -34,7 +34,8 @@ const std::map<std::string, std::pair<int, int>>& verbs() {
 bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& error) {
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
         if (i >= line.size() || line[i] == '#') break;
         std::string tok;
         if (line[i] == '"') {
@@ -58,15 +59,20 @@ bool tokenize(const std::string& line, std::vector<std::string>& out, std::strin
             // Mark quoted words so "5" stays a string where a type is guessed.
             tok.insert(tok.begin(), '\x01');
         } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) tok += line[i++];
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                tok += line[i++];
         }
         out.push_back(tok);
     }
     return true;
 }
 
-bool quoted(const std::string& s) { return !s.empty() && s[0] == '\x01'; }
-std::string plain(const std::string& s) { return quoted(s) ? s.substr(1) : s; }
+bool quoted(const std::string& s) {
+    return !s.empty() && s[0] == '\x01';
+}
+std::string plain(const std::string& s) {
+    return quoted(s) ? s.substr(1) : s;
+}
 
 template <class T>
 bool number(const std::string& s, T& out) {
@@ -108,7 +114,8 @@ bool sameValue(const Json& actual, const std::string& expectedText) {
     if (parsed.is_discarded()) return actual.dump() == expected;
     if (actual.is_array() && parsed.is_array() && actual.size() == parsed.size()) {
         for (std::size_t k = 0; k < actual.size(); ++k) {
-            if (!sameValue(actual[k], parsed[k].is_string() ? parsed[k].get<std::string>() : parsed[k].dump())) {
+            if (!sameValue(actual[k], parsed[k].is_string() ? parsed[k].get<std::string>()
+                                                            : parsed[k].dump())) {
                 return false;
             }
         }
@@ -119,8 +126,8 @@ bool sameValue(const Json& actual, const std::string& expectedText) {
 
 }  // namespace
 
-std::vector<ScriptCommand> ScriptRunner::parse(const std::string& source, const std::string& fileName,
-                                               std::string& error) {
+std::vector<ScriptCommand> ScriptRunner::parse(const std::string& source,
+                                               const std::string& fileName, std::string& error) {
     std::vector<ScriptCommand> out;
     std::istringstream in(source);
     std::string line;
@@ -148,9 +155,10 @@ std::vector<ScriptCommand> ScriptRunner::parse(const std::string& source, const 
         int count = static_cast<int>(c.args.size());
         auto [lo, hi] = it->second;
         if (count < lo || (hi >= 0 && count > hi)) {
-            error = fileName + ":" + std::to_string(n) + ": '" + c.verb + "' takes " +
-                    (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
-                    " arguments, got " + std::to_string(count);
+            error =
+                fileName + ":" + std::to_string(n) + ": '" + c.verb + "' takes " +
+                (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+                " arguments, got " + std::to_string(count);
             return {};
         }
         out.push_back(std::move(c));
@@ -158,8 +166,9 @@ std::vector<ScriptCommand> ScriptRunner::parse(const std::string& source, const 
     return out;
 }
 
-ScriptRunner::ScriptRunner(Engine& engine, std::string fileName, std::vector<ScriptCommand> commands,
-                           std::function<void()> runFrame, std::ostream& out, ScriptHooks hooks)
+ScriptRunner::ScriptRunner(Engine& engine, std::string fileName,
+                           std::vector<ScriptCommand> commands, std::function<void()> runFrame,
+                           std::ostream& out, ScriptHooks hooks)
     : engine_(engine),
       fileName_(std::move(fileName)),
       commands_(std::move(commands)),
@@ -185,7 +194,9 @@ int ScriptRunner::run() {
     return 0;
 }
 
-SceneObject* ScriptRunner::object(const std::string& path) const { return engine_.findPath(plain(path)); }
+SceneObject* ScriptRunner::object(const std::string& path) const {
+    return engine_.findPath(plain(path));
+}
 
 std::string ScriptRunner::runGameSeconds(double seconds) {
     const double until = engine_.frameTime().gameTime + seconds - 1e-9;
@@ -193,7 +204,8 @@ std::string ScriptRunner::runGameSeconds(double seconds) {
     long guard = 0;
     while (engine_.frameTime().gameTime < until) {
         if (engine_.clock().timeScale() <= 0 || ++guard > 5'000'000) {
-            return "game time does not advance (time scale " + Json(engine_.clock().timeScale()).dump() + ")";
+            return "game time does not advance (time scale " +
+                   Json(engine_.clock().timeScale()).dump() + ")";
         }
         runFrame_();
     }
@@ -221,7 +233,8 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
     if (v == "wait-frames") {
         long n = 0;
         if (!number(a[0], n) || n < 0) return "wants a number of frames";
-        for (long i = 0; i < n; ++i) runFrame_();
+        for (long i = 0; i < n; ++i)
+            runFrame_();
         return "";
     }
     if (v == "hold" || v == "release" || v == "press") {
@@ -256,7 +269,8 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
     }
     if (v == "tilt") {
         Vec3 g;
-        if (!number(a[0], g.x) || !number(a[1], g.y) || !number(a[2], g.z)) return "wants three numbers";
+        if (!number(a[0], g.x) || !number(a[1], g.y) || !number(a[2], g.z))
+            return "wants three numbers";
         input.setAcceleration(g);
         return "";
     }
@@ -321,7 +335,8 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         if (!f) return "component '" + plain(a[1]) + "' has no field '" + plain(a[2]) + "'";
         Json value = f->write(*comp);
         if (v == "print-field") {
-            out_ << o->path() << " " << comp->typeName() << "." << f->name << " = " << value.dump() << "\n";
+            out_ << o->path() << " " << comp->typeName() << "." << f->name << " = " << value.dump()
+                 << "\n";
             return "";
         }
         return sameValue(value, a[3]) ? "" : "field reads " + value.dump();
@@ -337,7 +352,8 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
     if (v == "expect-log") return Log::contains(plain(a[0])) ? "" : "no log line contains it";
     if (v == "expect-no-log") return Log::contains(plain(a[0])) ? "a log line contains it" : "";
     if (v == "print-log") {
-        for (const auto& l : Log::recent()) out_ << "[" << toString(l.level) << "] " << l.text << "\n";
+        for (const auto& l : Log::recent())
+            out_ << "[" << toString(l.level) << "] " << l.text << "\n";
         return "";
     }
     if (v == "print-store") {
@@ -346,7 +362,8 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         return "";
     }
     if (v == "echo") {
-        for (std::size_t i = 0; i < a.size(); ++i) out_ << (i ? " " : "") << plain(a[i]);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            out_ << (i ? " " : "") << plain(a[i]);
         out_ << "\n";
         return "";
     }

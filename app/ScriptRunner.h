@@ -56,7 +56,7 @@ struct ScriptHooks {
 };
 
 class ScriptRunner {
-public:
+  public:
     // Splits a script into commands; unknown verbs and wrong argument counts are errors here,
     // before anything runs ("" when the script is fine).
     static std::vector<ScriptCommand> parse(const std::string& source, const std::string& fileName,
@@ -69,7 +69,7 @@ public:
     int run();
     const std::string& failure() const { return failure_; }
 
-private:
+  private:
     // "" when the command ran; else why it failed.
     std::string execute(const ScriptCommand& c);
     std::string runGameSeconds(double seconds);

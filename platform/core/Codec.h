@@ -24,7 +24,7 @@ class Component;
 
 // What the checker knows about the file being loaded, before anything exists.
 class CheckContext {
-public:
+  public:
     virtual ~CheckContext() = default;
     virtual bool objectExists(const std::string& path) const = 0;
     // Registered type names of the components declared on that object.
@@ -34,7 +34,7 @@ public:
 
 // Finds the created objects of the file being loaded by path.
 class ResolveContext {
-public:
+  public:
     virtual ~ResolveContext() = default;
     virtual SceneObject* objectAt(const std::string& path) const = 0;
 };
@@ -88,10 +88,11 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static std::string typeName() { return "int"; }
     static std::string check(const Json& j, const CheckContext&) {
         if (!j.is_number_integer()) return "expected an integer, got " + detail::jsonKind(j);
-        if (j.is_number_unsigned() ? j.get<unsigned long long>() >
-                                         static_cast<unsigned long long>(std::numeric_limits<T>::max())
-                                   : (j.get<long long>() < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                                      j.get<long long>() > static_cast<long long>(std::numeric_limits<T>::max()))) {
+        if (j.is_number_unsigned()
+                ? j.get<unsigned long long>() >
+                      static_cast<unsigned long long>(std::numeric_limits<T>::max())
+                : (j.get<long long>() < static_cast<long long>(std::numeric_limits<T>::min()) ||
+                   j.get<long long>() > static_cast<long long>(std::numeric_limits<T>::max()))) {
             return "integer " + j.dump() + " does not fit";
         }
         return "";
@@ -106,7 +107,9 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> : CodecBase<T> {
     static std::string check(const Json& j, const CheckContext&) {
         return j.is_number_integer() ? "" : "expected an integer, got " + detail::jsonKind(j);
     }
-    static void read(const Json& j, T& v, const ResolveContext&) { v = static_cast<T>(j.get<int>()); }
+    static void read(const Json& j, T& v, const ResolveContext&) {
+        v = static_cast<T>(j.get<int>());
+    }
     static Json write(const T& v) { return static_cast<int>(v); }
 };
 
@@ -126,7 +129,9 @@ struct Codec<std::string> : CodecBase<std::string> {
     static std::string check(const Json& j, const CheckContext&) {
         return j.is_string() ? "" : "expected a string, got " + detail::jsonKind(j);
     }
-    static void read(const Json& j, std::string& v, const ResolveContext&) { v = j.get<std::string>(); }
+    static void read(const Json& j, std::string& v, const ResolveContext&) {
+        v = j.get<std::string>();
+    }
     static Json write(const std::string& v) { return v; }
 };
 
@@ -146,15 +151,21 @@ std::string checkFloats(const Json& j) {
 template <>
 struct Codec<Vec2> : CodecBase<Vec2> {
     static std::string typeName() { return "Vec2"; }
-    static std::string check(const Json& j, const CheckContext&) { return detail::checkFloats<2>(j); }
-    static void read(const Json& j, Vec2& v, const ResolveContext&) { v = {j[0].get<float>(), j[1].get<float>()}; }
+    static std::string check(const Json& j, const CheckContext&) {
+        return detail::checkFloats<2>(j);
+    }
+    static void read(const Json& j, Vec2& v, const ResolveContext&) {
+        v = {j[0].get<float>(), j[1].get<float>()};
+    }
     static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
 };
 
 template <>
 struct Codec<Vec3> : CodecBase<Vec3> {
     static std::string typeName() { return "Vec3"; }
-    static std::string check(const Json& j, const CheckContext&) { return detail::checkFloats<3>(j); }
+    static std::string check(const Json& j, const CheckContext&) {
+        return detail::checkFloats<3>(j);
+    }
     static void read(const Json& j, Vec3& v, const ResolveContext&) {
         v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     }
@@ -164,7 +175,9 @@ struct Codec<Vec3> : CodecBase<Vec3> {
 template <>
 struct Codec<Quat> : CodecBase<Quat> {
     static std::string typeName() { return "Euler"; }
-    static std::string check(const Json& j, const CheckContext&) { return detail::checkFloats<3>(j); }
+    static std::string check(const Json& j, const CheckContext&) {
+        return detail::checkFloats<3>(j);
+    }
     static void read(const Json& j, Quat& v, const ResolveContext&) {
         v = Quat::euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     }
@@ -188,8 +201,9 @@ struct Codec<TemplateRef> : CodecBase<TemplateRef> {
     static std::string check(const Json& j, const CheckContext& c) {
         if (j.is_null()) return "";
         if (!j.is_string()) return "expected a template name, got " + detail::jsonKind(j);
-        return c.templateExists(j.get<std::string>()) ? ""
-                                                      : "no template named '" + j.get<std::string>() + "'";
+        return c.templateExists(j.get<std::string>())
+                   ? ""
+                   : "no template named '" + j.get<std::string>() + "'";
     }
     static void read(const Json& j, TemplateRef& v, const ResolveContext&) {
         v.name = j.is_null() ? "" : j.get<std::string>();
@@ -260,7 +274,8 @@ struct Codec<List<T>> {
     }
     static Json write(const List<T>& v) {
         Json out = Json::array();
-        for (const auto& e : v) out.push_back(Codec<T>::write(e));
+        for (const auto& e : v)
+            out.push_back(Codec<T>::write(e));
         return out;
     }
     static void bind(List<T>& v, const FieldContext& c) {
@@ -275,7 +290,7 @@ struct Codec<List<T>> {
 //   struct cycle { List<Ref<SceneObject>> handles; static void reflect(StructBuilder<cycle>&); };
 template <class S>
 class StructBuilder {
-public:
+  public:
     struct Field {
         std::string name;
         std::function<std::string(const Json&, const CheckContext&)> check;
@@ -285,20 +300,23 @@ public:
     };
     template <class T>
     void field(std::string name, T S::*member) {
-        fields.push_back({name, [](const Json& j, const CheckContext& c) { return Codec<T>::check(j, c); },
-                          [member](S& s, const Json& j, const ResolveContext& r) {
-                              Codec<T>::read(j, s.*member, r);
-                          },
-                          [member](const S& s) { return Codec<T>::write(s.*member); },
-                          [member, name](S& s, const FieldContext& c) {
-                              Codec<T>::bind(s.*member, FieldContext{c.owner, c.field + "." + name});
-                          }});
+        fields.push_back(
+            {name, [](const Json& j, const CheckContext& c) { return Codec<T>::check(j, c); },
+             [member](S& s, const Json& j, const ResolveContext& r) {
+                 Codec<T>::read(j, s.*member, r);
+             },
+             [member](const S& s) { return Codec<T>::write(s.*member); },
+             [member, name](S& s, const FieldContext& c) {
+                 Codec<T>::bind(s.*member, FieldContext{c.owner, c.field + "." + name});
+             }});
     }
     std::vector<Field> fields;
 };
 
 template <class S>
-concept ReflectedStruct = requires(StructBuilder<S>& b) { S::reflect(b); };
+concept ReflectedStruct = requires(StructBuilder<S>& b) {
+    S::reflect(b);
+};
 
 template <ReflectedStruct S>
 struct Codec<S> {
@@ -322,18 +340,21 @@ struct Codec<S> {
         return "";
     }
     static void read(const Json& j, S& v, const ResolveContext& r) {
-        for (auto it = j.begin(); it != j.end(); ++it) find(it.key())->read(v, it.value(), r);
+        for (auto it = j.begin(); it != j.end(); ++it)
+            find(it.key())->read(v, it.value(), r);
     }
     static Json write(const S& v) {
         Json out = Json::object();
-        for (const auto& f : info().fields) out[f.name] = f.write(v);
+        for (const auto& f : info().fields)
+            out[f.name] = f.write(v);
         return out;
     }
     static void bind(S& v, const FieldContext& c) {
-        for (const auto& f : info().fields) f.bind(v, c);
+        for (const auto& f : info().fields)
+            f.bind(v, c);
     }
 
-private:
+  private:
     static const typename StructBuilder<S>::Field* find(const std::string& name) {
         for (const auto& f : info().fields) {
             if (f.name == name) return &f;

@@ -11,7 +11,9 @@ std::string FieldContext::describe() const {
     return who + ", field '" + (field.empty() ? std::string("?") : field) + "'";
 }
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 const std::string& Component::typeName() const {
     static const std::string unnamed = "Component";
@@ -35,16 +37,23 @@ bool Component::activeAndEnabled() const {
 RoutineHandle Component::startRoutine(Routine routine) {
     return engine().startRoutine(*this, std::move(routine));
 }
-void Component::stopRoutine(RoutineHandle handle) { engine().stopRoutine(*this, handle); }
-void Component::stopAllRoutines() { engine().stopRoutines(*this); }
+void Component::stopRoutine(RoutineHandle handle) {
+    engine().stopRoutine(*this, handle);
+}
+void Component::stopAllRoutines() {
+    engine().stopRoutines(*this);
+}
 
 void Component::invoke(std::string_view operation, float delaySeconds) {
     engine().addDelayedCall(*this, operation, delaySeconds, 0);
 }
-void Component::invokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds) {
+void Component::invokeRepeating(std::string_view operation, float delaySeconds,
+                                float repeatSeconds) {
     engine().addDelayedCall(*this, operation, delaySeconds, repeatSeconds);
 }
-void Component::cancelInvoke() { engine().cancelDelayedCalls(*this, ""); }
+void Component::cancelInvoke() {
+    engine().cancelDelayedCalls(*this, "");
+}
 void Component::cancelInvoke(std::string_view operation) {
     if (!operation.empty()) engine().cancelDelayedCalls(*this, operation);
 }

@@ -15,7 +15,7 @@ class Engine;
 struct TypeInfo;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -70,7 +70,7 @@ public:
     void cancelInvoke(std::string_view operation);
     bool isInvoking(std::string_view operation) const;
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     friend class SceneSpec;

@@ -5,13 +5,17 @@
 
 namespace zk {
 
-void Spinner::onUpdate() { object().rotate(degreesPerSecond * Time::deltaTime()); }
+void Spinner::onUpdate() {
+    object().rotate(degreesPerSecond * Time::deltaTime());
+}
 
 void Spinner::reflect(TypeBuilder<Spinner>& t) {
     t.field("degreesPerSecond", &Spinner::degreesPerSecond);
 }
 
-void Lifetime::onStarted() { engine().destroy(object(), seconds); }
+void Lifetime::onStarted() {
+    engine().destroy(object(), seconds);
+}
 
 void Lifetime::reflect(TypeBuilder<Lifetime>& t) {
     // A lifetime cannot be negative; a billion seconds already outlives any session.

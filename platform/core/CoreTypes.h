@@ -9,7 +9,7 @@ namespace zk {
 
 // Turns its object about its own axes, on the game clock.
 class Spinner : public Component {
-public:
+  public:
     Vec3 degreesPerSecond;
 
     void onUpdate() override;
@@ -18,7 +18,7 @@ public:
 
 // Destroys its object once it has lived `seconds` of game time since it started.
 class Lifetime : public Component {
-public:
+  public:
     float seconds = 1.0f;
 
     void onStarted() override;

@@ -1,8 +1,8 @@
 #include "platform/core/Engine.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/RoutineRecord.h"
@@ -24,7 +24,8 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     // Everything still alive gets its destroyed hook, in a world that still exists.
     std::vector<SceneObject*> roots = roots_;
-    for (SceneObject* r : roots) destroyTree(*r);
+    for (SceneObject* r : roots)
+        destroyTree(*r);
     if (pendingLoad_) pendingLoad_->staged_.clear();
     for (auto& r : routines_) {
         if (r->root) r->root.destroy();
@@ -39,7 +40,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-bool Engine::hasCurrent() { return g_current != nullptr; }
+bool Engine::hasCurrent() {
+    return g_current != nullptr;
+}
 
 std::filesystem::path Engine::defaultAssetsDir() {
     if (const char* env = std::getenv("ZEMBRIK_ASSETS"); env && *env) return env;
@@ -57,7 +60,9 @@ std::filesystem::path Engine::defaultAssetsDir() {
     return "assets";
 }
 
-void Engine::addSystem(std::shared_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+void Engine::addSystem(std::shared_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+}
 
 // The frame, in the one order the whole game relies on.
 void Engine::frame(double unscaledSeconds) {
@@ -75,14 +80,16 @@ void Engine::frame(double unscaledSeconds) {
     ++time_.frameCount;
 
     // 1. Input.
-    for (auto& s : systems_) s->pollInput();
+    for (auto& s : systems_)
+        s->pollInput();
 
     // 2. Fixed steps: components, then the world, whose trigger events follow the step.
     for (int i = 0; i < adv.steps; ++i) {
         time_.inFixedStep = true;
         runStarts();
         forEachActive("physics step", [](Component& c) { c.onPhysicsStep(); });
-        for (auto& s : systems_) s->stepWorld(clock_.fixedStep());
+        for (auto& s : systems_)
+            s->stepWorld(clock_.fixedStep());
     }
     time_.inFixedStep = false;
 
@@ -95,14 +102,16 @@ void Engine::frame(double unscaledSeconds) {
     runDelayedCalls();
 
     // 5. Animators and their IK pass.
-    for (auto& s : systems_) s->animate(time_.gameDelta);
+    for (auto& s : systems_)
+        s->animate(time_.gameDelta);
 
     // 6. After-frame updates (cameras that follow what the frame moved).
     runStarts();
     forEachActive("late update", [](Component& c) { c.onLateUpdate(); });
 
     // 7. Rendering.
-    for (auto& s : systems_) s->render(clock_.interpolation());
+    for (auto& s : systems_)
+        s->render(clock_.interpolation());
 
     // 8. End-of-frame routines, then pending destroys.
     resumeRoutines(WaitKind::EndOfFrame);
@@ -111,12 +120,14 @@ void Engine::frame(double unscaledSeconds) {
 }
 
 void Engine::runFrames(int count, double unscaledSeconds) {
-    for (int i = 0; i < count; ++i) frame(unscaledSeconds);
+    for (int i = 0; i < count; ++i)
+        frame(unscaledSeconds);
 }
 
 void Engine::runFor(double gameSeconds, double unscaledSeconds, int maxFrames) {
     double until = time_.gameTime + gameSeconds - 1e-9;
-    for (int i = 0; i < maxFrames && time_.gameTime < until; ++i) frame(unscaledSeconds);
+    for (int i = 0; i < maxFrames && time_.gameTime < until; ++i)
+        frame(unscaledSeconds);
 }
 
 void Engine::runStarts() {
@@ -136,7 +147,8 @@ void Engine::forEachActive(const char* moment, F&& f) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_)
+            continue;
         guard(c, moment, [&] { f(*c); });
     }
 }
@@ -149,7 +161,8 @@ void Engine::logFailure(const Component* context, std::string_view moment, std::
 void Engine::dispatchTrigger(SceneObject& self, SceneObject& other, bool enter) {
     if (!self.alive() || !other.alive()) return;
     std::vector<Component*> comps;
-    for (const auto& c : self.components()) comps.push_back(c.get());
+    for (const auto& c : self.components())
+        comps.push_back(c.get());
     Life otherLife = other.life();
     for (Component* c : comps) {
         if (!c->activeAndEnabled() || !otherLife->alive) continue;
@@ -181,14 +194,16 @@ void Engine::registerScene(const std::string& name, Json document) {
     registeredScenes_[name] = std::move(document);
 }
 
-Json Engine::sceneDocument(const std::string& name) const { return readSceneDocument(name); }
+Json Engine::sceneDocument(const std::string& name) const {
+    return readSceneDocument(name);
+}
 
 Json Engine::readSceneDocument(const std::string& name) const {
     auto it = registeredScenes_.find(name);
     if (it != registeredScenes_.end()) return it->second;
     // Scene names come from the command line and from scene data: keep them inside scenes/.
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name.find("..") != std::string::npos) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos || name.find("..") != std::string::npos) {
         throw SceneError("'" + name + "' is not a scene name");
     }
     std::error_code ec;
@@ -208,13 +223,15 @@ void Engine::loadScene(const std::string& name) {
         pendingLoad_ = load;
         return;
     }
-    while (!load->isDone()) stepLoad(*load);
+    while (!load->isDone())
+        stepLoad(*load);
     if (load->failed()) throw SceneError(load->error());
 }
 
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
     if (pendingLoad_ && !pendingLoad_->isDone()) {
-        Log::warning("loading '" + name + "' replaces the load of '" + pendingLoad_->sceneName() + "'");
+        Log::warning("loading '" + name + "' replaces the load of '" + pendingLoad_->sceneName() +
+                     "'");
     }
     auto load = std::make_shared<SceneLoad>();
     load->name_ = name;
@@ -228,8 +245,9 @@ void Engine::stepLoad(SceneLoad& load) {
         switch (load.stage_) {
             case 0: {
                 Json doc = readSceneDocument(load.name_);
-                std::string file = registeredScenes_.count(load.name_) ? "scene '" + load.name_ + "'"
-                                                                        : scenePath(load.name_).string();
+                std::string file = registeredScenes_.count(load.name_)
+                                       ? "scene '" + load.name_ + "'"
+                                       : scenePath(load.name_).string();
                 load.spec_ = SceneSpec::fromScene(doc, file, *templates_);
                 load.progress_ = 0.5f;
                 load.stage_ = 1;
@@ -258,7 +276,8 @@ void Engine::stepLoad(SceneLoad& load) {
 }
 
 void Engine::activate(SceneLoad& load) {
-    for (auto& s : systems_) s->sceneUnloading();
+    for (auto& s : systems_)
+        s->sceneUnloading();
     std::vector<SceneObject*> old = roots_;
     for (SceneObject* r : old) {
         if (!r->persistent_) destroyTree(*r);
@@ -285,7 +304,8 @@ SceneObject& Engine::instantiate(const std::string& templateName, SceneObject* p
     return *root;
 }
 
-SceneObject& Engine::instantiate(const TemplateRef& ref, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject& Engine::instantiate(const TemplateRef& ref, Vec3 position, Quat rotation,
+                                 SceneObject* parent) {
     if (ref.empty()) throw SceneError("instantiate: no template given");
     const SceneSpec& spec = templates_->spec(ref.name);
     std::vector<SceneObject*> roots;

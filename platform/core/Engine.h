@@ -27,7 +27,7 @@ struct DelayedCall;
 // Each hook runs at its place in Engine::frame; none may destroy objects directly (use
 // Engine::destroy, which waits for the end of the frame).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // First thing in a frame, unscaled clock: read devices into input state.
     virtual void pollInput() {}
@@ -43,9 +43,9 @@ public:
 };
 
 struct FrameTime {
-    double gameTime = 0;       // game seconds since the engine started
+    double gameTime = 0;  // game seconds since the engine started
     double unscaledTime = 0;
-    double gameDelta = 0;      // this frame's game seconds
+    double gameDelta = 0;  // this frame's game seconds
     double unscaledDelta = 0;
     double fixedStep = 0.02;
     bool inFixedStep = false;
@@ -56,7 +56,7 @@ struct FrameTime {
 
 // A scene being loaded in the background.
 class SceneLoad {
-public:
+  public:
     const std::string& sceneName() const { return name_; }
     // 0 to 1; holds at 0.9 while activation is not allowed.
     float progress() const { return progress_; }
@@ -65,7 +65,7 @@ public:
     const std::string& error() const { return error_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class Engine;
     std::string name_;
     float progress_ = 0;
@@ -81,7 +81,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -208,7 +208,7 @@ public:
     std::uint64_t routinePass() const { return routinePass_; }
     std::uint64_t endOfFramePass() const { return endOfFramePass_; }
 
-private:
+  private:
     friend class SceneObject;
     friend struct RoutineRecord;
 

@@ -30,7 +30,8 @@ SceneObject& Engine::adopt(std::unique_ptr<SceneObject> object) {
 void Engine::goLive(std::vector<std::unique_ptr<SceneObject>> newObjects,
                     const std::vector<SceneObject*>& newRoots, SceneObject* parent) {
     std::vector<SceneObject*> batch;
-    for (auto& o : newObjects) batch.push_back(&adopt(std::move(o)));
+    for (auto& o : newObjects)
+        batch.push_back(&adopt(std::move(o)));
     for (SceneObject* r : newRoots) {
         if (parent) {
             r->parent_ = parent;
@@ -53,11 +54,13 @@ void Engine::goLive(std::vector<std::unique_ptr<SceneObject>> newObjects,
     }
     for (SceneObject* o : batch) {
         if (!o->activeInHierarchy_) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) createComponent(*o->components_[i]);
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            createComponent(*o->components_[i]);
     }
     for (SceneObject* o : batch) {
         if (!o->activeInHierarchy_ || !o->alive()) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) enableComponent(*o->components_[i]);
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            enableComponent(*o->components_[i]);
     }
 }
 
@@ -99,8 +102,10 @@ void Engine::componentEnabledChanged(Component& c) {
 }
 
 void Engine::objectActivated(SceneObject& o) {
-    for (std::size_t i = 0; i < o.components_.size(); ++i) createComponent(*o.components_[i]);
-    for (std::size_t i = 0; i < o.components_.size(); ++i) enableComponent(*o.components_[i]);
+    for (std::size_t i = 0; i < o.components_.size(); ++i)
+        createComponent(*o.components_[i]);
+    for (std::size_t i = 0; i < o.components_.size(); ++i)
+        enableComponent(*o.components_[i]);
 }
 
 void Engine::objectDeactivated(SceneObject& o) {
@@ -125,8 +130,10 @@ void Engine::destroyComponentNow(Component& c) {
 void Engine::destroyTree(SceneObject& o) {
     if (o.destroyed_) return;
     std::vector<SceneObject*> kids = o.children_;
-    for (SceneObject* k : kids) destroyTree(*k);
-    for (std::size_t i = 0; i < o.components_.size(); ++i) destroyComponentNow(*o.components_[i]);
+    for (SceneObject* k : kids)
+        destroyTree(*k);
+    for (std::size_t i = 0; i < o.components_.size(); ++i)
+        destroyComponentNow(*o.components_[i]);
     o.destroyed_ = true;
     o.activeInHierarchy_ = false;
     o.life_->alive = false;
@@ -153,11 +160,14 @@ void Engine::destroy(Component& component) {
     if (!component.destroyed_) componentDestroys_.push_back({&component, component.life()});
 }
 
-void Engine::destroyImmediate(SceneObject& object) { destroyTree(object); }
+void Engine::destroyImmediate(SceneObject& object) {
+    destroyTree(object);
+}
 
 void Engine::markPersistent(SceneObject& object) {
     SceneObject* root = &object;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     if (root != &object) {
         Log::warning("'" + object.path() + "' is not a root: its root '" + root->name() +
                      "' survives scene changes instead");
@@ -168,14 +178,15 @@ void Engine::markPersistent(SceneObject& object) {
 void Engine::processDestroys() {
     if (!timedDestroys_.empty()) {
         std::vector<PendingDestroy> due;
-        auto keep = std::remove_if(timedDestroys_.begin(), timedDestroys_.end(), [&](const PendingDestroy& d) {
-            if (!d.life->alive) return true;
-            if (time_.gameTime + 1e-9 >= d.due) {
-                due.push_back(d);
-                return true;
-            }
-            return false;
-        });
+        auto keep = std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),
+                                   [&](const PendingDestroy& d) {
+                                       if (!d.life->alive) return true;
+                                       if (time_.gameTime + 1e-9 >= d.due) {
+                                           due.push_back(d);
+                                           return true;
+                                       }
+                                       return false;
+                                   });
         timedDestroys_.erase(keep, timedDestroys_.end());
         for (auto& d : due) {
             if (d.life->alive) destroyTree(*d.object);
@@ -196,20 +207,24 @@ void Engine::processDestroys() {
     if (!needsCompaction_) return;
     needsCompaction_ = false;
     auto dead = [](Component* c) { return c->destroyed_; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
+    components_.erase(std::remove_if(components_.begin(), components_.end(), dead),
+                      components_.end());
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead),
+                      startQueue_.end());
     // Records of dead components go before the components themselves.
     reapRoutines();
     for (auto& o : objects_) {
         if (o->destroyed_) continue;
         auto& comps = o->components_;
-        comps.erase(std::remove_if(comps.begin(), comps.end(),
-                                   [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
-                    comps.end());
+        comps.erase(
+            std::remove_if(comps.begin(), comps.end(),
+                           [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
+            comps.end());
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
+        objects_.end());
 }
 
 // --- Lookups ---

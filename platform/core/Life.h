@@ -10,6 +10,8 @@ struct LifeToken {
 };
 using Life = std::shared_ptr<LifeToken>;
 
-inline Life makeLife() { return std::make_shared<LifeToken>(); }
+inline Life makeLife() {
+    return std::make_shared<LifeToken>();
+}
 
 }  // namespace zk

@@ -25,10 +25,14 @@ LogState& state() {
 
 const char* toString(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -41,7 +45,8 @@ void Log::write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", toString(level), static_cast<int>(text.size()),
                      text.data());
     }
-    for (auto& [id, sink] : s.sinks) sink(line);
+    for (auto& [id, sink] : s.sinks)
+        sink(line);
     s.lines.push_back(std::move(line));
     if (s.lines.size() > capacity) s.lines.pop_front();
 }
@@ -63,9 +68,15 @@ void Log::clearRecent() {
     state().errors = 0;
 }
 
-std::size_t Log::errorCount() { return state().errors; }
-void Log::setEcho(bool echo) { state().echo = echo; }
-void Log::setMinimumEchoLevel(LogLevel level) { state().minimumEcho = level; }
+std::size_t Log::errorCount() {
+    return state().errors;
+}
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
+void Log::setMinimumEchoLevel(LogLevel level) {
+    state().minimumEcho = level;
+}
 
 int Log::addSink(Sink sink) {
     LogState& s = state();
@@ -74,6 +85,8 @@ int Log::addSink(Sink sink) {
     return id;
 }
 
-void Log::removeSink(int id) { state().sinks.erase(id); }
+void Log::removeSink(int id) {
+    state().sinks.erase(id);
+}
 
 }  // namespace zk

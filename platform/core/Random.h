@@ -6,7 +6,7 @@
 namespace zk {
 
 class Random {
-public:
+  public:
     static void seed(std::uint64_t seed) { engine().seed(seed); }
     // A float in [lo, hi].
     static float range(float lo, float hi) {
@@ -19,7 +19,7 @@ public:
     }
     static float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     static std::mt19937_64& engine() {
         static std::mt19937_64 e(0x5eedu);
         return e;

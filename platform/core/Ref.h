@@ -26,7 +26,7 @@ struct FieldContext {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { set(target); }
@@ -51,7 +51,8 @@ public:
     T* operator->() const { return &require(); }
     T& require() const {
         if (!target_) throw SceneError(context_.describe() + ": reference is not set");
-        if (!life_ || !life_->alive) throw SceneError(context_.describe() + ": reference was destroyed");
+        if (!life_ || !life_->alive)
+            throw SceneError(context_.describe() + ": reference was destroyed");
         return *target_;
     }
     bool operator==(const Ref& o) const { return get() == o.get(); }
@@ -60,7 +61,7 @@ public:
     void setContext(FieldContext c) { context_ = std::move(c); }
     const FieldContext& context() const { return context_; }
 
-private:
+  private:
     void set(T* target) {
         target_ = target;
         if (target) {
@@ -78,7 +79,7 @@ private:
 // field, never undefined behaviour.
 template <class T>
 class List {
-public:
+  public:
     using value_type = T;
     List() = default;
     List(std::initializer_list<T> items) : items_(items) {}
@@ -109,7 +110,7 @@ public:
     void setContext(FieldContext c) { context_ = std::move(c); }
     const FieldContext& context() const { return context_; }
 
-private:
+  private:
     std::size_t check(std::ptrdiff_t i) const {
         if (i < 0 || static_cast<std::size_t>(i) >= items_.size()) {
             throw SceneError(context_.describe() + ": index " + std::to_string(i) +

@@ -9,20 +9,28 @@ namespace zk {
 
 const char* toString(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Float: return "a float";
-        case ArgKind::String: return "a string";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::String:
+            return "a string";
     }
     return "?";
 }
 
 std::string describe(const OpArg& arg) {
     switch (arg.index()) {
-        case 1: return std::to_string(std::get<int>(arg));
-        case 2: return Json(std::get<float>(arg)).dump();
-        case 3: return Json(std::get<std::string>(arg)).dump();
-        default: return "(none)";
+        case 1:
+            return std::to_string(std::get<int>(arg));
+        case 2:
+            return Json(std::get<float>(arg)).dump();
+        case 3:
+            return Json(std::get<std::string>(arg)).dump();
+        default:
+            return "(none)";
     }
 }
 
@@ -54,9 +62,11 @@ bool TypeInfo::isA(const TypeInfo& other) const {
 std::vector<const FieldInfo*> TypeInfo::allFields() const {
     std::vector<const FieldInfo*> out;
     std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base) chain.insert(chain.begin(), t);
+    for (const TypeInfo* t = this; t; t = t->base)
+        chain.insert(chain.begin(), t);
     for (const TypeInfo* t : chain) {
-        for (const auto& f : t->fields) out.push_back(&f);
+        for (const auto& f : t->fields)
+            out.push_back(&f);
     }
     return out;
 }
@@ -88,7 +98,8 @@ const TypeInfo* Registry::of(const std::type_info& type) const {
 
 std::vector<const TypeInfo*> Registry::all() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& t : types_) out.push_back(t.get());
+    for (const auto& t : types_)
+        out.push_back(t.get());
     return out;
 }
 
@@ -110,8 +121,10 @@ void Registry::invoke(Component& component, std::string_view name, const OpArg& 
     }
     OpArg a = arg;
     if (op->arg == ArgKind::Float && a.index() == 1) a = static_cast<float>(std::get<int>(a));
-    bool fits = (op->arg == ArgKind::None && a.index() == 0) || (op->arg == ArgKind::Int && a.index() == 1) ||
-                (op->arg == ArgKind::Float && a.index() == 2) || (op->arg == ArgKind::String && a.index() == 3);
+    bool fits = (op->arg == ArgKind::None && a.index() == 0) ||
+                (op->arg == ArgKind::Int && a.index() == 1) ||
+                (op->arg == ArgKind::Float && a.index() == 2) ||
+                (op->arg == ArgKind::String && a.index() == 3);
     if (!fits) {
         throw SceneError(component.describe() + ": operation '" + std::string(name) + "' takes " +
                          toString(op->arg) + ", got " + describe(arg));
@@ -124,15 +137,23 @@ namespace detail {
 
 std::string jsonKind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "an unexpected value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unexpected value";
     }
 }
 
@@ -165,8 +186,8 @@ bool parseRefJson(const Json& j, std::string& path, std::string& typeName, std::
     return false;
 }
 
-std::string checkComponentRef(const CheckContext& c, const std::string& path, const std::type_info& type,
-                              const std::string& typeName) {
+std::string checkComponentRef(const CheckContext& c, const std::string& path,
+                              const std::type_info& type, const std::string& typeName) {
     Registry& reg = Registry::instance();
     const TypeInfo* wanted = reg.of(type);
     const TypeInfo* named = nullptr;
@@ -188,12 +209,14 @@ std::string checkComponentRef(const CheckContext& c, const std::string& path, co
     return "object '" + path + "' has no " + what;
 }
 
-Component* findComponent(SceneObject& object, const std::type_info& type, const std::string& typeName) {
+Component* findComponent(SceneObject& object, const std::type_info& type,
+                         const std::string& typeName) {
     Registry& reg = Registry::instance();
     const TypeInfo* wanted = reg.of(type);
     const TypeInfo* named = typeName.empty() ? nullptr : reg.find(typeName);
     for (const auto& c : object.components()) {
-        const TypeInfo* t = reg.of(typeid(*c));
+        const Component& component = *c;
+        const TypeInfo* t = reg.of(typeid(component));
         if (named && (!t || !t->isA(*named))) continue;
         if (wanted && (!t || !t->isA(*wanted))) continue;
         return c.get();
@@ -201,7 +224,9 @@ Component* findComponent(SceneObject& object, const std::type_info& type, const 
     return nullptr;
 }
 
-std::string refToPath(const SceneObject* object) { return object ? object->path() : std::string(); }
+std::string refToPath(const SceneObject* object) {
+    return object ? object->path() : std::string();
+}
 
 std::string checkColor(const Json& j) {
     if (j.is_string()) {
@@ -227,7 +252,8 @@ Color readColor(const Json& j) {
         auto part = [&](int i) { return std::stoi(s.substr(1 + i * 2, 2), nullptr, 16) / 255.0f; };
         return {part(0), part(1), part(2), s.size() == 9 ? part(3) : 1.0f};
     }
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+            j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 
 }  // namespace detail
@@ -253,7 +279,16 @@ bool OperationBinding::call() const {
 }
 
 namespace {
+struct NoObjects : CheckContext {
+    bool objectExists(const std::string&) const override { return false; }
+    std::vector<std::string> componentsAt(const std::string&) const override { return {}; }
+    bool templateExists(const std::string&) const override { return false; }
+};
 std::string checkArg(const Json& j) {
+    // Integers become an int argument: one that does not fit would arrive as another number.
+    if (j.is_number_integer() && !Codec<int>::check(j, NoObjects()).empty()) {
+        return "\"arg\" " + j.dump() + " does not fit an int";
+    }
     if (j.is_null() || j.is_number() || j.is_string()) return "";
     return "\"arg\" must be a number or a string";
 }
@@ -267,17 +302,21 @@ OpArg readArg(const Json& j) {
 
 std::string Codec<OperationBinding>::check(const Json& j, const CheckContext& c) {
     if (j.is_null()) return "";
-    if (!j.is_object() || !j.contains("target") || !j["target"].is_string() || !j.contains("operation") ||
-        !j["operation"].is_string()) {
+    if (!j.is_object() || !j.contains("target") || !j["target"].is_string() ||
+        !j.contains("operation") || !j["operation"].is_string()) {
         return "expected {\"target\": path, \"operation\": name}";
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "target" && it.key() != "component" && it.key() != "operation" && it.key() != "arg") {
+        if (it.key() != "target" && it.key() != "component" && it.key() != "operation" &&
+            it.key() != "arg") {
             return "unknown key '" + it.key() + "' in an operation binding";
         }
     }
     std::string path = j["target"].get<std::string>();
     std::string op = j["operation"].get<std::string>();
+    if (j.contains("component") && !j["component"].is_string()) {
+        return "an operation binding's \"component\" must be a type name";
+    }
     std::string comp = j.value("component", std::string());
     if (std::string e = checkArg(j.value("arg", Json())); !e.empty()) return e;
     if (!c.objectExists(path)) return "no object at path '" + path + "'";
@@ -287,8 +326,8 @@ std::string Codec<OperationBinding>::check(const Json& j, const CheckContext& c)
         const TypeInfo* t = Registry::instance().find(name);
         const OperationInfo* info = t ? t->operation(op) : nullptr;
         if (!info) continue;
-        bool fits = info->arg == ArgKind::None ? arg.index() == 0
-                    : info->arg == ArgKind::Int ? arg.index() == 1
+        bool fits = info->arg == ArgKind::None    ? arg.index() == 0
+                    : info->arg == ArgKind::Int   ? arg.index() == 1
                     : info->arg == ArgKind::Float ? (arg.index() == 1 || arg.index() == 2)
                                                   : arg.index() == 3;
         if (!fits) return "operation '" + op + "' of " + name + " takes " + toString(info->arg);
@@ -313,10 +352,17 @@ Json Codec<OperationBinding>::write(const OperationBinding& v) {
     Json out = {{"target", Codec<Ref<SceneObject>>::write(v.target)}, {"operation", v.operation}};
     if (!v.component.empty()) out["component"] = v.component;
     switch (v.arg.index()) {
-        case 1: out["arg"] = std::get<int>(v.arg); break;
-        case 2: out["arg"] = std::get<float>(v.arg); break;
-        case 3: out["arg"] = std::get<std::string>(v.arg); break;
-        default: break;
+        case 1:
+            out["arg"] = std::get<int>(v.arg);
+            break;
+        case 2:
+            out["arg"] = std::get<float>(v.arg);
+            break;
+        case 3:
+            out["arg"] = std::get<std::string>(v.arg);
+            break;
+        default:
+            break;
     }
     return out;
 }

@@ -60,11 +60,11 @@ struct TypeInfo {
 
 template <class C>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     class FieldBuilder {
-    public:
+      public:
         FieldBuilder(FieldInfo& f) : f_(f) {}
         // Values outside [lo, hi] are rejected with a message naming the field.
         FieldBuilder& range(double lo, double hi) {
@@ -86,7 +86,7 @@ public:
             return *this;
         }
 
-    private:
+      private:
         FieldInfo& f_;
     };
 
@@ -115,39 +115,41 @@ public:
              [fn](Component& comp, const OpArg&) { (static_cast<C&>(comp).*fn)(); }});
     }
     void operation(std::string name, void (C::*fn)(int)) {
-        info_.operations.push_back({std::move(name), ArgKind::Int,
-                                    [fn](Component& comp, const OpArg& a) {
-                                        (static_cast<C&>(comp).*fn)(std::get<int>(a));
-                                    }});
+        info_.operations.push_back(
+            {std::move(name), ArgKind::Int, [fn](Component& comp, const OpArg& a) {
+                 (static_cast<C&>(comp).*fn)(std::get<int>(a));
+             }});
     }
     void operation(std::string name, void (C::*fn)(float)) {
-        info_.operations.push_back({std::move(name), ArgKind::Float,
-                                    [fn](Component& comp, const OpArg& a) {
-                                        (static_cast<C&>(comp).*fn)(std::get<float>(a));
-                                    }});
+        info_.operations.push_back(
+            {std::move(name), ArgKind::Float, [fn](Component& comp, const OpArg& a) {
+                 (static_cast<C&>(comp).*fn)(std::get<float>(a));
+             }});
     }
     void operation(std::string name, void (C::*fn)(std::string)) {
-        info_.operations.push_back({std::move(name), ArgKind::String,
-                                    [fn](Component& comp, const OpArg& a) {
-                                        (static_cast<C&>(comp).*fn)(std::get<std::string>(a));
-                                    }});
+        info_.operations.push_back(
+            {std::move(name), ArgKind::String, [fn](Component& comp, const OpArg& a) {
+                 (static_cast<C&>(comp).*fn)(std::get<std::string>(a));
+             }});
     }
     void operation(std::string name, void (C::*fn)(const std::string&)) {
-        info_.operations.push_back({std::move(name), ArgKind::String,
-                                    [fn](Component& comp, const OpArg& a) {
-                                        (static_cast<C&>(comp).*fn)(std::get<std::string>(a));
-                                    }});
+        info_.operations.push_back(
+            {std::move(name), ArgKind::String, [fn](Component& comp, const OpArg& a) {
+                 (static_cast<C&>(comp).*fn)(std::get<std::string>(a));
+             }});
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
 template <class T>
-concept Reflected = requires(TypeBuilder<T>& t) { T::reflect(t); };
+concept Reflected = requires(TypeBuilder<T>& t) {
+    T::reflect(t);
+};
 
 class Registry {
-public:
+  public:
     static Registry& instance();
 
     // Registers component class C under `name`, as a kind of Base (already registered, or
@@ -182,7 +184,7 @@ public:
     static void invoke(Component& component, std::string_view name, const OpArg& arg = {});
     static bool hasOperation(const Component& component, std::string_view name);
 
-private:
+  private:
     Registry();
     const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
     std::vector<std::unique_ptr<TypeInfo>> types_;

@@ -24,7 +24,7 @@ struct RoutineRecord;
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
         std::exception_ptr error;
@@ -72,7 +72,7 @@ public:
     Handle release() { return std::exchange(handle_, {}); }
     bool valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -12,7 +12,9 @@ RoutineRecord* g_running = nullptr;
 }
 
 namespace detail {
-RoutineRecord* currentRoutine() { return g_running; }
+RoutineRecord* currentRoutine() {
+    return g_running;
+}
 
 void setWait(WaitKind kind, double seconds, std::coroutine_handle<> leaf) {
     RoutineRecord* r = g_running;
@@ -53,7 +55,8 @@ void Engine::resume(RoutineRecord& r) {
         r.cancelled = true;
     } else if (r.kind == WaitKind::None && !r.cancelled) {
         // Suspended on something that is not ours: it can never be resumed.
-        logFailure(r.owner, "routine", "waited on something other than WaitSeconds, NextFrame or EndOfFrame");
+        logFailure(r.owner, "routine",
+                   "waited on something other than WaitSeconds, NextFrame or EndOfFrame");
         r.cancelled = true;
     }
 }
@@ -89,9 +92,8 @@ void Engine::stopRoutines(const Component& owner) {
 }
 
 std::size_t Engine::routineCount() const {
-    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& r) {
-        return r && !r->cancelled;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        routines_.begin(), routines_.end(), [](const auto& r) { return r && !r->cancelled; }));
 }
 
 void Engine::resumeRoutines(WaitKind phase) {
@@ -132,7 +134,8 @@ void Engine::reapRoutines() {
 
 void Engine::addDelayedCall(Component& owner, std::string_view op, double delay, double repeat) {
     if (!Registry::hasOperation(owner, op)) {
-        Log::error("delayed call: " + owner.describe() + " has no operation '" + std::string(op) + "'");
+        Log::error("delayed call: " + owner.describe() + " has no operation '" + std::string(op) +
+                   "'");
         return;
     }
     auto call = std::make_unique<DelayedCall>();
@@ -152,7 +155,8 @@ void Engine::cancelDelayedCalls(const Component& owner, std::string_view op) {
 
 bool Engine::hasDelayedCall(const Component& owner, std::string_view op) const {
     return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const auto& c) {
-        return !c->cancelled && c->life->alive && c->owner == &owner && (op.empty() || c->operation == op);
+        return !c->cancelled && c->life->alive && c->owner == &owner &&
+               (op.empty() || c->operation == op);
     });
 }
 
@@ -171,9 +175,10 @@ void Engine::runDelayedCalls() {
         std::string op = c->operation;  // the call may add delayed calls and move this one
         guard(owner, op, [&] { Registry::invoke(*owner, op); });
     }
-    delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
-                                       [](const auto& c) { return c->cancelled || !c->life->alive; }),
-                        delayedCalls_.end());
+    delayedCalls_.erase(
+        std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
+                       [](const auto& c) { return c->cancelled || !c->life->alive; }),
+        delayedCalls_.end());
 }
 
 }  // namespace zk

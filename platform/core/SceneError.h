@@ -8,7 +8,7 @@
 namespace zk {
 
 class SceneError : public std::runtime_error {
-public:
+  public:
     explicit SceneError(const std::string& what) : std::runtime_error(what) {}
 };
 

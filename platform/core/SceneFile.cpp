@@ -26,16 +26,15 @@ std::string resolvePath(const std::string& scope, const std::string& path) {
     return scope + "/" + path;
 }
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",      "active",
-                                           "position", "rotation", "scale",      "components",
+const std::set<std::string> kObjectKeys = {"name",     "tag",        "layer",  "active",
+                                           "position", "rotation",   "scale",  "components",
                                            "children", "persistent", "comment"};
-const std::set<std::string> kInstanceKeys = {"template", "name",      "tag",       "layer",
-                                             "active",   "position",  "rotation",  "scale",
-                                             "overrides", "components", "children", "persistent",
-                                             "comment"};
+const std::set<std::string> kInstanceKeys = {
+    "template", "name",      "tag",        "layer",    "active",     "position", "rotation",
+    "scale",    "overrides", "components", "children", "persistent", "comment"};
 
 class Parser {
-public:
+  public:
     Parser(TemplateLibrary& templates) : templates_(templates) {}
 
     [[noreturn]] static void fail(const std::string& origin, const std::string& path,
@@ -47,7 +46,8 @@ public:
     // references of this file start.
     ObjectSpec parseObject(const Json& j, const std::string& parentPath, const std::string& scope,
                            const std::string& origin) {
-        if (!j.is_object()) fail(origin, parentPath + "/?", "expected an object, got " + detail::jsonKind(j));
+        if (!j.is_object())
+            fail(origin, parentPath + "/?", "expected an object, got " + detail::jsonKind(j));
         if (j.contains("template")) return parseInstance(j, parentPath, scope, origin);
         return parsePlain(j, parentPath, scope, origin, nullptr);
     }
@@ -58,9 +58,11 @@ public:
             [&](const ObjectSpec& o, const std::string& parent) {
                 std::string p = joinPath(parent, o.name);
                 index_.emplace(p, &o);  // the first of equal siblings wins, as at run time
-                for (const auto& c : o.children) addIndex(c, p);
+                for (const auto& c : o.children)
+                    addIndex(c, p);
             };
-        for (const auto& r : roots) addIndex(r, "");
+        for (const auto& r : roots)
+            addIndex(r, "");
         std::function<void(const ObjectSpec&, const std::string&)> check =
             [&](const ObjectSpec& o, const std::string& parent) {
                 std::string p = joinPath(parent, o.name);
@@ -70,18 +72,21 @@ public:
                         std::string e = fv.field->check(fv.value, ctx);
                         if (!e.empty()) {
                             fail(o.origin, p,
-                                 "component '" + c.type->name + "': field '" + fv.field->name + "': " + e);
+                                 "component '" + c.type->name + "': field '" + fv.field->name +
+                                     "': " + e);
                         }
                     }
                 }
-                for (const auto& c : o.children) check(c, p);
+                for (const auto& c : o.children)
+                    check(c, p);
             };
-        for (const auto& r : roots) check(r, "");
+        for (const auto& r : roots)
+            check(r, "");
     }
 
-private:
+  private:
     class Checker : public CheckContext {
-    public:
+      public:
         Checker(const Parser& p, std::string scope) : p_(p), scope_(std::move(scope)) {}
         bool objectExists(const std::string& path) const override {
             return p_.index_.count(resolvePath(scope_, path)) > 0;
@@ -90,14 +95,15 @@ private:
             std::vector<std::string> out;
             auto it = p_.index_.find(resolvePath(scope_, path));
             if (it == p_.index_.end()) return out;
-            for (const auto& c : it->second->components) out.push_back(c.type->name);
+            for (const auto& c : it->second->components)
+                out.push_back(c.type->name);
             return out;
         }
         bool templateExists(const std::string& name) const override {
             return p_.templates_.exists(name);
         }
 
-    private:
+      private:
         const Parser& p_;
         std::string scope_;
     };
@@ -139,8 +145,8 @@ private:
         o.scale = read<Vec3>(j, "scale", origin, path, o.scale);
     }
 
-    static std::string readName(const Json& j, const std::string& origin, const std::string& parentPath,
-                                const std::string* fallback) {
+    static std::string readName(const Json& j, const std::string& origin,
+                                const std::string& parentPath, const std::string* fallback) {
         if (!j.contains("name")) {
             if (fallback) return *fallback;
             fail(origin, joinPath(parentPath, "?"), "missing 'name'");
@@ -165,14 +171,16 @@ private:
             for (auto it = cj.begin(); it != cj.end(); ++it) {
                 if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" &&
                     it.key() != "comment") {
-                    fail(origin, path, "component '" + cj["type"].get<std::string>() +
-                                           "': unknown key '" + it.key() + "'");
+                    fail(origin, path,
+                         "component '" + cj["type"].get<std::string>() + "': unknown key '" +
+                             it.key() + "'");
                 }
             }
             std::string typeName = cj["type"].get<std::string>();
             const TypeInfo* type = Registry::instance().find(typeName);
             if (!type) fail(origin, path, "unknown component type '" + typeName + "'");
-            if (!type->create) fail(origin, path, "component type '" + typeName + "' cannot be created");
+            if (!type->create)
+                fail(origin, path, "component type '" + typeName + "' cannot be created");
             ComponentSpec c;
             c.type = type;
             if (cj.contains("enabled")) {
@@ -199,7 +207,8 @@ private:
         }
     }
 
-    static void setField(ComponentSpec& c, const FieldInfo* f, const Json& value, const std::string& scope) {
+    static void setField(ComponentSpec& c, const FieldInfo* f, const Json& value,
+                         const std::string& scope) {
         for (auto& fv : c.fields) {
             if (fv.field == f) {
                 fv.value = value;
@@ -213,7 +222,8 @@ private:
     void parseChildren(const Json& list, ObjectSpec& o, const std::string& path,
                        const std::string& scope, const std::string& origin) {
         if (!list.is_array()) fail(origin, path, "'children' must be an array");
-        for (const auto& cj : list) o.children.push_back(parseObject(cj, path, scope, origin));
+        for (const auto& cj : list)
+            o.children.push_back(parseObject(cj, path, scope, origin));
     }
 
     ObjectSpec parsePlain(const Json& j, const std::string& parentPath, const std::string& scope,
@@ -230,17 +240,20 @@ private:
         return o;
     }
 
-    ObjectSpec parseInstance(const Json& j, const std::string& parentPath,
-                             const std::string& scope, const std::string& origin) {
-        if (!j["template"].is_string()) fail(origin, joinPath(parentPath, "?"), "'template' must be a string");
+    ObjectSpec parseInstance(const Json& j, const std::string& parentPath, const std::string& scope,
+                             const std::string& origin) {
+        if (!j["template"].is_string())
+            fail(origin, joinPath(parentPath, "?"), "'template' must be a string");
         std::string templateName = j["template"].get<std::string>();
         std::string name = readName(j, origin, parentPath, &templateName);
         std::string path = joinPath(parentPath, name);
         checkKeys(j, kInstanceKeys, origin, path);
         for (const auto& t : stack_) {
-            if (t == templateName) fail(origin, path, "template '" + templateName + "' contains itself");
+            if (t == templateName)
+                fail(origin, path, "template '" + templateName + "' contains itself");
         }
-        if (!templates_.exists(templateName)) fail(origin, path, "no template named '" + templateName + "'");
+        if (!templates_.exists(templateName))
+            fail(origin, path, "no template named '" + templateName + "'");
         const Json& doc = templates_.document(templateName);
         std::string templateFile = templates_.pathOf(templateName).string();
         if (!doc.is_object() || !doc.contains("object")) {
@@ -284,22 +297,28 @@ private:
         if (!list.is_array()) fail(origin, path, "'overrides' must be an array");
         for (const auto& ov : list) {
             if (!ov.is_object()) fail(origin, path, "each override must be an object");
+            if (ov.contains("object") && !ov["object"].is_string()) {
+                fail(origin, path, "override: \"object\" must be a path in the template");
+            }
             std::string rel = ov.value("object", std::string());
             ObjectSpec* target = findSpec(root, rel);
             std::string targetPath = rel.empty() || rel == "." ? path : path + "/" + rel;
             if (!target) fail(origin, targetPath, "override: no such object in the template");
             for (auto it = ov.begin(); it != ov.end(); ++it) {
-                static const std::set<std::string> keys = {"object", "component", "field", "value",
-                                                           "active", "position", "rotation", "comment"};
-                if (!keys.count(it.key())) fail(origin, targetPath, "override: unknown key '" + it.key() + "'");
+                static const std::set<std::string> keys = {"object",   "component", "field",
+                                                           "value",    "active",    "position",
+                                                           "rotation", "comment"};
+                if (!keys.count(it.key()))
+                    fail(origin, targetPath, "override: unknown key '" + it.key() + "'");
             }
             target->active = read<bool>(ov, "active", origin, targetPath, target->active);
             target->position = read<Vec3>(ov, "position", origin, targetPath, target->position);
             target->rotation = read<Quat>(ov, "rotation", origin, targetPath, target->rotation);
             if (!ov.contains("field")) continue;
-            if (!ov.contains("component") || !ov["component"].is_string() || !ov["field"].is_string() ||
-                !ov.contains("value")) {
-                fail(origin, targetPath, "override: a field override needs \"component\", \"field\" and \"value\"");
+            if (!ov.contains("component") || !ov["component"].is_string() ||
+                !ov["field"].is_string() || !ov.contains("value")) {
+                fail(origin, targetPath,
+                     "override: a field override needs \"component\", \"field\" and \"value\"");
             }
             std::string typeName = ov["component"].get<std::string>();
             ComponentSpec* comp = nullptr;
@@ -309,11 +328,14 @@ private:
                     break;
                 }
             }
-            if (!comp) fail(origin, targetPath, "override: no component '" + typeName + "' on this object");
+            if (!comp)
+                fail(origin, targetPath,
+                     "override: no component '" + typeName + "' on this object");
             const FieldInfo* f = comp->type->field(ov["field"].get<std::string>());
             if (!f) {
-                fail(origin, targetPath, "component '" + typeName + "': unknown field '" +
-                                             ov["field"].get<std::string>() + "'");
+                fail(origin, targetPath,
+                     "component '" + typeName + "': unknown field '" +
+                         ov["field"].get<std::string>() + "'");
             }
             setField(*comp, f, ov["value"], scope);
         }
@@ -326,7 +348,8 @@ private:
 
 std::size_t countObjects(const ObjectSpec& o) {
     std::size_t n = 1;
-    for (const auto& c : o.children) n += countObjects(c);
+    for (const auto& c : o.children)
+        n += countObjects(c);
     return n;
 }
 
@@ -357,7 +380,8 @@ std::unique_ptr<SceneSpec> SceneSpec::fromScene(const Json& document, const std:
     auto spec = std::make_unique<SceneSpec>();
     spec->file_ = file;
     Parser parser(templates);
-    for (const auto& o : document["objects"]) spec->roots_.push_back(parser.parseObject(o, "", "", file));
+    for (const auto& o : document["objects"])
+        spec->roots_.push_back(parser.parseObject(o, "", "", file));
     parser.checkAll(spec->roots_);
     return spec;
 }
@@ -381,12 +405,13 @@ std::unique_ptr<SceneSpec> SceneSpec::fromTemplate(const Json& document, const s
 
 std::size_t SceneSpec::objectCount() const {
     std::size_t n = 0;
-    for (const auto& r : roots_) n += countObjects(r);
+    for (const auto& r : roots_)
+        n += countObjects(r);
     return n;
 }
 
-std::vector<std::unique_ptr<SceneObject>> SceneSpec::build(Engine& engine,
-                                                           std::vector<SceneObject*>& rootsOut) const {
+std::vector<std::unique_ptr<SceneObject>> SceneSpec::build(
+    Engine& engine, std::vector<SceneObject*>& rootsOut) const {
     std::vector<std::unique_ptr<SceneObject>> out;
     std::unordered_map<std::string, SceneObject*> index;
     struct Made {
@@ -422,21 +447,24 @@ std::vector<std::unique_ptr<SceneObject>> SceneSpec::build(Engine& engine,
                 made.push_back({&cs, craw, path, &s});
             }
             out.push_back(std::move(obj));
-            for (const auto& child : s.children) create(child, raw, path);
+            for (const auto& child : s.children)
+                create(child, raw, path);
             return raw;
         };
-    for (const auto& r : roots_) rootsOut.push_back(create(r, nullptr, ""));
+    for (const auto& r : roots_)
+        rootsOut.push_back(create(r, nullptr, ""));
 
     class Resolver : public ResolveContext {
-    public:
-        Resolver(const std::unordered_map<std::string, SceneObject*>& index, const std::string& scope)
+      public:
+        Resolver(const std::unordered_map<std::string, SceneObject*>& index,
+                 const std::string& scope)
             : index_(index), scope_(scope) {}
         SceneObject* objectAt(const std::string& path) const override {
             auto it = index_.find(resolvePath(scope_, path));
             return it == index_.end() ? nullptr : it->second;
         }
 
-    private:
+      private:
         const std::unordered_map<std::string, SceneObject*>& index_;
         const std::string& scope_;
     };
@@ -447,18 +475,21 @@ std::vector<std::unique_ptr<SceneObject>> SceneSpec::build(Engine& engine,
                 fv.field->read(*m.component, fv.value, r);
             } catch (const std::exception& e) {
                 throw SceneError(m.object->origin + ": object '" + m.path + "': component '" +
-                                 m.spec->type->name + "': field '" + fv.field->name + "': " + e.what());
+                                 m.spec->type->name + "': field '" + fv.field->name +
+                                 "': " + e.what());
             }
         }
         // Lists were filled: their elements learn their names now.
-        for (const FieldInfo* f : m.spec->type->allFields()) f->bind(*m.component);
+        for (const FieldInfo* f : m.spec->type->allFields())
+            f->bind(*m.component);
     }
     return out;
 }
 
 bool TemplateLibrary::exists(const std::string& name) const {
     if (documents_.count(name)) return true;
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find("..") != std::string::npos) {
         return false;
     }
     std::error_code ec;

@@ -62,7 +62,7 @@ struct ObjectSpec {
 };
 
 class SceneSpec {
-public:
+  public:
     // Throw SceneError on the first fault, naming the file, object and field.
     static std::unique_ptr<SceneSpec> fromScene(const Json& document, const std::string& file,
                                                 TemplateLibrary& templates);
@@ -77,13 +77,13 @@ public:
     const std::string& file() const { return file_; }
     std::size_t objectCount() const;
 
-private:
+  private:
     std::vector<ObjectSpec> roots_;
     std::string file_;
 };
 
 class TemplateLibrary {
-public:
+  public:
     explicit TemplateLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
     bool exists(const std::string& name) const;
     // The template's document; throws SceneError when missing or not JSON.
@@ -94,7 +94,7 @@ public:
     std::filesystem::path pathOf(const std::string& name) const;
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::map<std::string, Json> documents_;
     std::map<std::string, std::unique_ptr<SceneSpec>> specs_;

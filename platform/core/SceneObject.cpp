@@ -7,9 +7,12 @@
 
 namespace zk {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() { life_->alive = false; }
+SceneObject::~SceneObject() {
+    life_->alive = false;
+}
 
 std::string SceneObject::path() const {
     if (!parent_) return name_;
@@ -45,7 +48,8 @@ void SceneObject::refreshActive(bool parentActive) {
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent && (parent == this || parent->isDescendantOf(*this))) {
-        throw SceneError("cannot put '" + path() + "' under its own descendant '" + parent->path() + "'");
+        throw SceneError("cannot put '" + path() + "' under its own descendant '" + parent->path() +
+                         "'");
     }
     Vec3 wp = position();
     Quat wr = rotation();
@@ -125,7 +129,8 @@ void SceneObject::setPosition(Vec3 world) {
 }
 
 void SceneObject::setRotation(Quat world) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+    localRotation_ =
+        parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
 }
 
 Mat4 SceneObject::localToWorld() const {
@@ -162,7 +167,8 @@ Component* SceneObject::attach(std::unique_ptr<Component> component) {
     raw->object_ = this;
     raw->type_ = Registry::instance().of(typeid(*raw));
     for (const TypeInfo* t = raw->type_; t; t = t->base) {
-        for (const auto& f : t->fields) f.bind(*raw);
+        for (const auto& f : t->fields)
+            f.bind(*raw);
     }
     components_.push_back(std::move(component));
     if (live_ && !destroyed_) engine_->componentAdded(*raw);

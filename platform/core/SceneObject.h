@@ -16,7 +16,7 @@ class Component;
 class Engine;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Engine& engine, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -103,7 +103,7 @@ public:
 
     bool persistent() const { return persistent_; }
 
-private:
+  private:
     friend class Engine;
     friend class SceneSpec;
     void refreshActive(bool parentActive);

@@ -21,8 +21,8 @@ FixedStepClock::Advance FixedStepClock::advance(double unscaled) {
         accumulator_ = std::max(0.0, accumulator_ - a.steps * fixedStep_);
     }
     // A frame never runs more steps than the maximum frame time allows.
-    int cap = std::max(1, static_cast<int>(std::ceil(maximumDelta_ * std::max(timeScale_, 1.0) /
-                                                       fixedStep_)));
+    int cap = std::max(
+        1, static_cast<int>(std::ceil(maximumDelta_ * std::max(timeScale_, 1.0) / fixedStep_)));
     if (a.steps > cap) {
         a.steps = cap;
         accumulator_ = 0;
@@ -31,7 +31,8 @@ FixedStepClock::Advance FixedStepClock::advance(double unscaled) {
 }
 
 void FixedStepClock::setFixedStep(double seconds) {
-    if (!(seconds > 0)) throw SceneError("fixed step must be above 0, got " + std::to_string(seconds));
+    if (!(seconds > 0))
+        throw SceneError("fixed step must be above 0, got " + std::to_string(seconds));
     fixedStep_ = seconds;
 }
 
@@ -50,21 +51,49 @@ void FixedStepClock::setMaximumDelta(double seconds) {
 }
 
 namespace {
-Engine& eng() { return Engine::current(); }
+Engine& eng() {
+    return Engine::current();
+}
 }  // namespace
 
-float Time::deltaTime() { return static_cast<float>(eng().frameTime().delta()); }
-float Time::unscaledDeltaTime() { return static_cast<float>(eng().frameTime().unscaledDelta); }
-float Time::fixedDeltaTime() { return static_cast<float>(eng().clock().fixedStep()); }
-float Time::time() { return static_cast<float>(eng().frameTime().gameTime); }
-double Time::timeAsDouble() { return eng().frameTime().gameTime; }
-float Time::unscaledTime() { return static_cast<float>(eng().frameTime().unscaledTime); }
-float Time::timeScale() { return static_cast<float>(eng().clock().timeScale()); }
-void Time::setTimeScale(float scale) { eng().clock().setTimeScale(scale); }
-void Time::setFixedDeltaTime(float seconds) { eng().clock().setFixedStep(seconds); }
-int Time::targetFrameRate() { return eng().frameTime().targetFrameRate; }
-void Time::setTargetFrameRate(int fps) { eng().frameTime().targetFrameRate = fps; }
-std::int64_t Time::frameCount() { return eng().frameTime().frameCount; }
-bool Time::inFixedStep() { return eng().frameTime().inFixedStep; }
+float Time::deltaTime() {
+    return static_cast<float>(eng().frameTime().delta());
+}
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(eng().frameTime().unscaledDelta);
+}
+float Time::fixedDeltaTime() {
+    return static_cast<float>(eng().clock().fixedStep());
+}
+float Time::time() {
+    return static_cast<float>(eng().frameTime().gameTime);
+}
+double Time::timeAsDouble() {
+    return eng().frameTime().gameTime;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(eng().frameTime().unscaledTime);
+}
+float Time::timeScale() {
+    return static_cast<float>(eng().clock().timeScale());
+}
+void Time::setTimeScale(float scale) {
+    eng().clock().setTimeScale(scale);
+}
+void Time::setFixedDeltaTime(float seconds) {
+    eng().clock().setFixedStep(seconds);
+}
+int Time::targetFrameRate() {
+    return eng().frameTime().targetFrameRate;
+}
+void Time::setTargetFrameRate(int fps) {
+    eng().frameTime().targetFrameRate = fps;
+}
+std::int64_t Time::frameCount() {
+    return eng().frameTime().frameCount;
+}
+bool Time::inFixedStep() {
+    return eng().frameTime().inFixedStep;
+}
 
 }  // namespace zk

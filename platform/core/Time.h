@@ -8,10 +8,10 @@ namespace zk {
 // The fixed-step loop without a clock: durations go in, steps and the interpolation fraction
 // come out.
 class FixedStepClock {
-public:
+  public:
     struct Advance {
-        int steps = 0;           // fixed steps to run this frame
-        double gameDelta = 0;    // scaled, clamped frame duration
+        int steps = 0;         // fixed steps to run this frame
+        double gameDelta = 0;  // scaled, clamped frame duration
         double unscaledDelta = 0;
     };
 
@@ -26,7 +26,7 @@ public:
     double maximumDelta() const { return maximumDelta_; }
     void setMaximumDelta(double seconds);
 
-private:
+  private:
     double fixedStep_ = 0.02;
     double timeScale_ = 1.0;
     double maximumDelta_ = 1.0 / 3.0;  // unscaled seconds of game time one frame may cover
@@ -35,11 +35,11 @@ private:
 
 // Read-only view of the running engine's clocks for game code. Valid while an Engine exists.
 class Time {
-public:
-    static float deltaTime();          // game seconds of this frame (fixedDeltaTime inside steps)
+  public:
+    static float deltaTime();  // game seconds of this frame (fixedDeltaTime inside steps)
     static float unscaledDeltaTime();
     static float fixedDeltaTime();
-    static float time();               // game seconds since the engine started
+    static float time();  // game seconds since the engine started
     static double timeAsDouble();
     static float unscaledTime();
     static float timeScale();

@@ -12,14 +12,30 @@ struct KeyNameEntry {
 };
 
 const std::array<KeyNameEntry, 24> kNamedKeys = {{
-    {Key::Space, "Space"},         {Key::Return, "Return"},     {Key::Escape, "Escape"},
-    {Key::Backspace, "Backspace"}, {Key::Tab, "Tab"},           {Key::Slash, "Slash"},
-    {Key::LeftShift, "LeftShift"}, {Key::RightShift, "RightShift"}, {Key::LeftCtrl, "LeftCtrl"},
-    {Key::RightCtrl, "RightCtrl"}, {Key::Up, "Up"},             {Key::Down, "Down"},
-    {Key::Left, "Left"},           {Key::Right, "Right"},       {Key::F1, "F1"},
-    {Key::F2, "F2"},               {Key::F3, "F3"},             {Key::F4, "F4"},
-    {Key::F5, "F5"},               {Key::F6, "F6"},             {Key::F7, "F7"},
-    {Key::F8, "F8"},               {Key::F9, "F9"},             {Key::F10, "F10"},
+    {Key::Space, "Space"},
+    {Key::Return, "Return"},
+    {Key::Escape, "Escape"},
+    {Key::Backspace, "Backspace"},
+    {Key::Tab, "Tab"},
+    {Key::Slash, "Slash"},
+    {Key::LeftShift, "LeftShift"},
+    {Key::RightShift, "RightShift"},
+    {Key::LeftCtrl, "LeftCtrl"},
+    {Key::RightCtrl, "RightCtrl"},
+    {Key::Up, "Up"},
+    {Key::Down, "Down"},
+    {Key::Left, "Left"},
+    {Key::Right, "Right"},
+    {Key::F1, "F1"},
+    {Key::F2, "F2"},
+    {Key::F3, "F3"},
+    {Key::F4, "F4"},
+    {Key::F5, "F5"},
+    {Key::F6, "F6"},
+    {Key::F7, "F7"},
+    {Key::F8, "F8"},
+    {Key::F9, "F9"},
+    {Key::F10, "F10"},
 }};
 
 }  // namespace
@@ -29,7 +45,8 @@ Key keyFromName(std::string_view name) {
         char c = name[0];
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
-        if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
+        if (c >= '0' && c <= '9')
+            return static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
         if (c == '/') return Key::Slash;
     }
     if (name == "F11") return Key::F11;
@@ -42,7 +59,8 @@ Key keyFromName(std::string_view name) {
 
 std::string keyName(Key key) {
     int k = static_cast<int>(key);
-    if (key >= Key::A && key <= Key::Z) return std::string(1, static_cast<char>('A' + k - static_cast<int>(Key::A)));
+    if (key >= Key::A && key <= Key::Z)
+        return std::string(1, static_cast<char>('A' + k - static_cast<int>(Key::A)));
     if (key >= Key::Digit0 && key <= Key::Digit9) {
         return std::string(1, static_cast<char>('0' + k - static_cast<int>(Key::Digit0)));
     }
@@ -88,16 +106,24 @@ void Input::setKey(Key key, bool pressed) {
     }
 }
 
-bool Input::getKey(Key key) const { return held_.count(key) > 0; }
-bool Input::getKeyDown(Key key) const { return down_.count(key) > 0; }
-bool Input::getKeyUp(Key key) const { return up_.count(key) > 0; }
+bool Input::getKey(Key key) const {
+    return held_.count(key) > 0;
+}
+bool Input::getKeyDown(Key key) const {
+    return down_.count(key) > 0;
+}
+bool Input::getKeyUp(Key key) const {
+    return up_.count(key) > 0;
+}
 
 float Input::getAxisRaw(std::string_view name) const {
     float keys = 0;
     if (name == "Horizontal") {
-        keys = static_cast<float>((getKey(Key::Right) || getKey(Key::D)) - (getKey(Key::Left) || getKey(Key::A)));
+        keys = static_cast<float>((getKey(Key::Right) || getKey(Key::D)) -
+                                  (getKey(Key::Left) || getKey(Key::A)));
     } else if (name == "Vertical") {
-        keys = static_cast<float>((getKey(Key::Up) || getKey(Key::W)) - (getKey(Key::Down) || getKey(Key::S)));
+        keys = static_cast<float>((getKey(Key::Up) || getKey(Key::W)) -
+                                  (getKey(Key::Down) || getKey(Key::S)));
     }
     auto it = rawAxes_.find(name);
     float stick = it == rawAxes_.end() ? 0.0f : it->second;
@@ -118,9 +144,15 @@ void Input::setVirtualAxis(std::string_view name, float value) {
     virtualAxes_[std::string(name)] = clampf(value, -1.0f, 1.0f);
 }
 
-bool Input::getButton(std::string_view name) const { return buttonsHeld_.count(name) > 0; }
-bool Input::getButtonDown(std::string_view name) const { return buttonsDown_.count(name) > 0; }
-bool Input::getButtonUp(std::string_view name) const { return buttonsUp_.count(name) > 0; }
+bool Input::getButton(std::string_view name) const {
+    return buttonsHeld_.count(name) > 0;
+}
+bool Input::getButtonDown(std::string_view name) const {
+    return buttonsDown_.count(name) > 0;
+}
+bool Input::getButtonUp(std::string_view name) const {
+    return buttonsUp_.count(name) > 0;
+}
 
 void Input::pressButton(std::string_view name) {
     if (buttonsHeld_.emplace(name).second) pendingButtonsDown_.emplace(name);
@@ -167,9 +199,11 @@ void Input::pointerUp(int id, Vec2 position) {
 }
 
 void Input::reset() {
-    for (Key k : held_) pendingUp_.insert(k);
+    for (Key k : held_)
+        pendingUp_.insert(k);
     held_.clear();
-    for (const auto& b : buttonsHeld_) pendingButtonsUp_.insert(b);
+    for (const auto& b : buttonsHeld_)
+        pendingButtonsUp_.insert(b);
     buttonsHeld_.clear();
     virtualAxes_.clear();
     rawAxes_.clear();

@@ -20,10 +20,68 @@ namespace zk {
 
 enum class Key : std::uint16_t {
     Unknown = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    Space, Return, Escape, Backspace, Tab, Slash, LeftShift, RightShift, LeftCtrl, RightCtrl,
-    Up, Down, Left, Right, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    Slash,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    Up,
+    Down,
+    Left,
+    Right,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -42,7 +100,7 @@ struct Pointer {
 };
 
 class Input {
-public:
+  public:
     // The process's input state (one per process, like the device it stands for).
     static Input& current();
 
@@ -50,9 +108,9 @@ public:
 
     // --- Keys ---
     void setKey(Key key, bool pressed);
-    bool getKey(Key key) const;        // held
-    bool getKeyDown(Key key) const;    // went down this frame
-    bool getKeyUp(Key key) const;      // went up this frame
+    bool getKey(Key key) const;      // held
+    bool getKeyDown(Key key) const;  // went down this frame
+    bool getKeyUp(Key key) const;    // went up this frame
     // The back key of a phone; Escape on desktop.
     bool backPressed() const { return getKeyDown(Key::Escape); }
 
@@ -83,7 +141,7 @@ public:
     // Releases everything (focus lost, scene tests).
     void reset();
 
-private:
+  private:
     std::set<Key> held_, down_, up_, pendingDown_, pendingUp_;
     std::map<std::string, float, std::less<>> rawAxes_;
     std::map<std::string, float, std::less<>> virtualAxes_;
@@ -97,9 +155,13 @@ private:
 struct VirtualInput {
     static float getAxis(std::string_view name) { return Input::current().getAxis(name); }
     static bool getButton(std::string_view name) { return Input::current().getButton(name); }
-    static bool getButtonDown(std::string_view name) { return Input::current().getButtonDown(name); }
+    static bool getButtonDown(std::string_view name) {
+        return Input::current().getButtonDown(name);
+    }
     static bool getButtonUp(std::string_view name) { return Input::current().getButtonUp(name); }
-    static void setAxis(std::string_view name, float v) { Input::current().setVirtualAxis(name, v); }
+    static void setAxis(std::string_view name, float v) {
+        Input::current().setVirtualAxis(name, v);
+    }
     static void pressButton(std::string_view name) { Input::current().pressButton(name); }
     static void releaseButton(std::string_view name) { Input::current().releaseButton(name); }
 };

@@ -7,13 +7,13 @@
 namespace zk {
 
 class InputSystem : public EngineSystem {
-public:
+  public:
     void pollInput() override {
         pollDevices();
         Input::current().beginFrame();
     }
 
-protected:
+  protected:
     virtual void pollDevices() {}
 };
 

@@ -6,10 +6,29 @@ namespace zk {
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    ParseResult r = parseCommandLine({"--headless", "--scene", "Stunt Mode", "--set", "Mode=2", "--set",
-                                      "LevelsStunt=-3", "--script", "a.zs", "--data-dir", "d", "--seed", "42",
-                                      "--frames", "10", "--quality", "4", "--size", "2340x1080", "--screenshot",
-                                      "s.png", "--autopilot", "--offline"});
+    ParseResult r = parseCommandLine({"--headless",
+                                      "--scene",
+                                      "Stunt Mode",
+                                      "--set",
+                                      "Mode=2",
+                                      "--set",
+                                      "LevelsStunt=-3",
+                                      "--script",
+                                      "a.zs",
+                                      "--data-dir",
+                                      "d",
+                                      "--seed",
+                                      "42",
+                                      "--frames",
+                                      "10",
+                                      "--quality",
+                                      "4",
+                                      "--size",
+                                      "2340x1080",
+                                      "--screenshot",
+                                      "s.png",
+                                      "--autopilot",
+                                      "--offline"});
     ASSERT_EQ(r.error, "");
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless && o.autopilot && o.offline);

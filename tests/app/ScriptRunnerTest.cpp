@@ -15,7 +15,7 @@ namespace {
 
 // Counts presses of the F key and holds a score it can be told to add to.
 class ScriptTarget : public Component {
-public:
+  public:
     int presses = 0;
     int score = 0;
     std::string name = "target";
@@ -34,7 +34,7 @@ public:
 };
 
 class Script : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Registry::instance().add<ScriptTarget>("ScriptTarget");
         Log::setEcho(false);
@@ -57,7 +57,8 @@ protected:
         std::string error;
         auto commands = ScriptRunner::parse(source, "t.zs", error);
         if (!error.empty()) return error;
-        ScriptRunner runner(engine, "t.zs", std::move(commands), [&] { engine.frame(1.0 / 60); }, out);
+        ScriptRunner runner(
+            engine, "t.zs", std::move(commands), [&] { engine.frame(1.0 / 60); }, out);
         return runner.run() == 0 ? "" : runner.failure();
     }
 
@@ -91,12 +92,17 @@ TEST_F(Script, DrivesTheGameAndChecksIt) {
 }
 
 TEST_F(Script, AFailedExpectationNamesTheLine) {
-    EXPECT_EQ(play("set Cash 5\n\nexpect-store Cash 6\n"), "t.zs:3: expect-store Cash 6: store holds 5");
-    EXPECT_EQ(play("expect-shown Level/Panel true"), "t.zs:1: expect-shown Level/Panel true: object is hidden");
-    EXPECT_EQ(play("call Level/Ghost Bump"), "t.zs:1: call Level/Ghost Bump: no object at 'Level/Ghost'");
-    EXPECT_EQ(play("expect-log \"never said\""), "t.zs:1: expect-log \"never said\": no log line contains it");
+    EXPECT_EQ(play("set Cash 5\n\nexpect-store Cash 6\n"),
+              "t.zs:3: expect-store Cash 6: store holds 5");
+    EXPECT_EQ(play("expect-shown Level/Panel true"),
+              "t.zs:1: expect-shown Level/Panel true: object is hidden");
+    EXPECT_EQ(play("call Level/Ghost Bump"),
+              "t.zs:1: call Level/Ghost Bump: no object at 'Level/Ghost'");
+    EXPECT_EQ(play("expect-log \"never said\""),
+              "t.zs:1: expect-log \"never said\": no log line contains it");
     EXPECT_EQ(play("click Level/Bike"), "t.zs:1: click Level/Bike: this build has no UI to click");
-    EXPECT_EQ(play("timescale 0\nwait 1"), "t.zs:2: wait 1: game time does not advance (time scale 0.0)");
+    EXPECT_EQ(play("timescale 0\nwait 1"),
+              "t.zs:2: wait 1: game time does not advance (time scale 0.0)");
 }
 
 TEST_F(Script, BadScriptsAreRefusedBeforeAnythingRuns) {
@@ -107,7 +113,8 @@ TEST_F(Script, BadScriptsAreRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(Script, HoldsKeysAndVirtualInputAcrossFrames) {
-    EXPECT_EQ(play("hold F\nwait-frames 3\naxis Vertical 0.899\nhold-button Jump\nwait-frames 1"), "");
+    EXPECT_EQ(play("hold F\nwait-frames 3\naxis Vertical 0.899\nhold-button Jump\nwait-frames 1"),
+              "");
     EXPECT_TRUE(Input::current().getKey(Key::F));
     EXPECT_FLOAT_EQ(Input::current().getAxis("Vertical"), 0.899f);
     EXPECT_TRUE(Input::current().getButton("Jump"));

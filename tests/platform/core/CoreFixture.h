@@ -18,7 +18,7 @@ inline std::vector<std::string>& journal() {
 }
 
 class Recorder : public Component {
-public:
+  public:
     std::string label = "r";
     int counter = 0;
     float speed = 1.5f;
@@ -39,7 +39,9 @@ public:
     void onLateUpdate() override { note("late"); }
     void onPhysicsStep() override { note("step"); }
     void onDestroyed() override { note("destroyed"); }
-    void onTriggerEnter(SceneObject& o) override { journal().push_back(label + ":enter " + o.name()); }
+    void onTriggerEnter(SceneObject& o) override {
+        journal().push_back(label + ":enter " + o.name());
+    }
 
     void Bump() { ++counter; }
     void Add(int n) { counter += n; }
@@ -63,7 +65,7 @@ public:
 
 // Quiet: components that only exist to be found.
 class Marker : public Component {
-public:
+  public:
     int value = 0;
     static void reflect(TypeBuilder<Marker>& t) { t.field("value", &Marker::value); }
 };
@@ -74,7 +76,7 @@ inline void registerTestTypes() {
 }
 
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerTestTypes();
         journal().clear();

@@ -29,8 +29,9 @@ TEST_F(Frame, MomentsRunInTheFrameOrder) {
     }());
     journal().clear();
     engine.frame(0.02);  // exactly one physics step
-    std::vector<std::string> expected = {"sys:input", "a:started", "a:step", "sys:world", "a:update",
-                                         "a:routine", "sys:animate", "a:late", "sys:render", "a:end of frame"};
+    std::vector<std::string> expected = {"sys:input",  "a:started",     "a:step",      "sys:world",
+                                         "a:update",   "a:routine",     "sys:animate", "a:late",
+                                         "sys:render", "a:end of frame"};
     EXPECT_EQ(journal(), expected);
 }
 
@@ -41,12 +42,13 @@ TEST_F(Frame, ALoadedBatchIsCreatedBeforeAnyStarts) {
     engine.loadScene("s");
     engine.frame(1.0 / 60);
     std::vector<std::string> head(journal().begin(), journal().begin() + 6);
-    std::vector<std::string> expected = {"a:created", "b:created", "a:enabled", "b:enabled", "a:started", "b:started"};
+    std::vector<std::string> expected = {"a:created", "b:created", "a:enabled",
+                                         "b:enabled", "a:started", "b:started"};
     EXPECT_EQ(head, expected);
 }
 
 class Spawner : public Component {
-public:
+  public:
     void onUpdate() override {
         if (done) return;
         done = true;
@@ -77,7 +79,8 @@ TEST_F(Frame, ObjectsMadeOrDestroyedInAnUpdateJoinOrLeaveAfterThatPass) {
     EXPECT_EQ(entries("new"), (std::vector<std::string>{"created", "enabled", "started", "late"}));
     // Destroyed now: gone before its own update in the same pass.
     auto now = entries("now-death");
-    EXPECT_EQ(now, (std::vector<std::string>{"created", "enabled", "started", "disabled", "destroyed"}));
+    EXPECT_EQ(now,
+              (std::vector<std::string>{"created", "enabled", "started", "disabled", "destroyed"}));
     EXPECT_FALSE(watch.valid());
     // Destroyed at the end of the frame: it still had its updates.
     EXPECT_EQ(entries("late-death").back(), "destroyed");
@@ -115,7 +118,8 @@ TEST_F(Frame, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
     Recorder& good = addRecorder(engine.createObject("Good"), "good");
     engine.frame(0.005);
     EXPECT_TRUE(Log::contains("update of Recorder on 'Bad/Child' failed: boom in update"));
-    EXPECT_EQ(entries("good"), (std::vector<std::string>{"created", "enabled", "started", "update", "late"}));
+    EXPECT_EQ(entries("good"),
+              (std::vector<std::string>{"created", "enabled", "started", "update", "late"}));
     // The rest of the failing component's moments still run.
     EXPECT_EQ(entries("bad").back(), "late");
     (void)good;

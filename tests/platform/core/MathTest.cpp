@@ -16,8 +16,9 @@ TEST(Math, EulerAnglesRoundTripInto0To360) {
     struct Case {
         Vec3 in, out;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},        {{10, 20, 30}, {10, 20, 30}},     {{-10, 0, 0}, {350, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},    {{0, 0, 359.5f}, {0, 0, 359.5f}}, {{45, 370, -45}, {45, 10, 315}},
+        {{0, 0, 0}, {0, 0, 0}},           {{10, 20, 30}, {10, 20, 30}},
+        {{-10, 0, 0}, {350, 0, 0}},       {{0, -90, 0}, {0, 270, 0}},
+        {{0, 0, 359.5f}, {0, 0, 359.5f}}, {{45, 370, -45}, {45, 10, 315}},
         {{80, 200, 100}, {80, 200, 100}},
     };
     for (const auto& c : cases) {
@@ -40,9 +41,10 @@ TEST(Math, EulerTurnsZThenXThenY) {
 TEST(Math, RoundHalfEvenToOneDecimal) {
     struct Case {
         double in, out;
-    } cases[] = {{44.1, 44.1}, {12.25 * 3.6, 44.1}, {0.25, 0.2}, {0.35, 0.4}, {0.45, 0.4},
+    } cases[] = {{44.1, 44.1}, {12.25 * 3.6, 44.1}, {0.25, 0.2},   {0.35, 0.4}, {0.45, 0.4},
                  {1.04, 1.0},  {1.06, 1.1},         {-0.25, -0.2}, {5.04, 5.0}, {5.06, 5.1}};
-    for (const auto& c : cases) EXPECT_NEAR(roundHalfEven(c.in, 1), c.out, 1e-9) << c.in;
+    for (const auto& c : cases)
+        EXPECT_NEAR(roundHalfEven(c.in, 1), c.out, 1e-9) << c.in;
 }
 
 TEST(Math, LookRotationAndWorldDirections) {
@@ -68,7 +70,8 @@ TEST(FixedStepClock, StepsFollowTheTimeScale) {
         FixedStepClock clock;
         clock.setTimeScale(c.scale);
         int steps = 0;
-        for (int i = 0; i < c.frames; ++i) steps += clock.advance(1.0 / 60.0).steps;
+        for (int i = 0; i < c.frames; ++i)
+            steps += clock.advance(1.0 / 60.0).steps;
         EXPECT_EQ(steps, c.expectedSteps) << "scale " << c.scale;
     }
 }

@@ -37,7 +37,8 @@ TEST_F(Reflection, ReferencesNameTheirComponentAndFieldWhenUnsetOrDestroyed) {
         (void)r.numbers[3];
         ADD_FAILURE();
     } catch (const SceneError& e) {
-        EXPECT_STREQ(e.what(), "Recorder on 'holder', field 'numbers': index 3 is out of range (size 0)");
+        EXPECT_STREQ(e.what(),
+                     "Recorder on 'holder', field 'numbers': index 3 is out of range (size 0)");
     }
     EXPECT_THROW((void)r.numbers[-1], SceneError);
 }
@@ -54,7 +55,10 @@ TEST_F(Reflection, FieldsReadBackThroughTheirCodecs) {
 }
 
 TEST_F(Reflection, BoundOperationsRunUnderTheGuard) {
-    engine.registerScene("ui", Json::parse(R"({"objects": [{"name": "Menu", "components": [{"type": "Recorder", "fields": {"label": "m", "throwIn": "never"}}]}]})"));
+    engine.registerScene(
+        "ui",
+        Json::parse(
+            R"({"objects": [{"name": "Menu", "components": [{"type": "Recorder", "fields": {"label": "m", "throwIn": "never"}}]}]})"));
     engine.loadScene("ui");
     OperationBinding b;
     b.target = engine.find("Menu");

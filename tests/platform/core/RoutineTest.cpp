@@ -15,7 +15,8 @@ TEST_F(Routines, WaitSecondsFollowsGameTimeUnderEveryTimeScale) {
         float scale;
         double wallSeconds;
         bool resumed;
-    } cases[] = {{1.0f, 1.1, true}, {1.0f, 0.9, false}, {0.0001f, 60.0, false}, {0.0f, 60.0, false}};
+    } cases[] = {
+        {1.0f, 1.1, true}, {1.0f, 0.9, false}, {0.0001f, 60.0, false}, {0.0f, 60.0, false}};
     for (const auto& c : cases) {
         Engine e;
         SceneObject& o = e.createObject("o");
@@ -25,7 +26,8 @@ TEST_F(Routines, WaitSecondsFollowsGameTimeUnderEveryTimeScale) {
         r.startRoutine(waitThenNote(1.0f, &at));
         int frames = static_cast<int>(c.wallSeconds * 60);
         e.runFrames(frames);
-        EXPECT_EQ(at.size(), c.resumed ? 1u : 0u) << "scale " << c.scale << " after " << c.wallSeconds << " s";
+        EXPECT_EQ(at.size(), c.resumed ? 1u : 0u)
+            << "scale " << c.scale << " after " << c.wallSeconds << " s";
         if (c.resumed) {
             EXPECT_GE(at[0], 1.0 - 1e-6);
             EXPECT_LT(at[0], 1.0 + 1.0 / 60 + 1e-6);
@@ -81,7 +83,8 @@ TEST_F(Routines, NestedRoutinesResumeTheirCaller) {
     r.startRoutine(outer(&log));
     EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins"}));
     engine.runFor(0.2);
-    EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins", "inner ends", "outer ends"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins", "inner ends",
+                                             "outer ends"}));
 }
 
 TEST_F(Routines, HidingOrDestroyingTheObjectStopsItsRoutinesForGood) {
@@ -178,7 +181,8 @@ TEST_F(Routines, ManyAtOnce) {
     SceneObject& o = engine.createObject("o");
     Recorder& r = addRecorder(o, "r");
     std::vector<double> at;
-    for (int i = 0; i < 500; ++i) r.startRoutine(waitThenNote(0.01f * (i % 50), &at));
+    for (int i = 0; i < 500; ++i)
+        r.startRoutine(waitThenNote(0.01f * (i % 50), &at));
     engine.runFor(0.6);
     EXPECT_EQ(at.size(), 500u);
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));

@@ -40,21 +40,29 @@ TEST_F(SceneFiles, BadFilesAreRefusedWholeWithOneClearError) {
         const char* json;
         const char* message;
     } cases[] = {
-        {"unknown component", R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]}]})",
+        {"unknown component",
+         R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]}]})",
          "object 'a/b': unknown component type 'Nope'"},
-        {"unknown field", R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"lable": "x"}}]}]})",
+        {"unknown field",
+         R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"lable": "x"}}]}]})",
          "object 'a': component 'Recorder': unknown field 'lable'"},
-        {"wrong type", R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"speed": "fast"}}]}]})",
+        {"wrong type",
+         R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"speed": "fast"}}]}]})",
          "object 'a': component 'Recorder': field 'speed': expected a number, got a string"},
-        {"out of range", R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"counter": 5000}}]}]})",
+        {"out of range",
+         R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"counter": 5000}}]}]})",
          "field 'counter': value 5000 is outside [0, 1000]"},
-        {"missing object", R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"other": "a/ghost"}}]}]})",
+        {"missing object",
+         R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"other": "a/ghost"}}]}]})",
          "field 'other': no object at path 'a/ghost'"},
-        {"missing component", R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"peer": "b"}}]}, {"name": "b"}]})",
+        {"missing component",
+         R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"peer": "b"}}]}, {"name": "b"}]})",
          "field 'peer': object 'b' has no Recorder"},
-        {"bad list element", R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"numbers": [1, "two"]}}]}]})",
+        {"bad list element",
+         R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"numbers": [1, "two"]}}]}]})",
          "field 'numbers': [1]: expected an integer, got a string"},
-        {"unknown key", R"({"objects": [{"name": "a", "postion": [0, 0, 0]}]})", "object 'a': unknown key 'postion'"},
+        {"unknown key", R"({"objects": [{"name": "a", "postion": [0, 0, 0]}]})",
+         "object 'a': unknown key 'postion'"},
         {"no name", R"({"objects": [{"components": []}]})", "missing 'name'"},
         {"missing template", R"({"objects": [{"template": "nothing_like_it", "name": "x"}]})",
          "object 'x': no template named 'nothing_like_it'"},
@@ -84,7 +92,8 @@ TEST_F(SceneFiles, AFileOnDiskNamesItselfInErrors) {
         e.loadScene("broken");
         ADD_FAILURE();
     } catch (const SceneError& err) {
-        EXPECT_NE(std::string(err.what()).find("broken.json: not valid JSON"), std::string::npos) << err.what();
+        EXPECT_NE(std::string(err.what()).find("broken.json: not valid JSON"), std::string::npos)
+            << err.what();
     }
     EXPECT_THROW(e.loadScene("../broken"), SceneError);  // names stay inside scenes/
     std::filesystem::remove_all(dir);
@@ -117,7 +126,8 @@ TEST_F(SceneFiles, AsyncLoadReportsProgressAndWaitsForActivation) {
 
 TEST_F(SceneFiles, AFailedAsyncLoadKeepsTheOldScene) {
     engine.registerScene("old", Json::parse(R"({"objects": [{"name": "old"}]})"));
-    engine.registerScene("bad", Json::parse(R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})"));
+    engine.registerScene(
+        "bad", Json::parse(R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})"));
     engine.loadScene("old");
     auto load = engine.loadSceneAsync("bad");
     engine.runFrames(3);
@@ -128,7 +138,8 @@ TEST_F(SceneFiles, AFailedAsyncLoadKeepsTheOldScene) {
 }
 
 TEST_F(SceneFiles, TemplatesAreCopiedWithRelativeReferencesAndOverrides) {
-    engine.templates().registerTemplate("bike", Json::parse(R"({"object": {"name": "bike", "children": [
+    engine.templates().registerTemplate("bike",
+                                        Json::parse(R"({"object": {"name": "bike", "children": [
         {"name": "frame", "components": [{"type": "Recorder", "fields": {"label": "frame", "other": "wheel", "peer": "."}}]},
         {"name": "wheel", "components": [{"type": "Marker", "fields": {"value": 1}}]}],
         "components": [{"type": "Recorder", "fields": {"label": "root"}}]}})"));
@@ -147,9 +158,11 @@ TEST_F(SceneFiles, TemplatesAreCopiedWithRelativeReferencesAndOverrides) {
 
     SceneObject& copy = engine.instantiate("bike");
     EXPECT_EQ(copy.name(), "bike(Clone)");
-    EXPECT_EQ(copy.findChild("frame")->getComponent<Recorder>()->other.get(), copy.findChild("wheel"));
+    EXPECT_EQ(copy.findChild("frame")->getComponent<Recorder>()->other.get(),
+              copy.findChild("wheel"));
     EXPECT_EQ(copy.findChild("wheel")->getComponent<Marker>()->value, 1);
-    SceneObject& placed = engine.instantiate(TemplateRef{"bike"}, {0, 3, 0}, Quat::euler(0, 180, 0));
+    SceneObject& placed =
+        engine.instantiate(TemplateRef{"bike"}, {0, 3, 0}, Quat::euler(0, 180, 0));
     EXPECT_NEAR(placed.position().y, 3, 1e-6);
     EXPECT_THROW(engine.instantiate("no_such_template"), SceneError);
 }
