@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -10,7 +11,19 @@
 #include "platform/analytics/OutboxAnalytics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/device/Device.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/TiltEmulation.h"
+#include "platform/render/Quality.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SqliteIntStore.h"
 #include "progress/ProgressStore.h"
@@ -26,7 +39,30 @@ void onSignal(int) {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
+// First in every frame: the window's events, then the key and gamepad bindings of the virtual
+// input layer, then the edges of all of them become this frame's.
+class AppInput : public InputSystem {
+public:
+    explicit AppInput(Window* window) : window_(window), bindings_(InputBindings::defaults()) {}
+    bool quit() const { return quit_; }
+
+protected:
+    void pollDevices() override {
+        Input& input = Input::current();
+        if (window_ && !window_->pumpEvents(input)) quit_ = true;
+        bindings_.apply(input);
+    }
+
+private:
+    Window* window_;
+    InputBindings bindings_;
+    bool quit_ = false;
+};
+
 }  // namespace
+
+static int runGame(Engine& engine, Window* window, const AppOptions& options,
+                   std::vector<ScriptCommand> script, std::ostream& out, std::ostream& err);
 
 std::string startScene() {
     // Richest first; the list grows as the game does.
@@ -85,18 +121,47 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     ProgressStore::install(openIntStore(dataDir));
-    registerAllTypes();
-
-    Engine engine;
     Analytics::install(std::make_unique<OutboxAnalytics>(dataDir, [] {
         return Engine::hasCurrent() ? Engine::current().frameTime().gameTime : 0.0;
     }));
-    engine.addSystem(std::make_shared<InputSystem>());
-    if (!options.headless) {
-        Log::warning("no window backend in this build yet: running headless");
+    registerAllTypes();
+
+    // A screenshot of a headless run is drawn by the offscreen video driver.
+    std::unique_ptr<Window> window;
+    if (!options.headless || !options.screenshot.empty()) {
+        WindowOptions wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        wo.offscreen = options.headless;
+        window = Window::open(wo);
+        if (!window) Log::warning("no window could be opened: running headless");
     }
-    if (!options.screenshot.empty())
-        Log::warning("--screenshot: this build cannot draw frames yet");
+    if (!window) Screen::setSize(options.width, options.height);
+    Device::current().setOffline(options.offline);
+    if (options.quality >= 0) QualitySettings::setCurrent(options.quality);
+
+    // The engine holds the renderer, whose GL objects must go before the window's context.
+    auto engine = std::make_unique<Engine>();
+    int code = runGame(*engine, window.get(), options, std::move(script), out, err);
+    engine.reset();
+    window.reset();
+    // The store and outbox close while the log still runs, so their last words are heard.
+    ProgressStore::install(nullptr);
+    Analytics::install(nullptr);
+    return code;
+}
+
+static int runGame(Engine& engine, Window* window, const AppOptions& options,
+                   std::vector<ScriptCommand> script, std::ostream& out, std::ostream& err) {
+    auto input = std::make_shared<AppInput>(window);
+    engine.addSystem(input);
+    engine.addSystem(std::make_shared<TiltEmulationSystem>(engine));
+    AudioSystem::install(engine, {.silent = window == nullptr});
+    TweenSystem::install(engine);
+    UiSystem& ui = UiSystem::install(engine);
+    std::shared_ptr<Renderer> renderer = Renderer::create(window);
+    ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
+    engine.addSystem(renderer);
     if (options.autopilot) Log::warning("--autopilot: this build has no autopilot yet");
 
     for (const auto& [key, value] : options.sets)
@@ -107,29 +172,58 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
         engine.loadScene(scene);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
-        ProgressStore::install(nullptr);
-        Analytics::install(nullptr);
         return 1;
     }
     Log::info("scene '" + scene + "' is running");
 
-    auto runFrame = [&] { engine.frame(kHeadlessFrame); };
+    // A window runs on the wall clock; headless and offscreen runs take exact 1/60 s frames so
+    // that they repeat.
+    bool realTime = window && !window->offscreen();
+    auto last = std::chrono::steady_clock::now();
+    auto runFrame = [&] {
+        double dt = kHeadlessFrame;
+        if (realTime) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        if (window) ui.setScreenSize(window->width(), window->height());
+        engine.frame(dt);
+        if (window) window->swap();
+    };
+    ScriptHooks hooks;
+    hooks.click = [](SceneObject& o) -> std::string {
+        auto* b = o.getComponent<Button>();
+        if (!b) return "no button on '" + o.path() + "'";
+        return b->click() ? "" : "the button is not interactable";
+    };
+    hooks.text = [](SceneObject& o) -> std::optional<std::string> {
+        auto* t = o.getComponent<Text>();
+        if (!t) return std::nullopt;
+        return t->text;
+    };
+    hooks.screenshot = [r = renderer.get()](const std::filesystem::path& file) -> std::string {
+        return r->saveScreenshot(file) ? "" : "the frame could not be written (see the log)";
+    };
+
     int code = 0;
     if (!options.script.empty()) {
-        ScriptRunner runner(engine, options.script.string(), std::move(script), runFrame, out);
+        ScriptRunner runner(engine, options.script.string(), std::move(script), runFrame, out, hooks);
         code = runner.run();
         if (code != 0) err << runner.failure() << "\n";
     } else {
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
-        for (long i = 0; (options.frames < 0 || i < options.frames) && !g_stop; ++i)
+        for (long i = 0; (options.frames < 0 || i < options.frames) && !g_stop; ++i) {
             runFrame();
+            if (input->quit() || Device::current().quitRequested()) break;
+        }
+    }
+    if (!options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot) && code == 0) {
+        code = 1;
     }
     Log::info("stopped after " + std::to_string(engine.frameTime().frameCount) + " frames, " +
               std::to_string(engine.frameTime().gameTime) + " game seconds");
-    // The store and outbox close while the log still runs, so their last words are heard.
-    ProgressStore::install(nullptr);
-    Analytics::install(nullptr);
     return code;
 }
 

@@ -1,11 +1,21 @@
 #include "tools/AllTypes.h"
 
+#include "platform/audio/AudioSource.h"
+#include "content/ContentTypes.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
+#include "ui/Gradient.h"
 
 namespace zk {
 
 void registerAllTypes() {
     registerCoreTypes();
+    registerRenderTypes();
+    registerContentTypes();
+    registerUiTypes();
+    registerAudioTypes();
+    registerGameUiTypes();
     // Each service and game folder adds its register function here as it lands
     // (registerPhysics3dTypes(), registerBikeTypes(), ...), and its library to zk_alltypes.
 }

@@ -70,8 +70,10 @@ int checkAssets(const fs::path& assets, std::ostream& out) {
             out << problemLine(file, std::string("unexpected failure: ") + e.what()) << '\n';
         }
     };
-    for (const auto& file : jsonFiles(scenes)) check(file, false);
-    for (const auto& file : jsonFiles(templates)) check(file, true);
+    for (const auto& file : jsonFiles(scenes))
+        check(file, false);
+    for (const auto& file : jsonFiles(templates))
+        check(file, true);
     return failed == 0 ? 0 : 1;
 }
 

@@ -169,8 +169,12 @@ void Engine::markPersistent(SceneObject& object) {
     while (root->parent_)
         root = root->parent_;
     if (root != &object) {
-        Log::warning("'" + object.path() + "' is not a root: its root '" + root->name() +
-                     "' survives scene changes instead");
+        // Built up from a std::string: GCC 12 at -O3 warns falsely (-Wrestrict) on
+        // "literal" + std::string&&.
+        std::string text = "'";
+        text += object.path() + "' is not a root: its root '" + root->name() +
+                "' survives scene changes instead";
+        Log::warning(text);
     }
     root->persistent_ = true;
 }

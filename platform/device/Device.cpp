@@ -1,0 +1,65 @@
+#include "platform/device/Device.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/Log.h"
+#include "platform/render/Quality.h"
+
+namespace zk {
+
+Device::Device() : backend_(makeSystemDeviceBackend()) {}
+
+Device& Device::current() {
+    static Device device;
+    return device;
+}
+
+void Device::setBackend(std::unique_ptr<DeviceBackend> backend) {
+    backend_ = backend ? std::move(backend) : makeSystemDeviceBackend();
+}
+
+int Device::systemMemorySize() const {
+    return backend_->systemMemoryMB();
+}
+
+std::vector<std::string> Device::qualityLevelNames() const {
+    return QualitySettings::names();
+}
+int Device::qualityLevel() const {
+    return QualitySettings::current();
+}
+void Device::setQualityLevel(int index) {
+    QualitySettings::setCurrent(index);
+}
+
+NetworkReachability Device::internetReachability() const {
+    return offline_ ? NetworkReachability::NotReachable : backend_->reachability();
+}
+
+bool Device::isOpenableUrl(const std::string& url) {
+    std::string lower = url;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* scheme : {"http://", "https://"}) {
+        std::string s = scheme;
+        if (lower.size() > s.size() && lower.compare(0, s.size(), s) == 0) return true;
+    }
+    return false;
+}
+
+bool Device::openURL(const std::string& url) {
+    if (!isOpenableUrl(url)) {
+        Log::warning("refused to open URL '" + url + "': only http and https links open");
+        return false;
+    }
+    backend_->openUrl(url);
+    return true;
+}
+
+void Device::quit() {
+    if (!quit_) Log::info("the app was asked to quit");
+    quit_ = true;
+}
+
+}  // namespace zk

@@ -1,0 +1,79 @@
+#pragma once
+// Device services: memory size, graphics quality levels, network reachability, opening links
+// and ending the app. One per process (Device::current()); what it asks of the machine goes
+// through a backend: the system one (Linux /proc, SDL when a window is up) or a silent one
+// that tests set up by hand.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
+
+class DeviceBackend {
+  public:
+    virtual ~DeviceBackend() = default;
+    virtual int systemMemoryMB() const = 0;
+    virtual NetworkReachability reachability() const = 0;
+    // Hands a checked http(s) link to the system browser.
+    virtual void openUrl(const std::string& url) = 0;
+};
+
+// /proc/meminfo (or SDL's figure) for memory, a default route in /proc/net/route for the
+// network (no traffic is sent), SDL_OpenURL for links when SDL runs, else a log line.
+std::unique_ptr<DeviceBackend> makeSystemDeviceBackend();
+
+// Reports what it is told and records the links it was asked to open.
+class SilentDeviceBackend : public DeviceBackend {
+  public:
+    int memoryMB = 2048;
+    NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> opened;
+
+    int systemMemoryMB() const override { return memoryMB; }
+    NetworkReachability reachability() const override { return network; }
+    void openUrl(const std::string& url) override { opened.push_back(url); }
+};
+
+class Device {
+  public:
+    static Device& current();
+    // Replaces the backend (the system one is used until then).
+    void setBackend(std::unique_ptr<DeviceBackend> backend);
+    DeviceBackend& backend() { return *backend_; }
+
+    int systemMemorySize() const;  // megabytes
+
+    // The engine's ordered quality levels and the one in force.
+    std::vector<std::string> qualityLevelNames() const;
+    int qualityLevel() const;
+    void setQualityLevel(int index);
+
+    // --offline forces NotReachable whatever the backend says.
+    void setOffline(bool offline) { offline_ = offline; }
+    bool offline() const { return offline_; }
+    NetworkReachability internetReachability() const;
+
+    // Opens http and https links; anything else is refused with the log line
+    // "refused to open URL '...': only http and https links open". True when handed on.
+    bool openURL(const std::string& url);
+    static bool isOpenableUrl(const std::string& url);
+
+    // Asks the app to end; the app loop reads quitRequested() after each frame.
+    void quit();
+    bool quitRequested() const { return quit_; }
+    void clearQuitRequest() { quit_ = false; }
+
+  private:
+    Device();
+    std::unique_ptr<DeviceBackend> backend_;
+    bool offline_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace zk

@@ -1,0 +1,71 @@
+#pragma once
+// Triangle meshes: positions, normals, UVs and vertex colours, shared between renderers. A
+// mesh built in code (terrain) is changed with setData; the GPU copy follows `version`.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Codec.h"
+#include "platform/core/Math.h"
+
+namespace zk {
+
+struct MeshData {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;  // one per position (or empty: computed flat by recalculate)
+    std::vector<Vec2> uvs;      // one per position, or empty
+    std::vector<Color> colors;  // one per position, or empty (white)
+    std::vector<std::uint32_t> indices;  // triangles; front faces wind counter-clockwise
+                                         // seen from outside in a right-handed reading
+};
+
+class Mesh {
+  public:
+    explicit Mesh(MeshData data = {}, std::string name = {});
+
+    const MeshData& data() const { return data_; }
+    // Replaces the data; missing normals are computed, missing UVs and colours filled in.
+    // Indices beyond the vertex list are dropped with an error.
+    void setData(MeshData data);
+    const std::string& name() const { return name_; }
+    std::uint64_t id() const { return id_; }
+    std::uint64_t version() const { return version_; }
+    std::size_t vertexCount() const { return data_.positions.size(); }
+    std::size_t triangleCount() const { return data_.indices.size() / 3; }
+    // Local-space bounding sphere.
+    Vec3 boundsCentre() const { return centre_; }
+    float boundsRadius() const { return radius_; }
+
+  private:
+    MeshData data_;
+    std::string name_;
+    std::uint64_t id_;
+    std::uint64_t version_ = 0;
+    Vec3 centre_;
+    float radius_ = 0;
+};
+
+// Smooth normals from the triangles (area weighted).
+std::vector<Vec3> computeNormals(const std::vector<Vec3>& positions,
+                                 const std::vector<std::uint32_t>& indices);
+
+// Meshes by name, built once by a registered generator ("box", "sphere", ...).
+class MeshLibrary {
+  public:
+    using Generator = std::function<MeshData()>;
+    static void registerGenerator(const std::string& name, Generator generator);
+    static bool knows(const std::string& name);
+    static std::shared_ptr<Mesh> get(const std::string& name);  // nullptr + warning if unknown
+};
+
+template <>
+struct Codec<std::shared_ptr<Mesh>> : CodecBase<std::shared_ptr<Mesh>> {
+    static std::string typeName() { return "Mesh"; }
+    static std::string check(const Json& j, const CheckContext&);
+    static void read(const Json& j, std::shared_ptr<Mesh>& v, const ResolveContext&);
+    static Json write(const std::shared_ptr<Mesh>& v);
+};
+
+}  // namespace zk

@@ -1,0 +1,43 @@
+#include "platform/render/Quality.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace zk {
+
+namespace {
+int currentIndex = 2;
+}
+
+const std::vector<QualityLevel>& QualitySettings::levels() {
+    static const std::vector<QualityLevel> table = {
+        {"VeryLow", 0.5f, false, 0, 0, 150, 64},      {"Low", 0.75f, false, 0, 0, 250, 128},
+        {"Medium", 1.0f, true, 1024, 0, 400, 256},    {"High", 1.0f, true, 2048, 2, 600, 512},
+        {"VeryHigh", 1.0f, true, 2048, 4, 800, 1024}, {"Ultra", 1.0f, true, 4096, 8, 1500, 2048},
+    };
+    return table;
+}
+
+std::vector<std::string> QualitySettings::names() {
+    std::vector<std::string> out;
+    for (const auto& l : levels())
+        out.push_back(l.name);
+    return out;
+}
+
+int QualitySettings::current() {
+    return currentIndex;
+}
+
+void QualitySettings::setCurrent(int index) {
+    int last = static_cast<int>(levels().size()) - 1;
+    int clamped = std::clamp(index, 0, last);
+    if (clamped != index) {
+        Log::warning("quality level " + std::to_string(index) + " is outside 0.." +
+                     std::to_string(last) + "; using " + std::to_string(clamped));
+    }
+    currentIndex = clamped;
+}
+
+}  // namespace zk

@@ -1,0 +1,234 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Quality.h"
+#include "platform/render/RenderMath.h"
+#include "platform/render/Screen.h"
+
+namespace zk {
+
+namespace {
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int i) { return Vec4{m.m[i], m.m[4 + i], m.m[8 + i], m.m[12 + i]}; };
+        Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        auto add = [](Vec4 a, Vec4 b, float s) {
+            return Vec4{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w};
+        };
+        planes[0] = add(r3, r0, 1);
+        planes[1] = add(r3, r0, -1);
+        planes[2] = add(r3, r1, 1);
+        planes[3] = add(r3, r1, -1);
+        planes[4] = add(r3, r2, 1);
+        planes[5] = add(r3, r2, -1);
+    }
+    bool outside(Vec3 c, float radius) const {
+        for (const Vec4& p : planes) {
+            float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius * len) return true;
+        }
+        return false;
+    }
+};
+
+struct Candidate {
+    DrawItem item;
+    Vec3 centre;
+    float radius;
+};
+
+std::vector<Candidate> collectRenderers() {
+    std::vector<Candidate> out;
+    for (MeshRenderer* r : Engine::current().findComponents<MeshRenderer>()) {
+        if (!r->activeAndEnabled() || !r->mesh || r->mesh->triangleCount() == 0) continue;
+        Candidate c;
+        c.item.mesh = r->mesh.get();
+        c.item.material = &r->drawMaterial();
+        c.item.model = r->object().localToWorld();
+        c.item.castShadows = r->castShadows;
+        c.item.receiveShadows = r->receiveShadows;
+        Vec3 s = r->object().lossyScale();
+        float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        c.centre = c.item.model.transformPoint(r->mesh->boundsCentre());
+        c.radius = r->mesh->boundsRadius() * scale;
+        out.push_back(c);
+    }
+    return out;
+}
+
+void addParticles(CameraView& view, Quat cameraRotation) {
+    Vec3 right = cameraRotation * Vec3::right();
+    Vec3 up = cameraRotation * Vec3::up();
+    for (ParticleSystem* ps : Engine::current().findComponents<ParticleSystem>()) {
+        if (!ps->activeAndEnabled() || ps->particles().empty()) continue;
+        static const Material defaultParticle = [] {
+            Material m("Default-Particle");
+            m.setBlendMode(BlendMode::Transparent);
+            m.setUnlit(true);
+            return m;
+        }();
+        DynamicBatch batch;
+        batch.material = ps->material ? ps->material.get() : &defaultParticle;
+        // Back to front within the system so blending reads right.
+        std::vector<const Particle*> order;
+        for (const Particle& p : ps->particles())
+            order.push_back(&p);
+        std::sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) {
+            return dot(a->position - view.position, view.forward) >
+                   dot(b->position - view.position, view.forward);
+        });
+        for (const Particle* p : order) {
+            float t = clampf(p->age / p->lifetime, 0, 1);
+            float half = lerpf(ps->startSize, ps->endSize, t) * 0.5f;
+            Color c = lerp(ps->startColor, ps->endColor, t);
+            auto base = static_cast<std::uint32_t>(batch.vertices.size());
+            Vec3 r = right * half, u = up * half;
+            batch.vertices.push_back({p->position - r - u, {0, 0}, c});
+            batch.vertices.push_back({p->position + r - u, {1, 0}, c});
+            batch.vertices.push_back({p->position + r + u, {1, 1}, c});
+            batch.vertices.push_back({p->position - r + u, {0, 1}, c});
+            for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u})
+                batch.indices.push_back(base + i);
+        }
+        view.particles.push_back(std::move(batch));
+    }
+}
+
+}  // namespace
+
+FrameScene Renderer::gather() {
+    FrameScene f;
+    const QualityLevel& q = QualitySettings::currentLevel();
+    f.width = Screen::width();
+    f.height = Screen::height();
+    f.renderScale = q.renderScale;
+    f.msaa = q.msaa;
+    if (!Engine::hasCurrent()) return f;
+
+    const RenderEnvironment& env = RenderEnvironment::active();
+    f.skyTop = env.skyTop;
+    f.skyHorizon = env.skyHorizon;
+    f.skyBottom = env.skyBottom;
+    f.ambientSky = env.ambientSky;
+    f.ambientGround = env.ambientGround;
+    f.fog = env.fog;
+    f.fogColor = env.fogColor;
+    f.fogStart = env.fogStart;
+    f.fogEnd = std::max(env.fogEnd, env.fogStart + 1e-3f);
+
+    Light* sun = Light::sun();
+    if (sun) {
+        f.lightDirection = sun->direction().normalized();
+        f.lightColor = sun->color;
+        f.lightIntensity = sun->intensity;
+        f.shadowStrength = sun->shadowStrength;
+    }
+
+    std::vector<Candidate> candidates = collectRenderers();
+    for (Camera* cam : Camera::allCameras()) {
+        CameraView v;
+        v.view = cam->viewMatrix();
+        v.projection = cam->projectionMatrix();
+        v.viewProjection = v.projection * v.view;
+        v.position = cam->object().position();
+        v.forward = cam->object().forward();
+        v.nearPlane = cam->nearClipPlane;
+        v.farPlane = cam->farClipPlane;
+        cam->pixelRect(f.width, f.height, v.viewportX, v.viewportY, v.viewportWidth,
+                       v.viewportHeight);
+        if (v.viewportWidth <= 0 || v.viewportHeight <= 0) continue;
+        v.clear = cam->clearFlags;
+        v.background = cam->backgroundColor;
+        float reach = std::min(q.drawDistance, cam->farClipPlane);
+        Frustum frustum(v.viewProjection);
+        for (const Candidate& c : candidates) {
+            float d = distance(c.centre, v.position);
+            if (d - c.radius > reach || frustum.outside(c.centre, c.radius)) {
+                ++v.culled;
+                continue;
+            }
+            DrawItem item = c.item;
+            item.viewDistance = d;
+            (item.material->transparent() ? v.transparent : v.opaque).push_back(item);
+        }
+        std::sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.viewDistance < b.viewDistance;
+        });
+        std::sort(
+            v.transparent.begin(), v.transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.viewDistance > b.viewDistance; });
+        addParticles(v, cam->object().rotation());
+        f.cameras.push_back(std::move(v));
+    }
+
+    Camera* mainCam = Camera::main();
+    if (q.shadows && q.shadowMapSize > 0 && sun && sun->shadows && mainCam) {
+        // One shadow map covers a sphere ahead of the main camera.
+        float reach = std::min(sun->shadowDistance, q.drawDistance);
+        float radius = reach * 0.5f;
+        Vec3 centre = mainCam->object().position() + mainCam->object().forward() * radius;
+        Vec3 dir = f.lightDirection;
+        Quat lightRot =
+            Quat::lookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
+        // Snap the centre to whole shadow texels so that the edges do not crawl as it moves.
+        Mat4 toLight = zk::viewMatrix(Vec3{}, lightRot);
+        Vec3 lc = toLight.transformPoint(centre);
+        float texel = 2 * radius / float(q.shadowMapSize);
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        centre = lightRot * lc;
+        Mat4 lightView = zk::viewMatrix(centre - dir * (radius * 3), lightRot);
+        f.lightViewProjection =
+            orthographic(-radius, radius, -radius, radius, 0.1f, radius * 6) * lightView;
+        Frustum lightFrustum(f.lightViewProjection);
+        for (const Candidate& c : candidates) {
+            if (c.item.castShadows && !c.item.material->transparent() &&
+                !lightFrustum.outside(c.centre, c.radius)) {
+                f.shadowCasters.push_back(c.item);
+            }
+        }
+        f.shadowMapSize = q.shadowMapSize;
+    }
+    return f;
+}
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
+    gpu_ = backend_ != nullptr;
+    if (!backend_) backend_ = makeNullBackend();
+}
+
+std::shared_ptr<Renderer> Renderer::create(Window* window) {
+    std::unique_ptr<RenderBackend> backend;
+    if (window) backend = makeGlBackend(*window);
+    return std::make_shared<Renderer>(std::move(backend));
+}
+
+void Renderer::render(double /*interpolation*/) {
+    frame_ = gather();
+    backend_->draw(frame_, ui_);
+    ++framesDrawn_;
+}
+
+void Renderer::submitUi(UiDrawList list) {
+    ui_ = std::move(list);
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!backend_->readPixels(w, h, rgba)) {
+        Log::warning("screenshot '" + file.string() + "' not written: the " +
+                     std::string(backend_->name()) + " renderer has no pixels");
+        return false;
+    }
+    return writePng(file, w, h, rgba);
+}
+
+}  // namespace zk

@@ -1,0 +1,240 @@
+#include "platform/render/gl/GlResources.h"
+
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+#include "platform/render/UiDrawList.h"
+
+namespace zk::gl {
+
+namespace {
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    std::uint8_t color[4];
+};
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(clampf(v, 0, 1) * 255.0f + 0.5f);
+}
+
+void upload(GLuint id, int w, int h, const std::uint8_t* rgba, bool nearest, bool mipmaps) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    GLint mag = nearest ? GL_NEAREST : GL_LINEAR;
+    GLint min = nearest ? GL_NEAREST : (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    GLint wrap = mipmaps ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (mipmaps && !nearest) glGenerateMipmap(GL_TEXTURE_2D);
+}
+}  // namespace
+
+ResourceCache::~ResourceCache() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_)
+        glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : uiImages_)
+        glDeleteTextures(1, &t.id);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+const GpuMesh& ResourceCache::mesh(const Mesh& mesh) {
+    GpuMesh& g = meshes_[mesh.id()];
+    g.lastUsed = frame_;
+    if (g.vao && g.version == mesh.version()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    const MeshData& d = mesh.data();
+    std::vector<PackedVertex> vertices(d.positions.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        PackedVertex& v = vertices[i];
+        v.position[0] = d.positions[i].x, v.position[1] = d.positions[i].y,
+        v.position[2] = d.positions[i].z;
+        v.normal[0] = d.normals[i].x, v.normal[1] = d.normals[i].y, v.normal[2] = d.normals[i].z;
+        v.uv[0] = d.uvs[i].x, v.uv[1] = d.uvs[i].y;
+        v.color[0] = toByte(d.colors[i].r), v.color[1] = toByte(d.colors[i].g);
+        v.color[2] = toByte(d.colors[i].b), v.color[3] = toByte(d.colors[i].a);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PackedVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(std::uint32_t)),
+                 d.indices.data(), GL_STATIC_DRAW);
+    auto stride = GLsizei(sizeof(PackedVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    glBindVertexArray(0);
+    g.indexCount = GLsizei(d.indices.size());
+    g.version = mesh.version();
+    return g;
+}
+
+GLuint ResourceCache::texture(const Texture& t) {
+    GpuTexture& g = textures_[t.id()];
+    g.lastUsed = frame_;
+    if (!g.id) glGenTextures(1, &g.id);
+    if (g.version != t.version()) {
+        upload(g.id, t.width(), t.height(), t.pixels().data(), t.nearestFilter, true);
+        g.version = t.version();
+    }
+    return g.id;
+}
+
+GLuint ResourceCache::uiImage(const UiImage& image) {
+    GpuTexture& g = uiImages_[&image];
+    g.lastUsed = frame_;
+    if (!g.id) glGenTextures(1, &g.id);
+    bool valid = image.width > 0 && image.height > 0 &&
+                 image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4;
+    if (!valid) return white();
+    if (g.version != image.version || g.width != image.width || g.height != image.height ||
+        g.version == 0) {
+        upload(g.id, image.width, image.height, image.rgba.data(), false, false);
+        g.version = image.version;
+        g.width = image.width;
+        g.height = image.height;
+    }
+    return g.id;
+}
+
+GLuint ResourceCache::white() {
+    if (!white_) {
+        const std::uint8_t px[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_);
+        upload(white_, 1, 1, px, true, false);
+    }
+    return white_;
+}
+
+void ResourceCache::endFrame(std::uint64_t frames) {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUsed > frames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto sweep = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (frame_ - it->second.lastUsed > frames) {
+                glDeleteTextures(1, &it->second.id);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(textures_);
+    sweep(uiImages_);
+    ++frame_;
+}
+
+bool RenderTarget::ensure(int w, int h, int s, bool d) {
+    if (fbo && w == width && h == height && s == samples && d == withDepth) return true;
+    release();
+    width = w, height = h, samples = s, withDepth = d;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (samples > 0) {
+        glGenRenderbuffers(1, &colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  colorBuffer);
+    } else {
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    }
+    if (withDepth) {
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        if (samples > 0) {
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        } else {
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) {
+        Log::error("renderer: a " + std::to_string(w) + " x " + std::to_string(h) +
+                   " target with " + std::to_string(s) + " samples is not complete");
+    }
+    return ok;
+}
+
+void RenderTarget::release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = colorBuffer = depth = 0;
+    width = height = 0;
+}
+
+bool ShadowTarget::ensure(int s) {
+    if (fbo && s == size) return true;
+    release();
+    size = s;
+    glGenTextures(1, &depth);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) Log::error("renderer: the " + std::to_string(s) + " shadow map is not complete");
+    return ok;
+}
+
+void ShadowTarget::release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (depth) glDeleteTextures(1, &depth);
+    fbo = depth = 0;
+    size = 0;
+}
+
+}  // namespace zk::gl

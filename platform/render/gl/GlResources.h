@@ -1,0 +1,67 @@
+#pragma once
+// GPU copies of meshes, textures and UI images, kept while they are used and refreshed when
+// their version moves; render targets sized to the frame. GL backend files only.
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/render/gl/GlApi.h"
+
+namespace zk {
+class Mesh;
+class Texture;
+struct UiImage;
+}  // namespace zk
+
+namespace zk::gl {
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t version = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+class ResourceCache {
+  public:
+    ~ResourceCache();
+    const GpuMesh& mesh(const Mesh& mesh);
+    GLuint texture(const Texture& texture);
+    GLuint uiImage(const UiImage& image);
+    GLuint white();
+    // Frees what was not used during the last `frames` frames.
+    void endFrame(std::uint64_t frames = 180);
+
+  private:
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    std::unordered_map<const UiImage*, GpuTexture> uiImages_;
+    GLuint white_ = 0;
+    std::uint64_t frame_ = 1;
+};
+
+// A colour + depth target, optionally multisampled; colour is a texture when single-sampled.
+struct RenderTarget {
+    GLuint fbo = 0, color = 0, colorBuffer = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+    bool withDepth = true;
+    // (Re)makes the target when the size or sample count differ; false if incomplete.
+    bool ensure(int width, int height, int samples, bool withDepth);
+    void release();
+};
+
+// Depth-only target with a comparison sampler for the shadow map.
+struct ShadowTarget {
+    GLuint fbo = 0, depth = 0;
+    int size = 0;
+    bool ensure(int size);
+    void release();
+};
+
+}  // namespace zk::gl

@@ -1,0 +1,46 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
+namespace zk {
+
+bool Button::click() {
+    if (!isInteractable()) return false;
+    clicked();
+    return true;
+}
+
+void Button::pressed(Vec2) {
+    if (!holdAxis.empty()) VirtualInput::setAxis(holdAxis, holdAxisValue);
+    if (!holdButton.empty()) VirtualInput::pressButton(holdButton);
+    if (!onPressed.empty()) onPressed.call();
+    for (auto& f : pressListeners_)
+        engine().guard(this, "button press", [&] { f(true); });
+}
+
+void Button::released(bool) {
+    if (!holdAxis.empty()) VirtualInput::setAxis(holdAxis, 0);
+    if (!holdButton.empty()) VirtualInput::releaseButton(holdButton);
+    if (!onReleased.empty()) onReleased.call();
+    for (auto& f : pressListeners_)
+        engine().guard(this, "button release", [&] { f(false); });
+}
+
+void Button::clicked() {
+    ++clicks_;
+    if (!onClick.empty()) onClick.call();
+    for (auto& f : clickListeners_)
+        engine().guard(this, "button click", f);
+}
+
+void Button::reflect(TypeBuilder<Button>& t) {
+    t.field("onClick", &Button::onClick);
+    t.field("onPressed", &Button::onPressed);
+    t.field("onReleased", &Button::onReleased);
+    t.field("holdAxis", &Button::holdAxis);
+    t.field("holdAxisValue", &Button::holdAxisValue).range(-1, 1);
+    t.field("holdButton", &Button::holdButton);
+}
+
+}  // namespace zk

@@ -1,0 +1,219 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+
+namespace zk {
+
+UiSystem::UiSystem(const std::filesystem::path& assetsDir)
+    : fontsDir_(assetsDir / "fonts"), textures_(assetsDir / "textures") {}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::install(Engine& engine) {
+    if (auto* existing = engine.service<UiSystem>()) return *existing;
+    auto system = std::make_shared<UiSystem>(engine.assetsDir());
+    engine.setService<UiSystem>(system);
+    engine.addSystem(system);
+    return *system;
+}
+
+UiSystem& UiSystem::of(Engine& engine) {
+    return install(engine);
+}
+
+void UiSystem::setScreenSize(int width, int height) {
+    screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+}
+
+Font* UiSystem::font(std::string_view id) {
+    if (auto it = fonts_.find(id); it != fonts_.end()) return it->second.get();
+    std::unique_ptr<Font> f;
+    try {
+        f = std::make_unique<Font>(fontsDir_ / (std::string(id) + ".ttf"));
+    } catch (const std::exception& e) {
+        Log::warning(std::string("ui: no font '") + std::string(id) + "' (" + e.what() + ")");
+    }
+    Font* raw = f.get();
+    fonts_.emplace(std::string(id), std::move(f));
+    return raw;
+}
+
+void UiSystem::addCanvas(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) {
+        canvases_.push_back(canvas);
+    }
+}
+
+void UiSystem::removeCanvas(Canvas* canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
+}
+
+void UiSystem::layout() {
+    order_.clear();
+    orderScale_.clear();
+    selectables_.clear();
+    std::vector<Canvas*> roots;
+    for (Canvas* c : canvases_) {
+        if (!c->activeAndEnabled()) continue;
+        SceneObject* p = c->object().parent();
+        // A canvas inside another is laid out as a plain node of the outer one.
+        if (p && p->getComponentInParent<Canvas>()) continue;
+        roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* c : roots) {
+        float s = c->scaleFactor(screen_);
+        SceneObject& o = c->object();
+        o.setLocalRotation(Quat::identity());
+        o.setLocalScale({s, s, 1});
+        o.setPosition({screen_.x / 2, screen_.y / 2, 0});
+        float w = screen_.x / s, h = screen_.y / s;
+        c->rect_ = {-w / 2, -h / 2, w, h};
+        c->lastScale_ = s;
+        layoutNode(o, c->rect_, s);
+    }
+}
+
+void UiSystem::layoutNode(SceneObject& node, const UiRect& rect, float scale) {
+    for (const auto& comp : node.components()) {
+        Component* c = comp.get();
+        if (c->destroyed() || !c->enabled()) continue;
+        if (auto* slider = dynamic_cast<Slider*>(c)) slider->updateVisuals();
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            order_.push_back(g);
+            orderScale_.push_back(scale);
+        } else if (auto* s = dynamic_cast<Selectable*>(c)) {
+            selectables_.push_back(s);
+        }
+    }
+    for (SceneObject* child : node.children()) {
+        if (!child->activeInHierarchy()) continue;
+        UiRect childRect;
+        if (auto* rt = child->getComponent<RectTransform>(); rt && rt->enabled()) {
+            rt->layout(rect);
+            childRect = rt->rect();
+        } else {
+            Vec3 p = child->localPosition();
+            childRect = {rect.x - p.x, rect.y - p.y, rect.width, rect.height};
+        }
+        layoutNode(*child, childRect, scale * std::abs(child->localScale().y));
+    }
+}
+
+bool UiSystem::contains(const Graphic& g, Vec2 pixel) const {
+    Vec3 local = g.object().inverseTransformPoint({pixel.x, pixel.y, 0});
+    UiRect r = g.rect();
+    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y &&
+           local.y <= r.y + r.height;
+}
+
+Graphic* UiSystem::hitTest(Vec2 pixel) const {
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget || !g->activeAndEnabled()) continue;
+        if (contains(*g, pixel)) return g;
+    }
+    return nullptr;
+}
+
+Selectable* UiSystem::selectableAt(Vec2 pixel) const {
+    Graphic* g = hitTest(pixel);
+    for (SceneObject* o = g ? &g->object() : nullptr; o; o = o->parent()) {
+        if (auto* s = o->getComponent<Selectable>()) return s;
+        if (o->getComponent<Canvas>() && !o->parent()) break;
+    }
+    return nullptr;
+}
+
+void UiSystem::processPointers(const std::vector<Pointer>& pointers) {
+    for (const Pointer& p : pointers) {
+        if (p.pressedThisFrame && !held_.count(p.id)) {
+            Selectable* s = selectableAt(p.position);
+            if (s && s->isInteractable()) {
+                held_[p.id] = s;
+                s->pointerDown(p.id, p.position);
+            }
+        } else if (p.down) {
+            if (auto it = held_.find(p.id); it != held_.end()) {
+                if (Selectable* s = it->second.get()) s->pointerDrag(p.id, p.position);
+            }
+        }
+        if (p.releasedThisFrame) {
+            if (auto it = held_.find(p.id); it != held_.end()) {
+                if (Selectable* s = it->second.get()) {
+                    s->pointerUp(p.id, p.position, selectableAt(p.position) == s);
+                }
+                held_.erase(it);
+            }
+        }
+    }
+    // Pointers that vanished (focus lost, input reset) let go without a click.
+    for (auto it = held_.begin(); it != held_.end();) {
+        bool present = std::any_of(pointers.begin(), pointers.end(),
+                                   [&](const Pointer& p) { return p.id == it->first; });
+        if (present) {
+            ++it;
+            continue;
+        }
+        if (Selectable* s = it->second.get()) s->pointerUp(it->first, {}, false);
+        it = held_.erase(it);
+    }
+}
+
+void UiSystem::pollInput() {
+    if (!readsInput_) return;
+    const auto& pointers = Input::current().pointers();
+    if (pointers.empty() && held_.empty()) return;
+    layout();
+    processPointers(pointers);
+}
+
+const UiDrawList& UiSystem::buildDrawList() {
+    for (Selectable* s : selectables_) {
+        if (s->life()->alive) s->updateTint();
+    }
+    std::size_t used = 0;
+    UiBatch* batch = nullptr;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Graphic* g = order_[i];
+        UiBuildContext context{*this, orderScale_[i]};
+        if (!g->engine().guard(g, "ui rebuild", [&] { g->rebuild(scratch_, context); })) continue;
+        if (scratch_.vertices.empty()) continue;
+        const UiImage* image = g->image(context);
+        if (!batch || batch->image != image) {
+            if (used == drawList_.batches.size()) drawList_.batches.emplace_back();
+            batch = &drawList_.batches[used++];
+            batch->image = image;
+            batch->vertices.clear();
+            batch->indices.clear();
+            batch->clip.reset();
+        }
+        Mat4 toScreen = g->object().localToWorld();
+        auto base = static_cast<std::uint32_t>(batch->vertices.size());
+        for (const UiVertex& v : scratch_.vertices) {
+            Vec3 p = toScreen.transformPoint({v.position.x, v.position.y, 0});
+            batch->vertices.push_back({{p.x, p.y}, v.uv, v.color});
+        }
+        for (std::uint32_t index : scratch_.indices)
+            batch->indices.push_back(base + index);
+    }
+    drawList_.batches.resize(used);
+    return drawList_;
+}
+
+void UiSystem::render(double) {
+    layout();
+    buildDrawList();
+    if (submit_) submit_(drawList_);
+}
+
+}  // namespace zk

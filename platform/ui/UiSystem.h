@@ -1,0 +1,95 @@
+#pragma once
+// The UI service: lays every canvas out for the screen, hands pointers to the widgets under
+// them, and builds the frame's draw list. It runs in two places of the frame:
+//   pollInput (after the input system): layout, then pointer events, so a held on-screen
+//     control has set its virtual axis before the frame's updates read it;
+//   render: layout again (objects may have moved), rebuild every graphic's mesh, batch them
+//     and hand the list to the submit callback (the renderer draws it over the 3D frame).
+// Everything works headless: no GL is touched here.
+//
+// Set-up in the app:
+//   auto& ui = UiSystem::install(engine);          // after the input system
+//   ui.setScreenSize(width, height);                // and on every resize
+//   ui.setSubmit([&](const UiDrawList& l) { renderer.submitUi(l); });  // before the renderer
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiAtlas.h"
+#include "platform/ui/UiTextures.h"
+
+namespace zk {
+
+class Canvas;
+class Font;
+class Selectable;
+
+class UiSystem : public EngineSystem {
+  public:
+    explicit UiSystem(const std::filesystem::path& assetsDir);
+    ~UiSystem() override;
+
+    static UiSystem& install(Engine& engine);
+    // The engine's UI system, installed on first use (call outside system hooks then).
+    static UiSystem& of(Engine& engine);
+
+    // Window size in pixels (not the render-scaled buffer).
+    void setScreenSize(int width, int height);
+    Vec2 screenSize() const { return screen_; }
+    void setSubmit(std::function<void(const UiDrawList&)> submit) { submit_ = std::move(submit); }
+    // Off: pointer events are not read from Input (tests feed processPointers themselves).
+    void setReadsInput(bool reads) { readsInput_ = reads; }
+
+    void pollInput() override;
+    void render(double interpolation) override;
+
+    // --- The steps, for tests and tools ---
+    void layout();
+    void processPointers(const std::vector<Pointer>& pointers);
+    const UiDrawList& buildDrawList();
+    const UiDrawList& drawList() const { return drawList_; }
+    // The topmost graphic that takes pointers at a pixel (from the last layout).
+    Graphic* hitTest(Vec2 pixel) const;
+    // The widget a pointer at `pixel` would act on.
+    Selectable* selectableAt(Vec2 pixel) const;
+    // Graphics in drawing order (from the last layout).
+    const std::vector<Graphic*>& drawOrder() const { return order_; }
+
+    UiAtlas& atlas() { return atlas_; }
+    UiTextures& textures() { return textures_; }
+    // A font by asset id ("DejaVuSans"); nullptr (and one warning) when missing.
+    Font* font(std::string_view id);
+
+    // Used by Canvas.
+    void addCanvas(Canvas* canvas);
+    void removeCanvas(Canvas* canvas);
+
+  private:
+    void layoutNode(SceneObject& node, const UiRect& parentRect, float scale);
+    bool contains(const Graphic& g, Vec2 pixel) const;
+
+    std::filesystem::path fontsDir_;
+    Vec2 screen_{1280, 720};
+    std::function<void(const UiDrawList&)> submit_;
+    bool readsInput_ = true;
+    std::vector<Canvas*> canvases_;
+    std::vector<Graphic*> order_;
+    std::vector<float> orderScale_;
+    std::vector<Selectable*> selectables_;
+    std::map<int, Ref<Selectable>> held_;
+    UiAtlas atlas_;
+    UiTextures textures_;
+    std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
+    UiDrawList drawList_;
+    UiMesh scratch_;
+};
+
+}  // namespace zk

@@ -1,0 +1,151 @@
+// Keys and gamepad into the virtual axes and buttons; tilt emulation into the accelerometer.
+#include <gtest/gtest.h>
+
+#include "platform/input/Bindings.h"
+#include "platform/input/TiltEmulation.h"
+
+namespace zk {
+namespace {
+
+class BindingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { in.reset(); }
+    void TearDown() override { in.reset(); }
+    // One frame: device events already in, then the bindings, then the frame's edges.
+    void frame() {
+        bindings.apply(in);
+        in.beginFrame();
+    }
+    Input& in = Input::current();
+    InputBindings bindings = InputBindings::defaults();
+};
+
+TEST_F(BindingsTest, DefaultKeysDriveTheNamedAxesAndButtons) {
+    struct Case {
+        Key key;
+        const char* axis;
+        float value;
+        const char* button;
+    };
+    const Case cases[] = {
+        {Key::Up, "Vertical", 1, nullptr},
+        {Key::W, "Vertical", 1, nullptr},
+        {Key::Down, "Vertical", -1, nullptr},
+        {Key::S, "Vertical", -1, nullptr},
+        {Key::Left, "Horizontal", -1, nullptr},
+        {Key::A, "Horizontal", -1, nullptr},
+        {Key::Right, "Horizontal", 1, nullptr},
+        {Key::D, "Horizontal", 1, nullptr},
+        {Key::R, nullptr, 0, "r"},
+        {Key::C, nullptr, 0, "c"},
+        {Key::Space, nullptr, 0, "Jump"},
+    };
+    for (const Case& c : cases) {
+        in.setKey(c.key, true);
+        frame();
+        if (c.axis) {
+            EXPECT_EQ(in.getAxis(c.axis), c.value) << keyName(c.key);
+        }
+        if (c.button) {
+            EXPECT_TRUE(in.getButton(c.button)) << keyName(c.key);
+        }
+        in.setKey(c.key, false);
+        frame();
+        if (c.axis) {
+            EXPECT_EQ(in.getAxis(c.axis), 0.0f) << keyName(c.key);
+        }
+        if (c.button) {
+            EXPECT_FALSE(in.getButton(c.button)) << keyName(c.key);
+            EXPECT_TRUE(in.getButtonUp(c.button)) << keyName(c.key);
+        }
+    }
+}
+
+TEST_F(BindingsTest, ButtonGoesDownForOneFrame) {
+    in.setKey(Key::C, true);
+    frame();
+    EXPECT_TRUE(in.getButtonDown("c")) << "bindings applied before the frame's edges: no delay";
+    frame();
+    EXPECT_FALSE(in.getButtonDown("c"));
+    EXPECT_TRUE(in.getButton("c"));
+}
+
+TEST_F(BindingsTest, OpposingKeysCancelAndKeysBeatTheStick) {
+    in.setKey(Key::Up, true);
+    in.setKey(Key::S, true);
+    frame();
+    EXPECT_EQ(in.getAxis("Vertical"), 0.0f);
+    in.setKey(Key::S, false);
+    in.setKey(Key::W, true);
+    frame();
+    EXPECT_EQ(in.getAxis("Vertical"), 1.0f) << "two keys one way still read 1";
+
+    in.setRawAxis("GamepadLeftY", -0.6f);
+    frame();
+    EXPECT_EQ(in.getAxis("Vertical"), 1.0f);
+    in.setKey(Key::Up, false);
+    in.setKey(Key::W, false);
+    frame();
+    EXPECT_FLOAT_EQ(in.getAxis("Vertical"), -0.6f);
+    in.setRawAxis("GamepadLeftY", 0.1f);
+    frame();
+    EXPECT_EQ(in.getAxis("Vertical"), 0.0f) << "inside the dead zone";
+    in.setRawAxis("GamepadRightTrigger", 0.8f);
+    frame();
+    EXPECT_FLOAT_EQ(in.getAxis("Vertical"), 0.8f);
+    in.setRawAxis("GamepadA", 1);
+    frame();
+    EXPECT_TRUE(in.getButton("Jump"));
+}
+
+TEST_F(BindingsTest, IdleBindingsLeaveOnScreenControlsAlone) {
+    in.setVirtualAxis("Vertical", 1);  // the accelerate button is held
+    frame();
+    frame();
+    EXPECT_EQ(in.getAxis("Vertical"), 1.0f);
+    in.setKey(Key::Down, true);
+    frame();
+    EXPECT_EQ(in.getAxis("Vertical"), -1.0f);
+    in.setKey(Key::Down, false);
+    frame();
+    EXPECT_EQ(in.getAxis("Vertical"), 0.0f) << "a released key writes its 0 once";
+    in.setVirtualAxis("Vertical", 1);
+    frame();
+    EXPECT_EQ(in.getAxis("Vertical"), 1.0f);
+}
+
+TEST(TiltEmulationTest, KeysLeanThePhoneAndLetItLevelAgain) {
+    Input& in = Input::current();
+    in.reset();
+    TiltEmulation tilt;
+    in.setKey(Key::L, true);
+    tilt.update(in, 0.1f);
+    EXPECT_NEAR(in.acceleration().x, 0.2f, 1e-6) << "eases in at 2 g/s";
+    for (int i = 0; i < 10; ++i)
+        tilt.update(in, 0.1f);
+    EXPECT_NEAR(in.acceleration().x, 0.5f, 1e-6);
+    EXPECT_NEAR(in.acceleration().y, -std::sqrt(0.75f), 1e-6);
+    in.setKey(Key::L, false);
+    in.setKey(Key::J, true);
+    for (int i = 0; i < 10; ++i)
+        tilt.update(in, 0.1f);
+    EXPECT_NEAR(in.acceleration().x, -0.5f, 1e-6);
+    in.setKey(Key::J, false);
+    for (int i = 0; i < 10; ++i)
+        tilt.update(in, 0.1f);
+    EXPECT_EQ(in.acceleration().x, 0.0f);
+    EXPECT_EQ(in.acceleration().y, -1.0f);
+
+    in.setRawAxis("GamepadRightX", -1);
+    tilt.update(in, 0.01f);
+    EXPECT_FLOAT_EQ(in.acceleration().x, -0.5f) << "a stick tilts at once";
+
+    tilt.setEnabled(false);
+    in.setAcceleration({0.3f, -0.9f, 0.1f});
+    tilt.update(in, 0.1f);
+    EXPECT_EQ(in.acceleration(), (Vec3{0.3f, -0.9f, 0.1f})) << "a real sensor is left alone";
+    in.reset();
+}
+
+}  // namespace
+}  // namespace zk

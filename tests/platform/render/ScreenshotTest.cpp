@@ -1,0 +1,113 @@
+// Renders the demo scene offscreen through the GL backend and reads chosen pixels back. The
+// pixels are found through the camera's own world-to-screen conversion, so the test also
+// shows that what the GL backend draws lines up with what the conversions say.
+#include <cstdlib>
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "tools/AllTypes.h"
+
+namespace zk::test {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class ScreenshotTest : public RenderFixture,
+                       public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    std::unique_ptr<Window> window;
+    std::shared_ptr<Renderer> renderer;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    void render(int w, int h, int quality) {
+        registerAllTypes();  // the demo's UI panel uses the UI toolkit's types
+        window = Window::open({.width = w, .height = h, .offscreen = true});
+        if (!window) GTEST_SKIP() << "no GL context can be made here (offscreen video driver)";
+        renderer = Renderer::create(window.get());
+        if (!renderer->hasGpu()) GTEST_SKIP() << "the GL backend did not start";
+        QualitySettings::setCurrent(quality);
+        engine->addSystem(renderer);
+        engine->loadScene("demo");
+        engine->runFrames(90);
+        window->pumpEvents(Input::current());
+        ASSERT_TRUE(renderer->readPixels(width, height, pixels));
+        ASSERT_EQ(width, w);
+        ASSERT_EQ(height, h);
+        // Set ZEMBRIK_SHOTS to a folder to keep the pictures.
+        if (const char* dir = std::getenv("ZEMBRIK_SHOTS")) {
+            renderer->saveScreenshot(std::filesystem::path(dir) /
+                                     ("demo_" + std::to_string(w) + "x" + std::to_string(h) + "_q" +
+                                      std::to_string(quality) + ".png"));
+        }
+    }
+    void TearDown() override {
+        // The renderer's GL objects go before the context that holds them.
+        engine.reset();
+        renderer.reset();
+        window.reset();
+        RenderFixture::TearDown();
+    }
+    // Pixel at a screen point (origin bottom-left).
+    Rgb at(Vec3 screen) const {
+        int x = std::clamp(int(screen.x), 0, width - 1);
+        int y = std::clamp(height - 1 - int(screen.y), 0, height - 1);
+        const std::uint8_t* p = &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Rgb atWorld(Vec3 world) const { return at(Camera::main()->worldToScreenPoint(world)); }
+    static int luminance(Rgb c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
+};
+
+void expectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_P(ScreenshotTest, DemoShowsSkyLitPropsAndShadows) {
+    auto [w, h] = GetParam();
+    render(w, h, 2);
+    if (IsSkipped()) return;
+
+    // The sky gradient: the top edge is the zenith side, bluer than the horizon band.
+    Rgb top = at({float(w) / 2, float(h) - 2, 0});
+    expectNear(top, {120, 165, 220}, 45, "sky near the top");
+    EXPECT_GT(top.b, top.r + 40);
+
+    // The red box's face turned to the camera, and the blue ball's middle.
+    Rgb box = atWorld({-4, 1, -1.05f});
+    EXPECT_GT(box.r, box.g + 60) << "red box";
+    EXPECT_GT(box.r, box.b + 60) << "red box";
+    Rgb ball = atWorld({1.5f, 1.3f, 1.5f - 1.3f});
+    EXPECT_GT(ball.b, ball.r + 60) << "blue ball";
+
+    // The sun's shadow of the ball on the flat ground is much darker than open ground beside
+    // it. The shadow centre lies where the ray from the ball's centre along the light meets y=0.
+    Vec3 dir = Light::sun()->direction();
+    Vec3 ballCentre{1.5f, 1.3f, 1.5f};
+    Vec3 shadow = ballCentre + dir * (-ballCentre.y / dir.y);
+    Vec3 open = shadow + Vec3{-4.5f, 0, -1.5f};
+    Rgb inShadow = atWorld(shadow), inSun = atWorld(open);
+    EXPECT_LT(luminance(inShadow), luminance(inSun) * 3 / 4)
+        << "shadow " << inShadow.r << "," << inShadow.g << "," << inShadow.b << " open " << inSun.r
+        << "," << inSun.g << "," << inSun.b;
+    EXPECT_GT(inSun.g, inSun.b) << "ground is green-brown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenshotTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{2340, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+}  // namespace
+}  // namespace zk::test
