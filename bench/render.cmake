@@ -1,1 +1,1 @@
-zk_bench(bench_render SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp LIBS zk_render zk_content zk_input zk_core)
+zk_bench(render_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp LIBS zk_render zk_content zk_input zk_core)
