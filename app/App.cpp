@@ -9,9 +9,9 @@
 #include "app/ScriptRunner.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/OutboxAnalytics.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/InputSystem.h"
@@ -20,14 +20,15 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/SqliteIntStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/store/DataDir.h"
-#include "platform/store/SqliteIntStore.h"
 #include "progress/ProgressStore.h"
 #include "tools/AllTypes.h"
+#include "tools/Autopilot.h"
 
 namespace zk {
 namespace {
@@ -42,18 +43,18 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 // First in every frame: the window's events, then the key and gamepad bindings of the virtual
 // input layer, then the edges of all of them become this frame's.
 class AppInput : public InputSystem {
-public:
+  public:
     explicit AppInput(Window* window) : window_(window), bindings_(InputBindings::defaults()) {}
     bool quit() const { return quit_; }
 
-protected:
+  protected:
     void pollDevices() override {
         Input& input = Input::current();
         if (window_ && !window_->pumpEvents(input)) quit_ = true;
         bindings_.apply(input);
     }
 
-private:
+  private:
     Window* window_;
     InputBindings bindings_;
     bool quit_ = false;
@@ -162,7 +163,6 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     std::shared_ptr<Renderer> renderer = Renderer::create(window);
     ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
     engine.addSystem(renderer);
-    if (options.autopilot) Log::warning("--autopilot: this build has no autopilot yet");
 
     for (const auto& [key, value] : options.sets)
         ProgressStore::WriteInt(key, value);
@@ -175,6 +175,16 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         return 1;
     }
     Log::info("scene '" + scene + "' is running");
+
+    std::shared_ptr<Autopilot> pilot;
+    if (options.autopilot) {
+        std::string why;
+        pilot = Autopilot::attach(engine, Autopilot::Options{}, &why);
+        if (!pilot) {
+            err << "--autopilot: " << why << "\n";
+            return 1;
+        }
+    }
 
     // A window runs on the wall clock; headless and offscreen runs take exact 1/60 s frames so
     // that they repeat.
@@ -208,7 +218,8 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
 
     int code = 0;
     if (!options.script.empty()) {
-        ScriptRunner runner(engine, options.script.string(), std::move(script), runFrame, out, hooks);
+        ScriptRunner runner(engine, options.script.string(), std::move(script), runFrame, out,
+                            hooks);
         code = runner.run();
         if (code != 0) err << runner.failure() << "\n";
     } else {
@@ -217,7 +228,12 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         for (long i = 0; (options.frames < 0 || i < options.frames) && !g_stop; ++i) {
             runFrame();
             if (input->quit() || Device::current().quitRequested()) break;
+            if (pilot && pilot->finished()) break;
         }
+    }
+    if (pilot) {
+        out << pilot->summary() << "\n";
+        if (!pilot->result().ok() && code == 0) code = 1;
     }
     if (!options.screenshot.empty() && !renderer->saveScreenshot(options.screenshot) && code == 0) {
         code = 1;

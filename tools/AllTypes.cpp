@@ -1,5 +1,6 @@
 #include "tools/AllTypes.h"
 
+#include "bike/BikeTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "content/ContentTypes.h"
 #include "platform/core/CoreTypes.h"
@@ -16,6 +17,7 @@ void registerAllTypes() {
     registerUiTypes();
     registerAudioTypes();
     registerGameUiTypes();
+    registerBikeTypes();  // and the physics components it builds on
     // Each service and game folder adds its register function here as it lands
     // (registerPhysics3dTypes(), registerBikeTypes(), ...), and its library to zk_alltypes.
 }

@@ -1,0 +1,4 @@
+if(TARGET zk_autopilot)
+  zk_bench(physics_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/physics_bench.cpp
+    LIBS zk_bike zk_autopilot)
+endif()

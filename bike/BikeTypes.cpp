@@ -1,0 +1,20 @@
+#include "bike/BikeTypes.h"
+
+#include "bike/bicycle_code.h"
+#include "bike/controlHub.h"
+#include "bike/keyboardControls.h"
+#include "bike/rear_suspensionAmmo.h"
+#include "platform/physics3d/Physics3dTypes.h"
+
+namespace zk {
+
+void registerBikeTypes() {
+    registerPhysics3dTypes();
+    Registry& r = Registry::instance();
+    r.add<controlHub>("controlHub");
+    r.add<keyboardControls>("keyboardControls");
+    r.add<bicycle_code>("bicycle_code");
+    r.add<rear_suspensionAmmo>("rear_suspensionAmmo");
+}
+
+}  // namespace zk

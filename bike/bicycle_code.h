@@ -1,0 +1,116 @@
+#pragma once
+// The bicycle's body: once per physics step it turns the input record into wheel torques,
+// steering, suspension stiffness and sideways grip, moves the centre-of-mass marker with the
+// rider's weight, measures the speed, handles the reverse gear and the respawn, and tests for a
+// crash by the body's roll and pitch.
+//
+// Local axes: x sideways, y up, z forward. Roll is the local Euler z angle, pitch the local
+// Euler x angle, both in degrees in [0, 360).
+//
+// bicycle_code.cpp: set-up and the physics step. bicycle_code_wheels.cpp: the wheel visuals
+// and the suspension restorations.
+#include <functional>
+#include <string>
+
+#include "bike/Curve.h"
+#include "bike/controlHub.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics3d/PhysicsWorld.h"
+#include "platform/physics3d/WheelCollider.h"
+
+namespace zk {
+
+class RigidBody;
+
+class bicycle_code : public Component {
+  public:
+    bicycle_code();
+
+    Ref<WheelCollider> coll_frontWheel;
+    Ref<WheelCollider> coll_rearWheel;
+    Ref<SceneObject> meshFrontWheel;
+    Ref<SceneObject> meshRearWheel;
+    bool isFrontWheelInAir = true;
+    float stiffPowerGain = 0;
+    float tmpMassShift = 0;
+    bool crashed = false;
+    bool completed = false;
+    float crashAngle01 = 0;  // roll window, inclusive
+    float crashAngle02 = 0;
+    float crashAngle03 = 0;  // pitch window, inclusive
+    float crashAngle04 = 0;
+    Ref<SceneObject> CoM;
+    float normalCoM = 0;
+    float CoMWhenCrahsed = 0;
+    Ref<SceneObject> rearPendulumn;
+    Ref<SceneObject> steeringWheel;
+    Ref<SceneObject> suspensionFront_down;
+    int normalFrontSuspSpring = 0;
+    int normalRearSuspSpring = 0;
+    bool forgeBlocked = true;
+    float baseDistance = 0;
+    Curve wheelbarRestrictCurve;
+    float tempMaxWheelAngle = 0;
+    Vec3 wheelCCenter;
+    RaycastHit hit;
+    float frontBrakePower = 0;
+    float LegsPower = 0;
+    float airRes = 0;
+    Ref<SceneObject> ctrlHub;
+    Ref<controlHub> outsideControls;
+    float frontWheelAPD = 0;
+    Ref<SceneObject> pedals;
+    bool rearPend = false;
+    float bikeSpeed = 0;
+    bool isReverseOn = false;
+    int frontAnge = -20;
+    int reviveLimit = 0;
+    Ref<SceneObject> saveLastCheckPointPos;
+
+    // The speedometer's text, "0" pattern: what the speed label shows.
+    std::string speedText = "0";
+
+    // --- Seams for the parts of the game that plug into the step. Each default is what a bare
+    // bike needs. ---
+    // A stunt is running: no crash test, no coasting reset of the weight.
+    std::function<bool()> stuntIsOn;
+    // Runs in every step in which the bike is in a crash attitude, after `crashed` is set: the
+    // revive offer or the level's failure.
+    std::function<void()> crashOutcome;
+    // Runs in every step while crashed, after the rear drive is cut.
+    std::function<void()> crashedStep;
+    // The gear was toggled: the level's gear label shows "R" in red or "F" in green.
+    std::function<void(bool reverse)> gearChanged;
+    // The speedometer label's text changed (`speedText`).
+    std::function<void(const std::string&)> showSpeed;
+    // The front brake silences the riding sound.
+    std::function<void()> stopCycleSound;
+
+    void onStarted() override;
+    void onPhysicsStep() override;
+    static void reflect(TypeBuilder<bicycle_code>& t);
+
+    // Wheels and suspension, called from the physics step.
+    void ApplyLocalPositionToVisuals(WheelCollider& collider);
+    void RearSuspensionRestoration();
+    void FrontSuspensionRestoration(int sprWeakness);
+    void suspensionVisuals();
+
+    RigidBody& body() const;
+    float roll() const;
+    float pitch() const;
+
+  private:
+    void setMarker(Vec3 local) { CoM->setLocalPosition(local); }
+    Vec3 marker() const { return CoM->localPosition(); }
+    void applyMarker();
+    bool stunt() const { return stuntIsOn && stuntIsOn(); }
+    void drive(controlHub& hub);
+    void brakes(controlHub& hub);
+    void respawn();
+    void crashTest();
+};
+
+}  // namespace zk

@@ -1,0 +1,60 @@
+#include "bike/keyboardControls.h"
+
+#include <algorithm>
+
+#include "platform/input/Input.h"
+#include "progress/ProgressStore.h"
+
+namespace zk {
+
+namespace {
+// The touch throttle stays just under the full-power threshold of the bike (0.9).
+constexpr float kTouchThrottleDivisor = 1.112f;
+
+float shift(float value, bool more, bool less) {
+    if (!more && !less) return 0;
+    if (more) value = std::min(value + 0.1f, 1.0f);
+    if (less) value = std::max(value - 0.1f, -1.0f);
+    return value;
+}
+}  // namespace
+
+void keyboardControls::onUpdate() {
+    controlHub& hub = *outsideControls;
+    Input& input = Input::current();
+    bool fullThrottleKey = input.getKey(Key::Digit2);
+
+    if (!fullThrottleKey) {
+        float axis = VirtualInput::getAxis("Vertical");
+        hub.Vertical = axis / kTouchThrottleDivisor;
+        // Dividing and multiplying back: a backward demand passes unscaled, exactly.
+        if (VirtualInput::getAxis("Vertical") < 0) hub.Vertical = axis;
+    }
+
+    switch (ProgressStore::ReadInt("Controls")) {
+        case 0:
+            hub.Horizontal = VirtualInput::getAxis("Horizontal");
+            if (fullThrottleKey) hub.Vertical = 1;
+            break;
+        case 1:
+            hub.Horizontal = input.acceleration().x;
+            break;
+        default:
+            break;
+    }
+
+    hub.VerticalMassShift =
+        shift(hub.VerticalMassShift, input.getKey(Key::F), input.getKey(Key::V));
+    hub.HorizontalMassShift =
+        shift(hub.HorizontalMassShift, input.getKey(Key::E), input.getKey(Key::Q));
+    hub.rearBrakeOn = input.getKey(Key::X);
+    hub.restartBike = VirtualInput::getButtonDown("r");
+    hub.fullRestartBike = input.getKey(Key::RightShift);
+    hub.reverse = VirtualInput::getButtonDown("c");
+}
+
+void keyboardControls::reflect(TypeBuilder<keyboardControls>& t) {
+    t.field("outsideControls", &keyboardControls::outsideControls);
+}
+
+}  // namespace zk

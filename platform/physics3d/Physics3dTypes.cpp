@@ -1,0 +1,23 @@
+#include "platform/physics3d/Physics3dTypes.h"
+
+#include "platform/core/Reflection.h"
+#include "platform/physics3d/Collider.h"
+#include "platform/physics3d/RigidBody.h"
+#include "platform/physics3d/WheelCollider.h"
+
+namespace zk {
+
+void registerPhysics3dTypes() {
+    Registry& r = Registry::instance();
+    r.add<RigidBody>("RigidBody");
+    r.add<Collider>("Collider");
+    r.add<BoxCollider, Collider>("BoxCollider");
+    r.add<SphereCollider, Collider>("SphereCollider");
+    r.add<CapsuleCollider, Collider>("CapsuleCollider");
+    r.add<ConvexHullCollider, Collider>("ConvexHullCollider");
+    r.add<MeshCollider, Collider>("MeshCollider");
+    r.add<TerrainCollider, Collider>("TerrainCollider");
+    r.add<WheelCollider>("WheelCollider");
+}
+
+}  // namespace zk

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zk {
+
+// Registers the physics components (RigidBody, the colliders, WheelCollider); safe to call any
+// number of times.
+void registerPhysics3dTypes();
+
+}  // namespace zk

@@ -1,0 +1,232 @@
+#include "platform/physics3d/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "platform/physics3d/BulletObjects.h"
+#include "platform/physics3d/Collider.h"
+#include "platform/physics3d/PhysicsWorldImpl.h"
+#include "platform/physics3d/RigidBody.h"
+#include "platform/physics3d/WheelCollider.h"
+
+namespace zk {
+
+namespace detail {
+StaticObject::~StaticObject() {
+    delete object;
+}
+
+btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& world) {
+    return *world.impl().world;
+}
+const std::vector<Collider*>& registeredColliders(PhysicsWorld& world) {
+    return world.impl().colliders;
+}
+}  // namespace detail
+
+SceneObject* RaycastHit::object() const {
+    return collider ? &collider->object() : nullptr;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    m.dispatcher = std::make_unique<btCollisionDispatcher>(m.configuration.get());
+    m.broadphase = std::make_unique<btDbvtBroadphase>();
+    m.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m.world = std::make_unique<btDiscreteDynamicsWorld>(m.dispatcher.get(), m.broadphase.get(),
+                                                        m.solver.get(), m.configuration.get());
+    m.world->setGravity(btVector3(gravity_.x, gravity_.y, gravity_.z));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave first; whatever is still here goes before the Bullet world.
+    for (RigidBody* b : impl_->bodies)
+        b->release();
+    impl_->statics.clear();
+}
+
+PhysicsWorld& PhysicsWorld::of(Engine& engine) {
+    if (auto* w = engine.system<PhysicsWorld>()) return *w;
+    auto w = std::make_shared<PhysicsWorld>();
+    engine.addSystem(w);
+    return *w;
+}
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    gravity_ = g;
+    impl_->world->setGravity(btVector3(g.x, g.y, g.z));
+    for (RigidBody* b : impl_->bodies)
+        b->markShapeDirty();
+    impl_->dirty = true;
+}
+
+void PhysicsWorld::addBody(RigidBody& body) {
+    auto& v = impl_->bodies;
+    if (std::find(v.begin(), v.end(), &body) == v.end()) v.push_back(&body);
+    body.markShapeDirty();
+    impl_->dirty = true;
+}
+
+void PhysicsWorld::removeBody(RigidBody& body) {
+    auto& v = impl_->bodies;
+    v.erase(std::remove(v.begin(), v.end(), &body), v.end());
+    body.release();
+    impl_->forgetPairs(nullptr, &body);
+    impl_->dirty = true;
+}
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    auto& v = impl_->colliders;
+    if (std::find(v.begin(), v.end(), &collider) == v.end()) v.push_back(&collider);
+    impl_->dirty = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    auto& v = impl_->colliders;
+    v.erase(std::remove(v.begin(), v.end(), &collider), v.end());
+    impl_->removeStatic(&collider);
+    impl_->broken.erase(&collider);
+    impl_->forgetPairs(&collider, nullptr);
+    impl_->dirty = true;
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    impl_->removeStatic(&collider);
+    impl_->broken.erase(&collider);
+    if (RigidBody* b = collider.attachedRigidbody()) b->markShapeDirty();
+    impl_->dirty = true;
+}
+
+void PhysicsWorld::addWheel(WheelCollider& wheel) {
+    auto& v = impl_->wheels;
+    if (std::find(v.begin(), v.end(), &wheel) == v.end()) v.push_back(&wheel);
+}
+
+void PhysicsWorld::removeWheel(WheelCollider& wheel) {
+    auto& v = impl_->wheels;
+    v.erase(std::remove(v.begin(), v.end(), &wheel), v.end());
+}
+
+void PhysicsWorld::Impl::removeStatic(Collider* c) {
+    auto it = statics.find(c);
+    if (it == statics.end()) return;
+    world->removeCollisionObject(it->second->object);
+    statics.erase(it);
+}
+
+void PhysicsWorld::Impl::placeStatic(Collider& c, detail::StaticObject& s) {
+    SceneObject& o = c.object();
+    s.position = o.position();
+    s.rotation = o.rotation();
+    Quat r = s.rotation;
+    Vec3 p = o.transformPoint(c.center) + r * s.shape->offset;
+    btTransform t;
+    t.setOrigin(btVector3(p.x, p.y, p.z));
+    t.setRotation(btQuaternion(r.x, r.y, r.z, r.w));
+    s.object->setWorldTransform(t);
+}
+
+void PhysicsWorld::Impl::createStatic(Collider& c) {
+    auto s = std::make_unique<detail::StaticObject>();
+    s->shape = detail::shapeOrNothing(c);
+    if (!s->shape) {
+        broken.insert(&c);
+        return;
+    }
+    s->object = new btCollisionObject();
+    s->object->setCollisionShape(s->shape->shape);
+    s->object->setFriction(c.friction);
+    s->object->setRestitution(c.bounciness);
+    s->object->setUserPointer(&c);
+    placeStatic(c, *s);
+    int group, mask;
+    if (c.isTrigger) {
+        s->object->setUserIndex(detail::kTriggerObject);
+        s->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        group = btBroadphaseProxy::SensorTrigger;
+        mask = btBroadphaseProxy::DefaultFilter;
+    } else {
+        s->object->setUserIndex(detail::kStaticObject);
+        s->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        group = btBroadphaseProxy::StaticFilter;
+        mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    }
+    world->addCollisionObject(s->object, group, mask);
+    statics[&c] = std::move(s);
+}
+
+void PhysicsWorld::refresh() {
+    Impl& m = *impl_;
+    bool anyBodyDirty = std::any_of(m.bodies.begin(), m.bodies.end(),
+                                    [](RigidBody* b) { return b->shapeDirty() || !b->built(); });
+    if (!m.dirty && !anyBodyDirty) return;
+    m.dirty = false;
+    // Colliders on a body belong to its compound; the rest stand alone.
+    for (Collider* c : m.colliders) {
+        if (!c->activeAndEnabled()) continue;
+        if (c->attachedRigidbody()) {
+            m.removeStatic(c);
+        } else if (!m.statics.count(c) && !m.broken.count(c)) {
+            m.createStatic(*c);
+        }
+    }
+    for (RigidBody* b : m.bodies)
+        b->build(*this);
+}
+
+void PhysicsWorld::syncIn() {
+    Impl& m = *impl_;
+    for (RigidBody* b : m.bodies)
+        b->pushPose();
+    for (auto& [c, s] : m.statics) {
+        SceneObject& o = c->object();
+        if (o.position() == s->position && o.rotation() == s->rotation) continue;
+        m.placeStatic(*c, *s);
+        m.world->updateSingleAabb(s->object);
+    }
+}
+
+void PhysicsWorld::syncOut() {
+    for (RigidBody* b : impl_->bodies) {
+        b->pullPose();
+        b->recordPose();
+    }
+}
+
+void PhysicsWorld::stepWorld(double dt) {
+    Impl& m = *impl_;
+    refresh();
+    syncIn();
+    float h = static_cast<float>(dt);
+    for (RigidBody* b : m.bodies)
+        b->applyDrag(h);
+
+    // Wheels: every ray first, so each body knows how many grounded wheels share its stop;
+    // every force from the same state of the body; then all the pushes.
+    std::vector<WheelCollider*> wheels = m.wheels;
+    std::map<RigidBody*, int> grounded;
+    for (WheelCollider* w : wheels) {
+        w->cast(*this, h);
+        if (w->isGrounded()) ++grounded[w->attachedRigidbody()];
+    }
+    for (WheelCollider* w : wheels)
+        w->applyForces(h, grounded[w->attachedRigidbody()]);
+    for (WheelCollider* w : wheels)
+        w->applyImpulses();
+
+    m.world->stepSimulation(h, 0, h);
+    syncOut();
+    ++steps_;
+    reportTriggers();
+}
+
+void PhysicsWorld::stepBulletOnly(double dt) {
+    impl_->world->stepSimulation(static_cast<float>(dt), 0, static_cast<float>(dt));
+}
+
+}  // namespace zk

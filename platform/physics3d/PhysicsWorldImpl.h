@@ -1,0 +1,47 @@
+#pragma once
+// The world's private state, shared by PhysicsWorld.cpp and PhysicsTriggers.cpp. Bullet's
+// classes are only named here.
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/physics3d/BulletObjects.h"
+#include "platform/physics3d/PhysicsWorld.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+
+namespace zk {
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<RigidBody*> bodies;
+    std::vector<Collider*> colliders;
+    std::vector<WheelCollider*> wheels;
+    std::map<Collider*, std::unique_ptr<detail::StaticObject>> statics;
+    std::set<Collider*> broken;  // bad shape data: logged once, left out until changed
+    bool dirty = true;
+
+    // Trigger volumes and the bodies inside them after the last step, in the order found.
+    using Pair = std::pair<Collider*, RigidBody*>;
+    std::vector<Pair> touching;
+
+    void createStatic(Collider& c);
+    void placeStatic(Collider& c, detail::StaticObject& s);
+    void removeStatic(Collider* c);
+    // Drops pairs of a collider or body that leaves (nullptr matches nothing).
+    void forgetPairs(const Collider* c, const RigidBody* b);
+};
+
+}  // namespace zk

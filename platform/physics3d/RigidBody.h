@@ -1,0 +1,106 @@
+#pragma once
+// A rigid body: its object's node is the body's pose; the colliders on the object and below it
+// (down to the next body) make its shape. Its centre of mass is a point in the body's local
+// space; moving it leaves the body where it is.
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
+
+namespace zk {
+
+namespace detail {
+struct BodyObject;
+}
+class PhysicsWorld;
+
+// How an added force acts. Force and Acceleration act over the coming step only.
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+class RigidBody : public Component {
+  public:
+    RigidBody();
+    ~RigidBody() override;
+
+    // --- Scene data ---
+    float mass = 1.0f;
+    float drag = 0.0f;          // per second: each step v *= 1 / (1 + drag * dt)
+    float angularDrag = 0.05f;  // the same on the angular velocity
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool interpolate = false;  // the drawn pose moves smoothly between steps
+    bool freezeRotation = false;
+    Vec3 centerOfMass;   // local; read in when the body is first built
+    Vec3 inertiaTensor;  // diagonal, local axes; zero: computed from the colliders
+
+    void onEnabled() override;
+    void onDisabled() override;
+    void onDestroyed() override;
+    static void reflect(TypeBuilder<RigidBody>& t);
+
+    // --- State (world axes) ---
+    Vec3 velocity();
+    void setVelocity(Vec3 v);
+    Vec3 angularVelocity();  // radians per second
+    void setAngularVelocity(Vec3 w);
+    Vec3 pointVelocity(Vec3 worldPoint);
+    Vec3 position() const;
+    Quat rotation() const;
+
+    Vec3 getCenterOfMass() const { return com_; }
+    void setCenterOfMass(Vec3 local);
+    Vec3 worldCenterOfMass() const;
+    Vec3 getInertiaTensor();
+    void setInertiaTensor(Vec3 diagonal);
+    void setMass(float m);
+    void setKinematic(bool kinematic);
+    void setFreezeRotation(bool freeze);
+    void setInterpolation(bool on) { interpolate = on; }
+
+    // --- Forces ---
+    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void addRelativeForce(Vec3 localForce, ForceMode mode = ForceMode::Force);
+    void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    void addRelativeTorque(Vec3 localTorque, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
+    // Mass felt by a push along `direction` at `worldPoint` (translation and rotation).
+    float effectiveMass(Vec3 worldPoint, Vec3 direction);
+
+    // The pose to draw: between the last two steps when interpolating, else the node's.
+    Vec3 drawnPosition() const;
+    Quat drawnRotation() const;
+
+    // --- Used by the world ---
+    detail::BodyObject* handle() { return handle_.get(); }
+    bool built() const { return handle_ != nullptr; }
+    void markShapeDirty() { shapeDirty_ = true; }
+    bool shapeDirty() const { return shapeDirty_; }
+    void build(PhysicsWorld& world);  // (re)creates the Bullet body from the colliders
+    void release();                   // takes the Bullet body out of the world
+    void pushPose();                  // node -> Bullet (teleport or kinematic follow)
+    void pullPose();                  // Bullet -> node, after a step
+    void applyDrag(float dt);
+    void recordPose();  // the step's pose, for interpolation
+
+  private:
+    void ensureBuilt();
+    void applyFlags();
+
+    std::unique_ptr<detail::BodyObject> handle_;
+    PhysicsWorld* world_ = nullptr;
+    bool shapeDirty_ = true;
+    bool explicitInertia_ = false;
+    Vec3 com_;
+    Vec3 inertia_;
+    float builtMass_ = 0;
+    bool builtKinematic_ = false;
+    bool builtFreeze_ = false;
+    // The node pose Bullet last wrote: a node found elsewhere was moved by game code.
+    Vec3 writtenPosition_;
+    Quat writtenRotation_;
+    Vec3 previousPosition_, currentPosition_;
+    Quat previousRotation_, currentRotation_;
+};
+
+}  // namespace zk

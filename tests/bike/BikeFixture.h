@@ -1,0 +1,79 @@
+#pragma once
+// The test track with its full-suspension bike, run headless at 60 frames a second with the
+// fixed 0.02 s physics step; the rider's input goes in through the virtual input layer.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bike/BikeTypes.h"
+#include "bike/bicycle_code.h"
+#include "bike/keyboardControls.h"
+#include "platform/core/CoreTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics3d/RigidBody.h"
+#include "progress/ProgressStore.h"
+
+namespace zk::test {
+
+class BikeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerCoreTypes();
+        registerBikeTypes();
+        Log::setEcho(false);
+        Log::clearRecent();
+        ProgressStore::install(nullptr);
+        Input::current().reset();
+        Input::current().beginFrame();
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        engine->addSystem(std::make_shared<InputSystem>());
+        engine->loadScene(sceneName());
+        bike = engine->find("rigid_bike")->getComponent<bicycle_code>();
+        hub = engine->find("gameScenario")->getComponent<controlHub>();
+        ASSERT_TRUE(bike && hub);
+    }
+    void TearDown() override {
+        engine.reset();
+        Input::current().reset();
+        Log::setEcho(true);
+    }
+    virtual std::string sceneName() const { return "test_track"; }
+
+    RigidBody& body() { return bike->body(); }
+    // Puts the bike at a marker under Spawns, at rest, and lets it settle.
+    void place(const std::string& spawn, float settle = 1.0f) {
+        SceneObject& at = *engine->findPath("Spawns/" + spawn);
+        bike->object().setPosition(at.position());
+        bike->object().setRotation(at.rotation());
+        body().setVelocity({});
+        body().setAngularVelocity({});
+        ride(settle);
+    }
+    void ride(double seconds) { engine->runFor(seconds, 1.0 / 60.0); }
+    void throttle(float v) { VirtualInput::setAxis("Vertical", v); }
+    void steer(float h) { VirtualInput::setAxis("Horizontal", h); }
+    // Distance covered on the ground plane while `seconds` pass.
+    float metres(double seconds) {
+        Vec3 a = bike->object().position();
+        ride(seconds);
+        Vec3 b = bike->object().position();
+        return Vec2{b.x - a.x, b.z - a.z}.length();
+    }
+    // Runs the bike's physics step by itself, without the world moving (unit checks).
+    void stepOnly() { bike->onPhysicsStep(); }
+    void typedInput(bool on) {
+        engine->find("gameScenario")->getComponent<keyboardControls>()->setEnabled(on);
+    }
+    float tilt() const {
+        return angleBetween(bike->object().rotation(),
+                            Quat::euler(0, bike->object().eulerAngles().y, 0));
+    }
+
+    std::unique_ptr<Engine> engine;
+    bicycle_code* bike = nullptr;
+    controlHub* hub = nullptr;
+};
+
+}  // namespace zk::test
