@@ -1,0 +1,55 @@
+// Template files and JSON file reading for the scene loader.
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/SceneError.h"
+#include "platform/core/SceneFile.h"
+
+namespace zk {
+
+Json readJsonFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneError(path.string() + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return Json::parse(ss.str());
+    } catch (const Json::exception& e) {
+        throw SceneError(path.string() + ": not valid JSON: " + e.what());
+    }
+}
+
+bool TemplateLibrary::exists(const std::string& name) const {
+    if (documents_.count(name)) return true;
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find("..") != std::string::npos) {
+        return false;
+    }
+    std::error_code ec;
+    return std::filesystem::is_regular_file(pathOf(name), ec);
+}
+
+std::filesystem::path TemplateLibrary::pathOf(const std::string& name) const {
+    return dir_ / (name + ".json");
+}
+
+const Json& TemplateLibrary::document(const std::string& name) {
+    auto it = documents_.find(name);
+    if (it != documents_.end()) return it->second;
+    if (!exists(name)) throw SceneError("no template named '" + name + "'");
+    return documents_.emplace(name, readJsonFile(pathOf(name))).first->second;
+}
+
+const SceneSpec& TemplateLibrary::spec(const std::string& name) {
+    auto it = specs_.find(name);
+    if (it != specs_.end()) return *it->second;
+    auto spec = SceneSpec::fromTemplate(document(name), pathOf(name).string(), *this);
+    return *specs_.emplace(name, std::move(spec)).first->second;
+}
+
+void TemplateLibrary::registerTemplate(const std::string& name, Json document) {
+    documents_[name] = std::move(document);
+    specs_.erase(name);
+}
+
+}  // namespace zk
