@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/ScriptRunner.h"
 #include "platform/analytics/Analytics.h"
@@ -200,6 +201,13 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         if (window) ui.setScreenSize(window->width(), window->height());
         engine.frame(dt);
         if (window) window->swap();
+        // A target frame rate caps a window's frames (vsync may already hold it lower).
+        int target = engine.frameTime().targetFrameRate;
+        if (realTime && target > 0) {
+            auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(1.0 / target));
+            std::this_thread::sleep_until(due);
+        }
     };
     ScriptHooks hooks;
     hooks.click = [](SceneObject& o) -> std::string {
