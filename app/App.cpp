@@ -158,7 +158,7 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     auto input = std::make_shared<AppInput>(window);
     engine.addSystem(input);
     engine.addSystem(std::make_shared<TiltEmulationSystem>(engine));
-    AudioSystem::install(engine, {.silent = window == nullptr});
+    AudioSystem::install(engine, {.silent = options.headless || window == nullptr});
     TweenSystem::install(engine);
     UiSystem& ui = UiSystem::install(engine);
     std::shared_ptr<Renderer> renderer = Renderer::create(window);
