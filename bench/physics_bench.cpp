@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics3d/PhysicsWorld.h"
+#include "platform/physics3d/RigidBody.h"
 #include "tools/Autopilot.h"
 
 namespace {
@@ -41,12 +42,21 @@ void BM_BikePhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BikePhysicsStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Bullet's step of the very same world, nothing of ours around it.
+// Bullet's step of the very same world, nothing of ours around it. Without our wheels the bike
+// would drop onto its frame and Bullet would work on contacts the ridden bike never has, so it is
+// held where its wheels hold it: no gravity, at rest at its riding height, with the same shapes
+// and the same near misses of the ground for Bullet to test.
 void BM_BareBulletStep(benchmark::State& state) {
     auto e = track();
+    RigidBody& bike = e->find("rigid_bike")->getComponent<bicycle_code>()->body();
+    bike.useGravity = false;
+    e->frame(kStep);
+    bike.setVelocity({});
+    bike.setAngularVelocity({});
     PhysicsWorld& world = PhysicsWorld::of(*e);
     for (auto _ : state)
         world.stepBulletOnly(kStep);
+    if (bike.velocity().length() > 1e-3f) state.SkipWithError("the held bike moved");
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -1,6 +1,8 @@
 #include "bike/BikeTypes.h"
 
+#include "bike/RiderHold.h"
 #include "bike/bicycle_code.h"
+#include "bike/biker_logic_mecanim.h"
 #include "bike/controlHub.h"
 #include "bike/keyboardControls.h"
 #include "bike/rear_suspensionAmmo.h"
@@ -15,6 +17,8 @@ void registerBikeTypes() {
     r.add<keyboardControls>("keyboardControls");
     r.add<bicycle_code>("bicycle_code");
     r.add<rear_suspensionAmmo>("rear_suspensionAmmo");
+    r.add<RiderHold>("RiderHold");
+    r.add<biker_logic_mecanim>("biker_logic_mecanim");
 }
 
 }  // namespace zk

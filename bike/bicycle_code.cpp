@@ -273,15 +273,19 @@ void bicycle_code::crashTest() {
     bool inWindow =
         (crashAngle01 <= r && r <= crashAngle02) || (crashAngle03 <= p && p <= crashAngle04);
     if (!inWindow) return;
+    if (!crashed)
+        Log::debug("bike crashed at roll " + std::to_string(r) + ", pitch " + std::to_string(p));
+    crash();
+    if (crashOutcome) crashOutcome();
+}
+
+void bicycle_code::crash() {
     RigidBody& rb = body();
     rb.drag = 0.1f;
     rb.angularDrag = 0.01f;
-    if (!crashed)
-        Log::debug("bike crashed at roll " + std::to_string(r) + ", pitch " + std::to_string(p));
     crashed = true;
     setMarker({0, CoMWhenCrahsed, 0});
     applyMarker();
-    if (crashOutcome) crashOutcome();
 }
 
 void bicycle_code::reflect(TypeBuilder<bicycle_code>& t) {

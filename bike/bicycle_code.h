@@ -101,6 +101,10 @@ class bicycle_code : public Component {
     RigidBody& body() const;
     float roll() const;
     float pitch() const;
+    // The bike crashes as its crash test has it (low drag, `crashed`, the marker at
+    // `CoMWhenCrahsed`, applied), without the outcome: the crash test runs that once the bike
+    // lies in a crash attitude. For what throws the rider off other than the bike's angles.
+    void crash();
 
   private:
     void setMarker(Vec3 local) { CoM->setLocalPosition(local); }

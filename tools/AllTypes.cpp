@@ -1,9 +1,15 @@
 #include "tools/AllTypes.h"
 
 #include "bike/BikeTypes.h"
-#include "platform/audio/AudioSource.h"
+#include "bike/CameraTypes.h"
 #include "content/ContentTypes.h"
+#include "content/LevelContentTypes.h"
+#include "content/bikes/BikeModelTypes.h"
+#include "content/rider/RiderTypes.h"
+#include "level/GameManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/physics3d/Ragdoll.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "ui/Gradient.h"
@@ -14,10 +20,16 @@ void registerAllTypes() {
     registerCoreTypes();
     registerRenderTypes();
     registerContentTypes();
+    registerLevelContentTypes();
     registerUiTypes();
     registerAudioTypes();
     registerGameUiTypes();
     registerBikeTypes();  // and the physics components it builds on
+    registerCameraTypes();
+    registerLevelTypes();
+    registerRiderTypes();  // and the animator
+    registerBikeModelTypes();
+    registerRagdollTypes();
     // Each service and game folder adds its register function here as it lands
     // (registerPhysics3dTypes(), registerBikeTypes(), ...), and its library to zk_alltypes.
 }

@@ -1,4 +1,4 @@
-// Trigger contacts and ray casts: reading Bullet's results back into our objects.
+// Contacts, triggers and ray casts: reading Bullet's results back into our objects.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -21,6 +21,36 @@ void PhysicsWorld::Impl::forgetPairs(const Collider* c, const RigidBody* b) {
     touching.erase(std::remove_if(touching.begin(), touching.end(),
                                   [&](const Pair& p) { return p.first == c || p.second == b; }),
                    touching.end());
+}
+
+void PhysicsWorld::gatherContactImpulses() {
+    Impl& m = *impl_;
+    for (RigidBody* b : m.bodies)
+        b->setContactImpulse({});
+    btDispatcher* d = m.world->getDispatcher();
+    for (int i = 0; i < d->getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = d->getManifoldByIndexInternal(i);
+        btVector3 j(0, 0, 0);
+        for (int k = 0; k < manifold->getNumContacts(); ++k) {
+            const btManifoldPoint& p = manifold->getContactPoint(k);
+            j += p.m_normalWorldOnB * p.m_appliedImpulse;
+            // The friction directions are only set where the solver used them.
+            if (p.m_appliedImpulseLateral1 != 0)
+                j += p.m_lateralFrictionDir1 * p.m_appliedImpulseLateral1;
+            if (p.m_appliedImpulseLateral2 != 0)
+                j += p.m_lateralFrictionDir2 * p.m_appliedImpulseLateral2;
+        }
+        if (j.isZero()) continue;
+        // The solver pushes body 0 along the normal and friction directions, body 1 against.
+        Vec3 onFirst{j.x(), j.y(), j.z()};
+        const btCollisionObject* objects[2] = {manifold->getBody0(), manifold->getBody1()};
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* o = objects[side];
+            if (o->getUserIndex() != detail::kBodyObject) continue;
+            auto* body = static_cast<RigidBody*>(o->getUserPointer());
+            body->setContactImpulse(body->contactImpulse() + (side == 0 ? onFirst : -onFirst));
+        }
+    }
 }
 
 void PhysicsWorld::reportTriggers() {
@@ -75,8 +105,9 @@ namespace {
 struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
     FilteredRay(const btVector3& from, const btVector3& to, const RaycastQuery& q)
         : ClosestRayResultCallback(from, to), query(q) {
-        // The default cast against convex shapes loses millimetres on large boxes, which a
-        // stiff suspension turns into hopping.
+        // For the convex shapes left to Bullet (boxes are tested by RayWalk), the more exact of
+        // its two casts: the default one loses millimetres, which a stiff suspension turns into
+        // hopping.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     const RaycastQuery& query;
@@ -87,8 +118,19 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         int kind = o->getUserIndex();
         if (kind == detail::kTriggerObject && !query.hitTriggers) return false;
-        if (kind == detail::kBodyObject && o->getUserPointer() == query.ignore) return false;
-        return kind != 0;
+        if (kind == 0) return false;
+        // Layers are known before any shape is tested: a body on ignored layers only (a bike
+        // casting from inside its own frame) costs nothing.
+        if (kind == detail::kBodyObject) {
+            auto* b = static_cast<RigidBody*>(o->getUserPointer());
+            if (b == query.ignore) return false;
+            const auto& list = b->handle()->colliders;
+            return std::any_of(list.begin(), list.end(), [&](const Collider* c) {
+                return (query.layerMask & (1 << c->object().layer())) != 0;
+            });
+        }
+        auto* c = static_cast<const Collider*>(o->getUserPointer());
+        return (query.layerMask & (1 << c->object().layer())) != 0;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_collisionObject;
@@ -110,6 +152,72 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// The broadphase's candidates for one ray. Boxes, the usual ground and track pieces, get an exact
+// slab test; every other shape goes to Bullet's own test. Bullet's convex cast is slow (it took
+// half of a bike's physics step, for four rays) and its default form loses millimetres on large
+// boxes.
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to, FilteredRay& result)
+        : from(from), to(to), result(result) {
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            box(*o, static_cast<const btBoxShape&>(*shape));
+        } else {
+            btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), result);
+        }
+        return true;
+    }
+
+    // Where the ray enters the box, as a fraction of its length. A ray that starts inside meets
+    // nothing, as with Bullet's own test.
+    void box(const btCollisionObject& o, const btBoxShape& shape) {
+        const btTransform& t = o.getWorldTransform();
+        btTransform inv = t.inverse();
+        btVector3 p = inv * from, d = inv * to - p;
+        btVector3 half = shape.getHalfExtentsWithMargin();
+        btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        int face = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == 0) {
+                if (p[i] < -half[i] || p[i] > half[i]) return;
+                continue;
+            }
+            btScalar a = (-half[i] - p[i]) / d[i], b = (half[i] - p[i]) / d[i];
+            if (a > b) std::swap(a, b);
+            if (a > enter) {
+                enter = a;
+                face = i;
+            }
+            leave = std::min(leave, b);
+        }
+        if (enter < 0 || enter > leave || enter >= result.m_closestHitFraction) return;
+        btVector3 n(0, 0, 0);
+        n[face] = d[face] > 0 ? -1 : 1;
+        btCollisionWorld::LocalRayResult hit(&o, nullptr, t.getBasis() * n, enter);
+        result.addSingleResult(hit, true);
+    }
+
+    btVector3 from, to;
+    btTransform fromT, toT;
+    FilteredRay& result;
+};
+
 }  // namespace
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
@@ -120,7 +228,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     Vec3 end = origin + dir * maxDistance;
     btVector3 from(origin.x, origin.y, origin.z), to(end.x, end.y, end.z);
     FilteredRay ray(from, to, query);
-    impl_->world->rayTest(from, to, ray);
+    RayWalk walk(from, to, ray);
+    impl_->world->getBroadphase()->rayTest(from, to, walk);
     if (!ray.hasHit()) return false;
     const btVector3& p = ray.m_hitPointWorld;
     btVector3 n = ray.m_hitNormalWorld.normalized();

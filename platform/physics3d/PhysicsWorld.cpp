@@ -221,6 +221,7 @@ void PhysicsWorld::stepWorld(double dt) {
 
     m.world->stepSimulation(h, 0, h);
     syncOut();
+    gatherContactImpulses();
     ++steps_;
     reportTriggers();
 }

@@ -15,7 +15,8 @@
 //   3. drag and angular drag: v *= 1 / (1 + drag * dt);
 //   4. wheel colliders cast their rays and push the body (WheelCollider.h);
 //   5. Bullet steps once by exactly dt (no sub-steps, no wall clock);
-//   6. dynamic bodies write their pose back to their nodes;
+//   6. dynamic bodies write their pose back to their nodes and learn the impulse their contacts
+//      gave them (RigidBody::contactImpulse);
 //   7. trigger pairs that began or stopped touching go to Engine::dispatchTrigger, both ways.
 #include <memory>
 #include <vector>
@@ -92,6 +93,7 @@ class PhysicsWorld : public EngineSystem {
   private:
     void syncIn();
     void syncOut();
+    void gatherContactImpulses();
     void reportTriggers();
 
     std::unique_ptr<Impl> impl_;

@@ -66,6 +66,10 @@ class RigidBody : public Component {
     void addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
     // Mass felt by a push along `direction` at `worldPoint` (translation and rotation).
     float effectiveMass(Vec3 worldPoint, Vec3 direction);
+    // What the world's contacts gave the body in the last step, world axes, newton seconds:
+    // the push of walls, the ground and other bodies on its colliders, friction included.
+    // Wheel colliders are not contacts.
+    Vec3 contactImpulse() const { return contactImpulse_; }
 
     // The pose to draw: between the last two steps when interpolating, else the node's.
     Vec3 drawnPosition() const;
@@ -82,6 +86,7 @@ class RigidBody : public Component {
     void pullPose();                  // Bullet -> node, after a step
     void applyDrag(float dt);
     void recordPose();  // the step's pose, for interpolation
+    void setContactImpulse(Vec3 j) { contactImpulse_ = j; }
 
   private:
     void ensureBuilt();
@@ -101,6 +106,7 @@ class RigidBody : public Component {
     Quat writtenRotation_;
     Vec3 previousPosition_, currentPosition_;
     Quat previousRotation_, currentRotation_;
+    Vec3 contactImpulse_;
 };
 
 }  // namespace zk

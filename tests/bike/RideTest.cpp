@@ -1,4 +1,5 @@
 // How the bicycle rides on the test track, in figures.
+#include <algorithm>
 #include <cmath>
 
 #include "BikeFixture.h"
@@ -9,8 +10,10 @@ namespace {
 TEST_F(BikeTest, StandsStillWithNoInput) {
     place("flat", 3.0f);
     EXPECT_EQ(bike->bikeSpeed, 0.0f);
-    EXPECT_EQ(bike->coll_rearWheel->motorTorque, 0.0f);
-    EXPECT_EQ(bike->coll_frontWheel->brakeTorque, 0.0f);
+    for (WheelCollider* w : {&*bike->coll_frontWheel, &*bike->coll_rearWheel}) {
+        EXPECT_EQ(w->motorTorque, 0.0f) << w->object().name();
+        EXPECT_EQ(w->brakeTorque, 0.0f) << w->object().name();
+    }
     EXPECT_EQ(bike->CoM->localPosition(), (Vec3{0, bike->normalCoM, 0}));
     EXPECT_LT(tilt(), 2.0f);
     EXPECT_FALSE(bike->crashed);
@@ -85,20 +88,44 @@ TEST_F(BikeTest, ClimbsTheSlopeAndRidesOverBumps) {
     EXPECT_FALSE(bike->crashed);
 }
 
-// Not met yet: with the centre of mass below the ground the wall pitches the bike back only
-// about 20 degrees and it rights itself. Kept so the fix shows when it lands.
-TEST_F(BikeTest, DISABLED_HittingTheWallAtSpeedThrowsTheBikeOver) {
-    place("wall");
-    throttle(1);
-    // 17 m to build up speed, then the wall.
-    while (bike->object().position().z < 158 && engine->frameTime().gameTime < 20)
-        ride(0.02);
-    std::printf("wall: hit at %.1f km/h\n", bike->bikeSpeed);
-    ride(3);
-    std::printf("wall: crashed %d roll %.0f pitch %.0f\n", bike->crashed, bike->roll(),
-                bike->pitch());
-    EXPECT_TRUE(bike->crashed);
-    EXPECT_LT(bike->object().position().z, 160.0f) << "the wall held";
+// The wall's blow comes through the rider's arms, not the tyres: at speed it throws him off and
+// the riderless bike topples; at walking pace the wall just stops the bike.
+TEST_F(BikeTest, HittingTheWallAtSpeedThrowsTheBikeOverAtWalkingPaceItOnlyStops) {
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "at speed" : "walking pace");
+        SetUp();
+        int outcomes = 0;
+        bike->crashOutcome = [&] { ++outcomes; };
+        place("wall");
+        if (fast) {
+            throttle(1);
+            // 17 m to build up speed, then the wall.
+            while (bike->object().position().z < 158 && engine->frameTime().gameTime < 20)
+                ride(0.02);
+        } else {
+            // Rolling at 8 km/h, the front tyre 0.7 m from the wall.
+            bike->object().setPosition(bike->object().position() + Vec3{0, 0, 157 - 143});
+            body().setVelocity(bike->object().forward() * (8 / 3.6f));
+        }
+        float kmh = 0, most = 0;
+        for (int i = 0; i < 150; ++i) {
+            ride(0.02);
+            kmh = std::max(kmh, bike->bikeSpeed);
+            most = std::max(most, tilt());
+        }
+        std::printf("wall hit at %.1f km/h: crashed %d, tilted up to %.0f deg, at rest %.0f deg\n",
+                    kmh, bike->crashed, most, tilt());
+        EXPECT_EQ(bike->crashed, fast);
+        EXPECT_EQ(outcomes > 0, fast) << "the crash test saw the bike lying over";
+        if (fast) {
+            EXPECT_GT(tilt(), 60.0f) << "it lies on its side";
+        } else {
+            EXPECT_GT(bike->object().position().z, 158.5f) << "it reached the wall";
+            EXPECT_LT(most, 10.0f);
+            EXPECT_LT(bike->bikeSpeed, 1.0f) << "stopped";
+        }
+        EXPECT_LT(bike->object().position().z, 160.0f) << "the wall held";
+    }
 }
 
 TEST_F(BikeTest, LandingADropOnItsSideCrashesLevelDoesNot) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "BikeFixture.h"
+#include "bike/RiderHold.h"
 
 namespace zk::test {
 namespace {
@@ -174,6 +175,46 @@ TEST_F(StepTest, CrashWhenTheRollEntersTheWindowNeverDuringAStunt) {
     bike->object().setRotation(Quat::euler(bike->crashAngle04, 0, 0));
     stepOnly();
     EXPECT_TRUE(bike->crashed);
+}
+
+TEST_F(StepTest, ABlowAcrossTheBikeHarderThanTheRiderHoldsThrowsHimOff) {
+    auto* rider = bike->object().getComponent<RiderHold>();
+    ASSERT_TRUE(rider);
+    int outcomes = 0;
+    bike->crashOutcome = [&] { ++outcomes; };
+    bool stunt = false;
+    bike->stuntIsOn = [&] { return stunt; };
+    // Turned and leaning, so that "across" has to be read in the bike's own axes.
+    bike->object().setRotation(Quat::euler(0, 70, 40));
+    float h = rider->hold;
+    struct Row {
+        const char* blow;
+        Vec3 local;  // change of speed, m/s, in the bike's axes
+        bool stunt, thrown;
+    };
+    for (Row r : {Row{"head on, just held", {0, 0, -0.98f * h}, false, false},
+                  Row{"head on, too hard", {0, 0, -1.02f * h}, false, true},
+                  Row{"from the side, too hard", {1.02f * h, 0, 0}, false, true},
+                  Row{"askew: 0.75 and 0.75 of the hold", {0.75f * h, 0, 0.75f * h}, false, true},
+                  Row{"along the up axis: the legs take it", {0, 10 * h, 0.5f * h}, false, false},
+                  Row{"during a stunt", {0, 0, -2 * h}, true, false}}) {
+        bike->crashed = false;
+        stunt = r.stunt;
+        body().setContactImpulse(bike->object().rotation() * r.local * body().mass);
+        rider->onPhysicsStep();
+        EXPECT_EQ(bike->crashed, r.thrown) << r.blow;
+    }
+    // Thrown off: the crash's centre of mass and drags; the outcome waits for a crash attitude.
+    body().setContactImpulse(bike->object().forward() * (-2 * h * body().mass));
+    stunt = false;
+    bike->crashed = false;
+    rider->onPhysicsStep();
+    EXPECT_TRUE(bike->crashed);
+    EXPECT_EQ(bike->CoM->localPosition(), (Vec3{0, bike->CoMWhenCrahsed, 0}));
+    EXPECT_EQ(body().getCenterOfMass(), bike->CoM->localPosition());
+    EXPECT_EQ(body().drag, 0.1f);
+    EXPECT_EQ(body().angularDrag, 0.01f);
+    EXPECT_EQ(outcomes, 0);
 }
 
 TEST_F(StepTest, FrontSpringDropsOnceAfterBrakingThenClimbsBack) {

@@ -110,6 +110,18 @@ TEST_F(PhysicsTest, RaycastReportsPointNormalDistanceAndCollider) {
     EXPECT_NEAR(hit.normal.x, std::sqrt(0.5f), 1e-3);
     EXPECT_NEAR(hit.normal.y, std::sqrt(0.5f), 1e-3);
 
+    ASSERT_TRUE(world().raycast({10, 0.5f, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.object(), &g) << "a ray that starts inside the ramp does not see it";
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-4);
+
+    SceneObject& rock = engine.createObject("rock");
+    rock.setPosition({-10, 1, 0});
+    auto* rockBall = rock.addComponent<SphereCollider>();
+    ASSERT_TRUE(world().raycast({-13, 1, 0}, {1, 0, 0}, 10, hit));
+    EXPECT_EQ(hit.collider, rockBall);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3);
+    EXPECT_NEAR(hit.normal.x, -1, 1e-3);
+
     EXPECT_FALSE(world().raycast({0, 5, 0}, {0, -1, 0}, 4.9f, hit)) << "too short";
     EXPECT_FALSE(world().raycast({0, 5, 0}, {0, 1, 0}, 100, hit)) << "nothing above";
 }

@@ -40,6 +40,32 @@ TEST_F(PhysicsTest, ForcesActOverOneStepImpulsesAtOnce) {
     EXPECT_NEAR(b.velocity().z, 3.0f, 1e-5);
 }
 
+TEST_F(PhysicsTest, ContactImpulseIsWhatTheContactsGaveTheBodyInTheLastStep) {
+    ground();
+    RigidBody& resting = body("resting", {0, 0.5f, 0}, 3);
+    // Two balls meeting in mid-air, far above the ground; they fall alike, so only the contact
+    // changes their speed along x.
+    RigidBody& a = body("a", {10, 30, 0}, 2);
+    RigidBody& b = body("b", {12, 30, 0}, 2);
+    a.setVelocity({3, 0, 0});
+    steps(1);
+    EXPECT_EQ(a.contactImpulse(), (Vec3{})) << "nothing touched yet";
+    Vec3 onA, onB;
+    for (int i = 0; i < 40; ++i) {
+        steps(1);
+        onA += a.contactImpulse();
+        onB += b.contactImpulse();
+    }
+    EXPECT_LT(onA.x, -1.0f) << "the balls met";
+    EXPECT_NEAR(onA.x, 2 * (a.velocity().x - 3), 1e-3);
+    EXPECT_NEAR(onB.x, -onA.x, 1e-4) << "each took the other's push";
+    EXPECT_NEAR(onA.y, 0, 1e-4);
+    // The ground carries the resting ball's weight step by step.
+    Vec3 carried = resting.contactImpulse();
+    EXPECT_NEAR(carried.y, 3 * 9.81f * dt, 0.01f);
+    EXPECT_NEAR((Vec2{carried.x, carried.z}.length()), 0, 1e-4);
+}
+
 TEST_F(PhysicsTest, RelativeForcesAndTorquesUseTheBodysAxes) {
     world().setGravity({});
     RigidBody& b = body<BoxCollider>("turned", {0, 0, 0});

@@ -1,0 +1,227 @@
+#include "content/Landscape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "content/MeshBuilder.h"
+#include "content/TrackBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/physics3d/Collider.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace zk {
+
+namespace {
+
+float smoothstep(float a, float b, float x) {
+    float t = clampf((x - a) / std::max(b - a, 1e-5f), 0, 1);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+std::vector<Landscape::Wave> Landscape::wavesFor(int seed, float wavelength) {
+    std::mt19937 rng(static_cast<unsigned>(seed) * 2654435761u + 17u);
+    std::uniform_real_distribution<float> u(0, 6.2831853f);
+    std::vector<Wave> waves;
+    float k = 6.2831853f / std::max(wavelength, 1.0f);
+    for (int octave = 0; octave < 4; ++octave) {
+        for (int i = 0; i < 2; ++i) {
+            float angle = u(rng);
+            float f = k * float(1 << octave) * (i == 0 ? 1.0f : 1.37f);
+            waves.push_back(
+                {std::cos(angle) * f, std::sin(angle) * f, u(rng), 1.0f / float(1 << octave)});
+        }
+    }
+    return waves;
+}
+
+float Landscape::naturalHeight(float x, float z) const {
+    if (waveSeed_ != seed || waveLength_ != wavelength) {
+        waves_ = wavesFor(seed, wavelength);
+        waveSeed_ = seed;
+        waveLength_ = wavelength;
+    }
+    float h = 0, total = 0;
+    for (const Wave& w : waves_) {
+        h += w.weight * std::sin(x * w.kx + z * w.kz + w.phase);
+        total += w.weight;
+    }
+    h = h / total * amplitude * 1.6f;
+    // Ridges round the border hide the edge of the world.
+    float half = size * 0.5f;
+    float edge = std::max(std::abs(x - half), std::abs(z - half)) / half;
+    h += ridgeHeight * smoothstep(0.72f, 1.0f, edge) *
+         (0.75f + 0.25f * std::sin(x * 0.05f + z * 0.031f + float(seed)));
+    return h;
+}
+
+float Landscape::heightAt(float worldX, float worldZ) const {
+    Vec3 local = object().inverseTransformPoint({worldX, 0, worldZ});
+    int n = resolution + 1;
+    if (heights_.empty()) return naturalHeight(local.x, local.z) + object().position().y;
+    float fx = clampf(local.x / cell_, 0, float(resolution) - 1e-3f);
+    float fz = clampf(local.z / cell_, 0, float(resolution) - 1e-3f);
+    int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
+    float tx = fx - float(ix), tz = fz - float(iz);
+    auto h = [&](int x, int z) { return heights_[static_cast<std::size_t>(z * n + x)]; };
+    float a = lerpf(h(ix, iz), h(ix + 1, iz), tx);
+    float b = lerpf(h(ix, iz + 1), h(ix + 1, iz + 1), tx);
+    return lerpf(a, b, tz) + object().position().y;
+}
+
+void Landscape::onStarted() {
+    cell_ = size / float(resolution);
+    const int n = resolution + 1;
+    std::vector<const TrackBuilder*> tracks;
+    for (TrackBuilder* t : engine().findComponents<TrackBuilder>())
+        tracks.push_back(t);
+
+    Vec3 origin = object().position();
+    heights_.assign(static_cast<std::size_t>(n * n), 0);
+    std::vector<Color> tint(heights_.size());
+    std::vector<float> dirtOf(heights_.size()), wetOf(heights_.size()), rockOf(heights_.size());
+    for (int iz = 0; iz < n; ++iz) {
+        for (int ix = 0; ix < n; ++ix) {
+            float x = float(ix) * cell_, z = float(iz) * cell_;
+            float h = naturalHeight(x, z) + origin.y;
+            float dirt = 0, wet = 0, rock = 0;
+            Vec2 world{origin.x + x, origin.z + z};
+            for (const TrackBuilder* t : tracks)
+                h = t->shapeGround(world, h, dirt, wet, rock);
+            auto i = static_cast<std::size_t>(iz * n + ix);
+            heights_[i] = h - origin.y;
+            dirtOf[i] = dirt;
+            wetOf[i] = wet;
+            rockOf[i] = rock;
+        }
+    }
+
+    MeshData ground;
+    MeshBuilder mb(ground);
+    for (int iz = 0; iz < n; ++iz) {
+        for (int ix = 0; ix < n; ++ix) {
+            auto i = static_cast<std::size_t>(iz * n + ix);
+            auto at = [&](int x, int z) {
+                x = std::clamp(x, 0, n - 1);
+                z = std::clamp(z, 0, n - 1);
+                return heights_[static_cast<std::size_t>(z * n + x)];
+            };
+            Vec3 normal =
+                Vec3{at(ix - 1, iz) - at(ix + 1, iz), 2 * cell_, at(ix, iz - 1) - at(ix, iz + 1)}
+                    .normalized();
+            float h = heights_[i];
+            float mottle = 0.5f + 0.5f * std::sin(float(ix) * 0.91f + float(iz) * 1.37f) *
+                                      std::cos(float(iz) * 0.53f - float(ix) * 0.29f);
+            Color c = lerp(grassLow, grassHigh, clampf(h / (amplitude * 2.5f) + 0.45f, 0, 1));
+            c = lerp(c, Color{c.r * 0.88f, c.g * 0.92f, c.b * 0.85f, 1}, mottle);
+            float steep = 1 - smoothstep(0.55f, 0.8f, normal.y);
+            c = lerp(c, dirtColor, dirtOf[i] * 0.85f);
+            c = lerp(c, sandColor, wetOf[i]);
+            c = lerp(c, rockColor, std::max(steep, rockOf[i] * 0.8f));
+            mb.vertex({float(ix) * cell_, h, float(iz) * cell_}, normal,
+                      {float(ix) * cell_ / 6, float(iz) * cell_ / 6}, c);
+        }
+    }
+    for (int iz = 0; iz + 1 < n; ++iz) {
+        for (int ix = 0; ix + 1 < n; ++ix) {
+            auto a = static_cast<std::uint32_t>(iz * n + ix), b = a + 1,
+                 c = a + static_cast<std::uint32_t>(n), d = c + 1;
+            mb.triangle(a, c, b);
+            mb.triangle(b, c, d);
+        }
+    }
+    auto* renderer = object().getComponent<MeshRenderer>();
+    if (!renderer) renderer = object().addComponent<MeshRenderer>();
+    renderer->mesh = std::make_shared<Mesh>(std::move(ground), object().name() + " ground");
+
+    auto* collider = object().getComponent<TerrainCollider>();
+    if (!collider) collider = object().addComponent<TerrainCollider>();
+    collider->samplesX = n;
+    collider->samplesZ = n;
+    collider->cellSize = cell_;
+    collider->heights.items() = heights_;
+    collider->friction = 0.8f;
+    collider->markChanged();
+
+    scatterProps();
+}
+
+void Landscape::scatterProps() {
+    if (!propsRenderer.get()) return;
+    std::vector<const TrackBuilder*> tracks;
+    for (TrackBuilder* t : engine().findComponents<TrackBuilder>())
+        tracks.push_back(t);
+    Vec3 origin = object().position();
+    MeshData props;
+    MeshBuilder mb(props);
+    std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 3u);
+    std::uniform_real_distribution<float> u(0, 1);
+    // Props sit in the props renderer's space: a child placed anywhere still lines up.
+    SceneObject& space = propsRenderer->object();
+    auto spot = [&](float margin, Vec3& where) {
+        for (int tries = 0; tries < 8; ++tries) {
+            float x = origin.x + size * (0.04f + 0.92f * u(rng));
+            float z = origin.z + size * (0.04f + 0.92f * u(rng));
+            bool clear = true;
+            for (const TrackBuilder* t : tracks)
+                if (t->clearance({x, z}) < clearance + margin) clear = false;
+            if (!clear) continue;
+            float h = heightAt(x, z);
+            float slope = std::abs(heightAt(x + 1.5f, z) - heightAt(x - 1.5f, z)) +
+                          std::abs(heightAt(x, z + 1.5f) - heightAt(x, z - 1.5f));
+            if (slope > 2.2f) continue;
+            where = space.inverseTransformPoint({x, h, z});
+            return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < trees; ++i) {
+        Vec3 p;
+        if (!spot(1.5f, p)) continue;
+        float k = 0.8f + 0.6f * u(rng);
+        Color leaf = lerp(leafColor, Color{0.30f, 0.46f, 0.18f, 1}, u(rng));
+        mb.cone(p - Vec3{0, 0.3f, 0}, 2.2f * k, 0.22f * k, 0.14f * k, 5, barkColor, barkColor);
+        if (u(rng) < 0.55f) {
+            // A fir: stacked cones.
+            mb.cone(p + Vec3{0, 1.4f * k, 0}, 3.2f * k, 1.7f * k, 0, 7, leaf, leaf);
+            mb.cone(p + Vec3{0, 3.0f * k, 0}, 2.6f * k, 1.2f * k, 0, 7, leaf,
+                    Color{leaf.r * 1.15f, leaf.g * 1.15f, leaf.b * 1.1f, 1});
+        } else {
+            mb.rock(p + Vec3{0, 3.2f * k, 0}, Vec3{1.8f, 1.6f, 1.8f} * k,
+                    static_cast<unsigned>(i) + 101u,
+                    Color{leaf.r * 1.1f, leaf.g * 1.2f, leaf.b, 1});
+        }
+    }
+    for (int i = 0; i < rocks; ++i) {
+        Vec3 p;
+        if (!spot(0.5f, p)) continue;
+        float k = 0.4f + 1.4f * u(rng) * u(rng);
+        mb.rock(p + Vec3{0, 0.2f * k, 0}, Vec3{1.2f, 0.7f, 1.0f} * k, static_cast<unsigned>(i) + 7u,
+                rockColor);
+    }
+    propsRenderer->mesh = std::make_shared<Mesh>(std::move(props), object().name() + " props");
+}
+
+void Landscape::reflect(TypeBuilder<Landscape>& t) {
+    t.field("size", &Landscape::size).range(10, 100000);
+    t.field("resolution", &Landscape::resolution).range(2, 1024);
+    t.field("amplitude", &Landscape::amplitude).range(0, 1000);
+    t.field("wavelength", &Landscape::wavelength).range(1, 100000);
+    t.field("ridgeHeight", &Landscape::ridgeHeight).range(0, 1000);
+    t.field("seed", &Landscape::seed);
+    t.field("trees", &Landscape::trees).range(0, 20000);
+    t.field("rocks", &Landscape::rocks).range(0, 20000);
+    t.field("clearance", &Landscape::clearance).range(0, 1000);
+    t.field("propsRenderer", &Landscape::propsRenderer);
+    t.field("grassLow", &Landscape::grassLow);
+    t.field("grassHigh", &Landscape::grassHigh);
+    t.field("dirtColor", &Landscape::dirtColor);
+    t.field("sandColor", &Landscape::sandColor);
+    t.field("rockColor", &Landscape::rockColor);
+    t.field("leafColor", &Landscape::leafColor);
+    t.field("barkColor", &Landscape::barkColor);
+}
+
+}  // namespace zk

@@ -1,0 +1,35 @@
+#pragma once
+// Appends coloured solids to one MeshData, so a whole set of props (fence posts, trees,
+// rocks) draws as a single mesh.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Mesh.h"
+
+namespace zk {
+
+class MeshBuilder {
+  public:
+    explicit MeshBuilder(MeshData& data) : d_(data) {}
+
+    std::uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv, Color c);
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    // A box around `centre` with the given axes (unit, at right angles) and half extents.
+    void box(Vec3 centre, Vec3 right, Vec3 up, Vec3 forward, Vec3 half, Color color);
+    // An upright cone or cylinder (topRadius 0: a cone) standing on `base`.
+    void cone(Vec3 base, float height, float bottomRadius, float topRadius, int segments,
+              Color bottom, Color top);
+    // A lumpy rock: a squashed low-poly sphere whose radius varies with `seed`.
+    void rock(Vec3 centre, Vec3 size, unsigned seed, Color color);
+
+  private:
+    MeshData& d_;
+};
+
+// A ramp one metre each way: the floor at y = 0, rising from the front edge (z = -0.5) to a
+// one-metre wall at the back (z = +0.5). Scaled by its object into any ramp.
+MeshData makeWedge();
+// The wedge's corners, for a convex hull collider of the same shape.
+std::vector<Vec3> wedgeCorners();
+
+}  // namespace zk

@@ -1,0 +1,27 @@
+#include "content/rider/RiderTypes.h"
+
+#include <string>
+
+#include "content/rider/ChaseCamera.h"
+#include "content/rider/RiderBody.h"
+#include "content/rider/RiderClips.h"
+#include "content/rider/RiderLooks.h"
+#include "content/rider/RiderStuntKeys.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/core/Reflection.h"
+
+namespace zk {
+
+void registerRiderTypes() {
+    registerAnimTypes();
+    for (int i = 0; i < kRiderLookCount; ++i)
+        TextureLibrary::registerGenerator("rider_look_" + std::to_string(i),
+                                          [i] { return makeRiderLook(i); });
+    AnimatorControllerLibrary::registerController(kRiderController, makeRiderController);
+    Registry& r = Registry::instance();
+    r.add<RiderBody>("RiderBody");
+    r.add<ChaseCamera>("ChaseCamera");
+    r.add<RiderStuntKeys>("RiderStuntKeys");
+}
+
+}  // namespace zk

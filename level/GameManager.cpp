@@ -1,0 +1,215 @@
+#include "level/GameManager.h"
+
+#include <string>
+
+#include "ads/AnalyticsEvents.h"
+#include "bike/SmoothFallow.h"
+#include "level/Timer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneError.h"
+#include "platform/core/Time.h"
+#include "platform/physics3d/RigidBody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "progress/ProgressKeys.h"
+#include "progress/ProgressStore.h"
+
+namespace zk {
+
+GameManager* GameManager::Instance = nullptr;
+
+namespace {
+
+std::string levelCaption(int n) {
+    return "LEVEL NO : " + std::to_string(n);
+}
+
+}  // namespace
+
+void GameManager::onCreated() {
+    Instance = this;
+    Time::setTimeScale(1);
+    switch (ProgressStore::ReadInt(keys::Mode)) {
+        case 1: {
+            int n = ProgressStore::ReadInt(keys::Levels);
+            currentBike().setActive(true);
+            placeBike(*levelsTransform[n - 1]);
+            showHandlebar();
+            levels[n - 1]->setActive(true);
+            levelText->text = levelCaption(n);
+            freeModeProps->setActive(false);
+            counterPanel->setActive(true);
+            events::send(events::level_start, events::offroad_q4n, n);
+            break;
+        }
+        case 2: {
+            int n = ProgressStore::ReadInt(keys::LevelsStunt);
+            mainCamera->setActive(false);
+            cutScene->setActive(true);
+            levels[n - 1]->setActive(true);
+            levelText->text = levelCaption(n);
+            freeModeProps->setActive(false);
+            break;
+        }
+        case 0:
+            currentBike().setActive(true);
+            placeBike(*freeTransform);
+            showHandlebar();
+            levelText->setEnabled(false);
+            freeModeProps->setActive(true);
+            levelShowImage->setActive(false);
+            counterPanel->setActive(true);
+            events::send(events::level_start, events::free_q4n, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManager::onStarted() {
+    gamePlayPanel->setActive(false);
+    ControlOnStart();
+    MusicManage();
+    SoundManage();
+    Quality();
+    ProgressStore::WriteInt(keys::Val, 0);
+    ProgressStore::WriteInt(keys::DoubleCoins, 0);
+}
+
+void GameManager::onDestroyed() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::GamePlay() {
+    int n = ProgressStore::ReadInt(keys::LevelsStunt);
+    currentBike().setActive(true);
+    mainCamera->setActive(true);
+    counterPanel->setActive(true);
+    placeBike(*levelsTransform[n - 1]);
+    showHandlebar();
+    auto* follow = mainCamera->getComponent<SmoothFallow>();
+    if (!follow) throw SceneError(describe() + ": mainCamera has no SmoothFallow");
+    follow->distance = 4;
+    follow->height = 2;
+    events::send(events::level_start, events::stunt_q4n, n);
+}
+
+void GameManager::PlayGame() {
+    gamePlayPanel->setActive(true);
+    counterPanel->setActive(false);
+    auto* timer = object().getComponent<Timer>();
+    if (!timer) throw SceneError(describe() + ": no Timer on the manager's object");
+    timer->timerIsRunning = true;
+}
+
+void GameManager::ChangeCamera() {
+    bool followShown = mainCamera->activeSelf();
+    mainCamera->setActive(!followShown);
+    cycle[ProgressStore::ReadInt(keys::Bikes)].cameraFront->setActive(followShown);
+}
+
+SceneObject& GameManager::currentBike() {
+    return *bike[ProgressStore::ReadInt(keys::Bikes)];
+}
+
+void GameManager::showHandlebar() {
+    int b = ProgressStore::ReadInt(keys::Bikes);
+    int variant = ProgressStore::ReadInt(composedKey(keys::Handles, b));
+    cycle[b].handle[variant]->setActive(true);
+}
+
+// A body moved by its node alone would keep the speed it had; the new start is a standstill.
+void GameManager::placeBike(SceneObject& placement) {
+    SceneObject& b = currentBike();
+    b.setPosition(placement.position());
+    b.setRotation(placement.rotation());
+    for (RigidBody* body : b.getComponentsInChildren<RigidBody>()) {
+        body->setVelocity({});
+        body->setAngularVelocity({});
+    }
+}
+
+void GameManager::click() {
+    sound->clip = buttonClickSound;
+    sound->PlayOneShot(buttonClickSound);
+}
+
+void GameManager::reflect(TypeBuilder<GameManager>& t) {
+    t.field("pausePanel", &GameManager::pausePanel);
+    t.field("completePanel", &GameManager::completePanel);
+    t.field("failedPanel", &GameManager::failedPanel);
+    t.field("loadingPanel", &GameManager::loadingPanel);
+    t.field("settingPanel", &GameManager::settingPanel);
+    t.field("gamePlayPanel", &GameManager::gamePlayPanel);
+    t.field("counterPanel", &GameManager::counterPanel);
+    t.field("revivePanel", &GameManager::revivePanel);
+    t.field("rewardPanel", &GameManager::rewardPanel);
+    t.field("revive", &GameManager::revive);
+    t.field("failed", &GameManager::failed);
+    t.field("bike", &GameManager::bike);
+    t.field("levels", &GameManager::levels);
+    t.field("levelsTransform", &GameManager::levelsTransform);
+    t.field("freeTransform", &GameManager::freeTransform);
+    t.field("levelText", &GameManager::levelText);
+    t.field("fillbar", &GameManager::fillbar);
+    t.field("sound", &GameManager::sound);
+    t.field("soundOn", &GameManager::soundOn);
+    t.field("soundOff", &GameManager::soundOff);
+    t.field("musicOn", &GameManager::musicOn);
+    t.field("musicOff", &GameManager::musicOff);
+    t.field("arrowToggle", &GameManager::arrowToggle);
+    t.field("tiltToggle", &GameManager::tiltToggle);
+    t.field("low", &GameManager::low);
+    t.field("medium", &GameManager::medium);
+    t.field("high", &GameManager::high);
+    t.field("buttonClickSound", &GameManager::buttonClickSound);
+    t.field("checkPointSound", &GameManager::checkPointSound);
+    t.field("levelCompleteSound", &GameManager::levelCompleteSound);
+    t.field("coinCollectionSound", &GameManager::coinCollectionSound);
+    t.field("levelFailedSound", &GameManager::levelFailedSound);
+    t.field("music", &GameManager::music);
+    t.field("cycle", &GameManager::cycle);
+    t.field("joyText", &GameManager::joyText);
+    t.field("star1", &GameManager::star1);
+    t.field("star2", &GameManager::star2);
+    t.field("star3", &GameManager::star3);
+    t.field("levelBonus", &GameManager::levelBonus);
+    t.field("checkPoints", &GameManager::checkPoints);
+    t.field("total", &GameManager::total);
+    t.field("doubleCoinsButton", &GameManager::doubleCoinsButton);
+    t.field("race", &GameManager::race);
+    t.field("brake", &GameManager::brake);
+    t.field("right", &GameManager::right);
+    t.field("left", &GameManager::left);
+    t.field("raceTransform", &GameManager::raceTransform);
+    t.field("raceTransformTilt", &GameManager::raceTransformTilt);
+    t.field("brakeTransform", &GameManager::brakeTransform);
+    t.field("brakeTransformTilt", &GameManager::brakeTransformTilt);
+    t.field("rightTransform", &GameManager::rightTransform);
+    t.field("leftTransform", &GameManager::leftTransform);
+    t.field("particles", &GameManager::particles);
+    t.field("mainCamera", &GameManager::mainCamera);
+    t.field("freeModeProps", &GameManager::freeModeProps);
+    t.field("levelShowImage", &GameManager::levelShowImage);
+    t.field("gearText", &GameManager::gearText);
+    t.field("cutScene", &GameManager::cutScene);
+
+    t.operation("GamePlay", &GameManager::GamePlay);
+    t.operation("PlayGame", &GameManager::PlayGame);
+    t.operation("MusicOn", &GameManager::MusicOn);
+    t.operation("MusicOff", &GameManager::MusicOff);
+    t.operation("SoundOn", &GameManager::SoundOn);
+    t.operation("SoundOff", &GameManager::SoundOff);
+    t.operation("ArrowControl", &GameManager::ArrowControl);
+    t.operation("TiltControl", &GameManager::TiltControl);
+    t.operation("GraphicFunc", &GameManager::GraphicFunc);
+    t.operation("ControlOnStart", &GameManager::ControlOnStart);
+    t.operation("MusicManage", &GameManager::MusicManage);
+    t.operation("SoundManage", &GameManager::SoundManage);
+    t.operation("Quality", &GameManager::Quality);
+    t.operation("ChangeCamera", &GameManager::ChangeCamera);
+}
+
+}  // namespace zk

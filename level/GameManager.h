@@ -1,0 +1,139 @@
+#pragma once
+// The controller of a 3D gameplay scene (off-road and stunt): reads the mode and level from
+// the progress store, puts the chosen bike at the level's start, shows the level, runs the
+// start countdown, and holds every panel, sound and text of the level's interface. The track
+// triggers, the completion, failure and revive rules and the panel buttons act through it.
+//
+// One per scene. `Instance` is the manager created last and is cleared when that manager is
+// destroyed, so nothing reaches a manager whose scene is gone.
+#include <string>
+
+#include "level/BiCycle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+namespace zk {
+
+class AudioSource;
+class Image;
+class Text;
+class Toggle;
+
+class GameManager : public Component {
+  public:
+    static GameManager* Instance;
+
+    // Panels.
+    Ref<SceneObject> pausePanel;
+    Ref<SceneObject> completePanel;
+    Ref<SceneObject> failedPanel;
+    Ref<SceneObject> loadingPanel;
+    Ref<SceneObject> settingPanel;
+    Ref<SceneObject> gamePlayPanel;
+    Ref<SceneObject> counterPanel;
+    Ref<SceneObject> revivePanel;
+    Ref<SceneObject> rewardPanel;
+
+    bool revive = false;  // a revive is on offer or was refused
+    bool failed = true;   // a crash may fail the level at once
+
+    // One bike root per index of "Bikes", all hidden in the scene.
+    List<Ref<SceneObject>> bike;
+    // Level n uses entry n - 1 of these three lists.
+    List<Ref<SceneObject>> levels;
+    List<Ref<SceneObject>> levelsTransform;  // start placements (world position and rotation)
+    List<Ref<SceneObject>> particles;        // finish effects
+    Ref<SceneObject> freeTransform;
+
+    Ref<Text> levelText;
+    Ref<Image> fillbar;
+
+    // Settings panel.
+    Ref<AudioSource> sound;
+    Ref<AudioSource> music;
+    Ref<SceneObject> soundOn;
+    Ref<SceneObject> soundOff;
+    Ref<SceneObject> musicOn;
+    Ref<SceneObject> musicOff;
+    Ref<Toggle> arrowToggle;
+    Ref<Toggle> tiltToggle;
+    Ref<Toggle> low;
+    Ref<Toggle> medium;
+    Ref<Toggle> high;
+
+    // Clip ids, as AudioSource names them ("click" is assets/sounds/click.wav).
+    std::string buttonClickSound;
+    std::string checkPointSound;
+    std::string levelCompleteSound;
+    std::string coinCollectionSound;
+    std::string levelFailedSound;
+
+    List<BiCycle> cycle;  // per bike index
+
+    List<Ref<SceneObject>> joyText;  // the two bonus pop-ups, each with a Text
+    Ref<SceneObject> star1;
+    Ref<SceneObject> star2;
+    Ref<SceneObject> star3;
+    Ref<Text> levelBonus;
+    Ref<Text> checkPoints;
+    Ref<Text> total;
+    Ref<SceneObject> doubleCoinsButton;
+
+    // On-screen controls and the markers whose world positions place them, per steering
+    // scheme: all four buttons for arrows, only race and brake for tilt.
+    Ref<SceneObject> race;
+    Ref<SceneObject> brake;
+    Ref<SceneObject> right;
+    Ref<SceneObject> left;
+    Ref<SceneObject> raceTransform;
+    Ref<SceneObject> raceTransformTilt;
+    Ref<SceneObject> brakeTransform;
+    Ref<SceneObject> brakeTransformTilt;
+    Ref<SceneObject> rightTransform;
+    Ref<SceneObject> leftTransform;
+
+    Ref<SceneObject> mainCamera;  // carries SmoothFallow
+    Ref<SceneObject> freeModeProps;
+    Ref<SceneObject> levelShowImage;
+    Ref<Text> gearText;
+    Ref<SceneObject> cutScene;  // the stunt intro
+
+    // --- Level set-up and start ---
+    void onCreated() override;
+    void onStarted() override;
+    void onDestroyed() override;
+    void GamePlay();  // end of the stunt intro
+    void PlayGame();  // end of the countdown
+
+    // --- Settings (the level's copy) ---
+    void MusicOn();
+    void MusicOff();
+    void SoundOn();
+    void SoundOff();
+    void ArrowControl();
+    void TiltControl();
+    void GraphicFunc(int val);
+    void ControlOnStart();
+    void MusicManage();
+    void SoundManage();
+    void Quality();
+
+    // Swaps the follow camera and the current bike's front camera.
+    void ChangeCamera();
+
+    static void reflect(TypeBuilder<GameManager>& t);
+
+  private:
+    SceneObject& currentBike();
+    void showHandlebar();
+    void placeBike(SceneObject& placement);
+    void click();
+    template <class F>
+    void guarded(const char* operation, F&& f);
+};
+
+// Registers GameManager, Timer, Counter, CutScene and TimedCalls; safe to call any number of
+// times.
+void registerLevelTypes();
+
+}  // namespace zk

@@ -1,0 +1,18 @@
+#include "level/Counter.h"
+#include "level/CutScene.h"
+#include "level/GameManager.h"
+#include "level/TimedCalls.h"
+#include "level/Timer.h"
+
+namespace zk {
+
+void registerLevelTypes() {
+    auto& r = Registry::instance();
+    r.add<GameManager>("GameManager");
+    r.add<Timer>("Timer");
+    r.add<Counter>("Counter");
+    r.add<CutScene>("CutScene");
+    r.add<TimedCalls>("TimedCalls");
+}
+
+}  // namespace zk

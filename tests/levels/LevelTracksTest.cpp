@@ -1,0 +1,105 @@
+// Every career track of the off-road scene is ridden by the autopilot from its start through its
+// finish line, the ground never rises through the road, and the levels get harder in order.
+#include <cstdio>
+
+#include "LevelFixture.h"
+#include "bike/bicycle_code.h"
+#include "content/Landscape.h"
+#include "content/TrackBuilder.h"
+#include "platform/physics3d/Collider.h"
+#include "tools/Autopilot.h"
+
+namespace zk::test {
+namespace {
+
+const char* kScene = "ZUV_bicycle_FullSuspension";
+
+// Inside a box trigger, in the trigger's own frame.
+bool inside(const SceneObject& box, Vec3 world) {
+    auto* c = box.getComponent<BoxCollider>();
+    Vec3 p = box.inverseTransformPoint(world) - c->center;
+    return std::abs(p.x) <= c->size.x / 2 && std::abs(p.y) <= c->size.y / 2 &&
+           std::abs(p.z) <= c->size.z / 2;
+}
+
+class CareerTrack : public LevelScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CareerTrack, AutopilotRidesFromTheStartThroughTheFinishLine) {
+    int n = GetParam();
+    load(kScene, 1, "Levels", n);
+    std::string root = "Levels/Level" + std::to_string(n);
+    ASSERT_TRUE(engine->findPath(root)->activeInHierarchy());
+    SceneObject* line = engine->findPath(root + "/Finish/Line");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->tag(), "Complete");
+    // The route the pilot finds is this level's: the other levels are hidden.
+    ASSERT_EQ(engine->find("Route"), engine->findPath(root + "/Route"));
+
+    auto pilot = Autopilot::attach(*engine);
+    ASSERT_TRUE(pilot);
+    SceneObject& bike = engine->find("rigid_bike")->getComponent<bicycle_code>()->object();
+    bool crossed = false;
+    while (!pilot->finished()) {
+        engine->frame(1.0 / 60.0);
+        crossed = crossed || inside(*line, bike.position() + Vec3{0, 0.35f, 0});
+    }
+    RideResult r = pilot->result();
+    std::printf("level %d: %s\n", n, pilot->summary().c_str());
+    EXPECT_TRUE(r.ok()) << pilot->summary();
+    EXPECT_TRUE(crossed) << "the bike never passed through the finish line";
+    // The pilot cruises at 24 km/h, a little below a good rider: near 5 n + 15 s, well inside
+    // the two-star limit of 5 n + 40 s.
+    EXPECT_GT(r.seconds, 0.8 * (5 * n + 15));
+    EXPECT_LT(r.seconds, 5 * n + 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CareerTrack, ::testing::Range(1, 21));
+
+TEST_F(LevelScene, GroundStaysUnderEveryRoadAndLevelsGetHarder) {
+    float lastWidth = 1e9f, lastLength = 0;
+    for (int n = 1; n <= 20; ++n) {
+        load(kScene, 1, "Levels", n);
+        std::string root = "Levels/Level" + std::to_string(n);
+        auto* track = engine->findPath(root + "/Track")->getComponent<TrackBuilder>();
+        auto* land = engine->findComponent<Landscape>();
+        ASSERT_TRUE(track && land);
+        const TrackPath& path = track->worldPath();
+        float worst = -1e9f;
+        for (const TrackSample& s : path.samples()) {
+            Vec3 right = TrackPath::rightOf(s.forward);
+            for (float k : {-0.5f, 0.0f, 0.5f}) {
+                Vec3 p = s.position + right * (k * track->width);
+                worst = std::max(worst, land->heightAt(p.x, p.z) - p.y);
+            }
+        }
+        EXPECT_LT(worst, 0.0f) << "level " << n << ": the ground rises " << worst
+                               << " m through the road";
+        EXPECT_LE(track->width, lastWidth) << "level " << n;
+        EXPECT_GT(path.length(), lastLength) << "level " << n;
+        lastWidth = track->width;
+        lastLength = path.length();
+        // Rivers from level 4, cliffs from level 7, each with its dead zone.
+        int dead = 0;
+        for (SceneObject* o : engine->findAllWithTag("DeadZone"))
+            dead += o->isDescendantOf(*engine->findPath(root)) ? 1 : 0;
+        EXPECT_EQ(dead > 0, n >= 4) << "level " << n;
+        EXPECT_EQ(track->cliffs.empty(), n < 7) << "level " << n;
+        EXPECT_FALSE(engine->findAllWithTag("checkPoints").empty());
+        EXPECT_FALSE(engine->findAllWithTag("Coins").empty());
+    }
+}
+
+TEST_F(LevelScene, FreeRideShowsItsLoopAndNoLevel) {
+    load(kScene, 0, nullptr, 0);
+    EXPECT_TRUE(engine->findPath("FreeRide")->activeInHierarchy());
+    for (int n = 1; n <= 20; ++n)
+        EXPECT_FALSE(engine->findPath("Levels/Level" + std::to_string(n))->activeSelf());
+    auto pilot = Autopilot::attach(*engine);
+    ASSERT_TRUE(pilot);
+    while (!pilot->finished())
+        engine->frame(1.0 / 60.0);
+    EXPECT_TRUE(pilot->result().ok()) << pilot->summary();
+}
+
+}  // namespace
+}  // namespace zk::test

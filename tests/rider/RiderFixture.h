@@ -1,0 +1,73 @@
+#pragma once
+// The rider's show scene (trail bike with its rider), headless, with the keyboard input off so
+// a test writes the input record itself. Frames of 1/64 s keep the rates exact in binary.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bike/bicycle_code.h"
+#include "bike/biker_logic_mecanim.h"
+#include "bike/controlHub.h"
+#include "bike/keyboardControls.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics3d/RigidBody.h"
+#include "progress/ProgressStore.h"
+#include "tools/AllTypes.h"
+
+namespace zk::test {
+
+class RiderTest : public ::testing::Test {
+  protected:
+    static constexpr double kFrame = 1.0 / 64.0;
+
+    void SetUp() override {
+        registerAllTypes();
+        Log::setEcho(false);
+        Log::clearRecent();
+        ProgressStore::install(nullptr);
+        Input::current().reset();
+        Input::current().beginFrame();
+        engine = std::make_unique<Engine>();
+        engine->addSystem(std::make_shared<InputSystem>());
+        engine->loadScene("rider_demo");
+        riderObject = engine->find("rigid_bike/char_anim");
+        ASSERT_TRUE(riderObject);
+        rider = riderObject->getComponent<biker_logic_mecanim>();
+        bike = engine->find("rigid_bike")->getComponent<bicycle_code>();
+        hub = engine->find("gameScenario")->getComponent<controlHub>();
+        engine->find("gameScenario")->getComponent<keyboardControls>()->setEnabled(false);
+        ASSERT_TRUE(rider && bike && hub);
+        frames(2);  // started, animator bound
+        animator = rider->myAnimator.get();
+        ASSERT_TRUE(animator);
+    }
+    void TearDown() override {
+        engine.reset();
+        Input::current().reset();
+        Log::setEcho(true);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine->frame(kFrame);
+    }
+    void input(float h, float v, float hms = 0, float vms = 0) {
+        hub->Horizontal = h;
+        hub->Vertical = v;
+        hub->HorizontalMassShift = hms;
+        hub->VerticalMassShift = vms;
+    }
+    RigidBody& bikeBody() { return *bike->object().getComponent<RigidBody>(); }
+    SceneObject* ragdoll() const { return engine->find("char_ragDoll(Clone)"); }
+    SceneObject& body() const { return *riderObject->findChild("Male_Parabole_A"); }
+
+    std::unique_ptr<Engine> engine;
+    SceneObject* riderObject = nullptr;
+    biker_logic_mecanim* rider = nullptr;
+    bicycle_code* bike = nullptr;
+    controlHub* hub = nullptr;
+    Animator* animator = nullptr;
+};
+
+}  // namespace zk::test

@@ -1,0 +1,81 @@
+#pragma once
+// The tracks of the level scenes: a road's centre line planned from a few rules (length, turns,
+// grades, where its river, cliff and long slope lie), and the level root built on it with its
+// start, route, trigger volumes and props.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/Landscape.h"
+#include "content/TrackPath.h"
+#include "tools/level_scene_json.h"
+
+namespace zk::scenegen {
+
+constexpr float kLandSize = 700;
+
+struct Zone {
+    float from = -1, to = -1;
+    bool contains(float s, float margin = 0) const {
+        return from >= 0 && s >= from - margin && s <= to + margin;
+    }
+};
+
+struct TrackPlan {
+    std::vector<Vec3> points;
+    float width = 5;
+    std::vector<Zone> bridges;
+    std::vector<Vec3> cliffs;  // from, to, side (+1 right, -1 left)
+    std::vector<Vec3> fences;  // from, to, side
+    Zone slope;
+    TrackPath path;
+};
+
+struct LandParams {
+    int seed;
+    float amplitude, wavelength, ridge;
+};
+
+// The landscape's natural ground, as the scene's Landscape computes it (the landscape's
+// corner sits at -kLandSize / 2 on both axes).
+struct Ground {
+    Landscape land;
+    explicit Ground(const LandParams& p) {
+        land.size = kLandSize;
+        land.seed = p.seed;
+        land.amplitude = p.amplitude;
+        land.wavelength = p.wavelength;
+        land.ridgeHeight = p.ridge;
+    }
+    float at(float x, float z) const {
+        return land.naturalHeight(x + kLandSize / 2, z + kLandSize / 2);
+    }
+};
+
+struct WalkRules {
+    float length, maxTurn, maxGrade, hill;
+    Vec3 start;
+    float heading;
+    unsigned seed;
+};
+
+// Fills plan.points and plan.path; the plan's zones must be set first.
+void walk(TrackPlan& plan, const WalkRules& rules, const Ground& ground);
+// Smallest distance between parts of the road more than 60 m apart along it.
+float selfClearance(const TrackPath& path);
+
+struct Marks {
+    std::vector<float> checkpoints;
+    std::vector<Vec2> coins;                           // distance along, lateral offset
+    std::vector<std::pair<float, std::string>> ramps;  // lip distance, stunt tag ("": none)
+    bool startingPoint = false;
+};
+
+J vecList(const std::vector<Vec3>& v);
+// A gate across the road in its parent's frame (x across the road); `ground` is the road's
+// height in that frame.
+void addGate(J& parent, float width, const J& bannerMat, float bannerHeight, float ground);
+// The level root (hidden) with everything of one level.
+J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks);
+
+}  // namespace zk::scenegen

@@ -1,0 +1,384 @@
+#include "tools/level_scene_ui.h"
+
+namespace zk::scenegen {
+
+namespace {
+
+// One look for every panel: dark slate cards, white text, orange for the main action.
+const char* kCard = "#141a26f2";
+const char* kDim = "#05070bb0";
+const char* kAccent = "#ff8a1f";
+const char* kGreen = "#34b768";
+const char* kBlue = "#2f86d6";
+const char* kSlate = "#2a3346";
+const char* kControl = "#10141ca0";
+const char* kGold = "#ffc83a";
+
+enum Align { UpperLeft = 0, UpperCenter = 1, MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5 };
+
+J rt(Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 size) {
+    return comp("RectTransform", {{"anchorMin", v2(amin.x, amin.y)},
+                                  {"anchorMax", v2(amax.x, amax.y)},
+                                  {"pivot", v2(pivot.x, pivot.y)},
+                                  {"anchoredPosition", v2(pos.x, pos.y)},
+                                  {"sizeDelta", v2(size.x, size.y)}});
+}
+// Pinned to a point of the parent (anchor = pivot) with a fixed size.
+J at(Vec2 anchor, Vec2 pos, Vec2 size) {
+    return rt(anchor, anchor, anchor, pos, size);
+}
+J fill(Vec2 inset = {0, 0}) {
+    return rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset.x, -2 * inset.y});
+}
+
+J widget(const std::string& name, J rect, bool active = true) {
+    J o = node(name, active);
+    add(o, std::move(rect));
+    return o;
+}
+J image(const std::string& name, J rect, const std::string& color, bool active = true) {
+    J o = widget(name, std::move(rect), active);
+    add(o, comp("Image", {{"color", color}}));
+    return o;
+}
+J label(const std::string& name, J rect, const std::string& text, int size,
+        const std::string& color = "#ffffff", int align = MiddleCenter, bool bold = true) {
+    J o = widget(name, std::move(rect));
+    add(o, comp("Text", {{"text", text},
+                         {"font", bold ? "DejaVuSans-Bold" : "DejaVuSans"},
+                         {"fontSize", size},
+                         {"color", color},
+                         {"alignment", align},
+                         {"wrap", false}}));
+    return o;
+}
+J button(const std::string& name, J rect, const std::string& color, const std::string& text,
+         int size, J fields = J::object(), bool active = true) {
+    J o = image(name, std::move(rect), color, active);
+    add(o, comp("Button", std::move(fields)));
+    child(o, label("Label", fill(), text, size));
+    return o;
+}
+// A button whose operation is not part of the game yet: it is laid out and named, and gets
+// its binding when that operation exists.
+J pendingButton(const std::string& name, J rect, const std::string& color, const std::string& text,
+                int size, const std::string& operation) {
+    J o = button(name, std::move(rect), color, text, size);
+    o["comment"] = "bound to GameManager." + operation + " when that operation lands";
+    return o;
+}
+J panel(const std::string& name, bool active, const std::string& dim = kDim) {
+    J o = widget(name, fill(), active);
+    if (!dim.empty()) add(o, comp("Image", {{"color", dim}}));
+    return o;
+}
+J card(const std::string& name, Vec2 size, const std::string& title, int titleSize = 64) {
+    J o = image(name, at({0.5f, 0.5f}, {0, 0}, size), kCard);
+    child(o, image("Stripe", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}), kAccent));
+    child(o, label("Title", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-60, 90}), title, titleSize));
+    return o;
+}
+J toggle(const std::string& name, const std::string& path, J rect, const std::string& text,
+         const std::string& group, J whenOn, bool on) {
+    J o = image(name, std::move(rect), kSlate);
+    add(o, comp("Toggle", {{"isOn", on},
+                           {"group", group},
+                           {"graphic", ref(path + "/Check", "Image")},
+                           {"onValueChanged", op(path, "ToggleRelay", "Changed")}}));
+    add(o, comp("ToggleRelay", {{"whenOn", std::move(whenOn)}}));
+    child(o, image("Check", rt({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 10}), kAccent));
+    child(o, label("Label", fill(), text, 40));
+    return o;
+}
+
+const std::string kCanvas = "Canvas";
+const std::string kPlay = "Canvas/GamePlay";
+const std::string kHud = "Canvas/Hud";
+const std::string kSettings = "Canvas/Settings/Card";
+
+J countdownPanel(const UiLinks& links) {
+    J p = panel("CountDown", false, "");
+    std::string path = kCanvas + "/CountDown";
+    add(p, comp("Counter",
+                {{"manager", links.manager},
+                 {"source", ref(links.sound, "AudioSource")},
+                 {"clips", J::array({"voice_three", "voice_two", "voice_one", "voice_go"})}}));
+    J calls = J::array();
+    const char* plays[] = {"Play3", "Play2", "Play1", "PlayLetsPlay"};
+    for (int i = 0; i < 4; ++i) {
+        float t = 0.4f + float(i);
+        calls.push_back({{"time", r3(t)}, {"call", op(path, "Counter", plays[i])}});
+        calls.push_back(
+            {{"time", r3(t)}, {"call", opArg(path + "/Digits", "Pages", "ShowPage", i)}});
+    }
+    calls.push_back({{"time", 4.1}, {"call", op(path, "Counter", "StartGame")}});
+    add(p, comp("TimedCalls", {{"calls", calls}}));
+    J digits = widget("Digits", at({0.5f, 0.55f}, {0, 0}, {900, 420}));
+    add(digits, comp("Pages", {{"popScale", 1.9}, {"popSeconds", 0.3}}));
+    const char* words[] = {"3", "2", "1", "GO!"};
+    for (int i = 0; i < 4; ++i) {
+        J d = label(std::string("Page") + words[i], fill(), words[i], i < 3 ? 300 : 240,
+                    i < 3 ? "#ffffff" : kAccent);
+        d["active"] = false;
+        child(digits, d);
+    }
+    child(p, digits);
+    child(p, label("Hint", at({0.5f, 0.2f}, {0, 0}, {1400, 80}), "Get ready!", 48, "#e8ecf4"));
+    return p;
+}
+
+J hud() {
+    J h = panel("Hud", true, "");
+    J badge = image("LevelBadge", at({0.5f, 1}, {0, -26}, {520, 86}), "#141a26c8");
+    child(badge, image("Stripe", rt({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {12, 0}), kAccent));
+    child(badge, label("Caption", fill({24, 0}), "LEVEL NO : 1", 46));
+    child(h, badge);
+    return h;
+}
+
+J gamePlayPanel() {
+    J p = panel("GamePlay", true, "");
+    // Top left: pause and the camera switch.
+    child(p,
+          pendingButton("Pause", at({0, 1}, {40, -36}, {130, 130}), kControl, "II", 60, "ToPause"));
+    child(p, button("Camera", at({0, 1}, {190, -36}, {130, 130}), kControl, "CAM", 38,
+                    {{"onClick", op("GameManager", "GameManager", "ChangeCamera")}}));
+    // Top right: speed and gear, then the timer.
+    J speed = image("Speedo", at({1, 1}, {-40, -36}, {300, 150}), "#141a26c8");
+    child(speed, label("showSpeed", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, 14}, {-100, -40}), "0",
+                       80, "#ffffff", MiddleRight));
+    child(speed, label("Unit", rt({0, 0}, {1, 0}, {0.5f, 0}, {-40, 10}, {-100, 40}), "km/h", 30,
+                       "#aab4c6", MiddleRight, false));
+    child(speed, label("Gear", rt({1, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {70, 0}), "F", 64, kGreen));
+    child(p, speed);
+    J timer = image("TimerBox", at({1, 1}, {-360, -36}, {250, 100}), "#141a26c8");
+    child(timer, label("Time", fill({10, 0}), "00:01", 56));
+    child(p, timer);
+    // Bonus pop-ups.
+    J joy1 = label("Joy1", at({0.5f, 0.68f}, {0, 0}, {1200, 140}), "GOOD", 110, kGold);
+    joy1["active"] = false;
+    J joy2 = label("Joy2", at({0.5f, 0.56f}, {0, 0}, {800, 100}), "+5", 80, "#ffffff");
+    joy2["active"] = false;
+    child(p, joy1);
+    child(p, joy2);
+    // Riding controls: steering bottom left, pedal and brake bottom right; the markers hold
+    // each layout's places and the manager moves the buttons onto them.
+    auto hold = [](const std::string& axis, float value) {
+        return J{{"holdAxis", axis}, {"holdAxisValue", value}};
+    };
+    child(p, button("Left", at({0, 0}, {50, 50}, {210, 210}), kControl, "\xe2\x97\x80", 110,
+                    hold("Horizontal", -1)));
+    child(p, button("Right", at({0, 0}, {300, 50}, {210, 210}), kControl, "\xe2\x96\xb6", 110,
+                    hold("Horizontal", 1)));
+    child(p, button("Race", at({1, 0}, {-50, 50}, {230, 260}), "#ff8a1fc8", "\xe2\x96\xb2", 120,
+                    hold("Vertical", 1)));
+    child(p, button("Brake", at({1, 0}, {-320, 50}, {210, 210}), "#d9443ab4", "\xe2\x96\xbc", 100,
+                    hold("Vertical", -1)));
+    child(p, button("Restart", at({1, 0.5f}, {-50, 80}, {150, 130}), kControl, "\xe2\x86\xba", 80,
+                    {{"holdButton", "r"}}));
+    child(p, button("Reverse", at({1, 0.5f}, {-50, -80}, {150, 130}), kControl, "REV", 40,
+                    {{"holdButton", "c"}}));
+    child(p, widget("LeftMark", at({0, 0}, {50, 50}, {210, 210})));
+    child(p, widget("RightMark", at({0, 0}, {300, 50}, {210, 210})));
+    child(p, widget("RaceMark", at({1, 0}, {-50, 50}, {230, 260})));
+    child(p, widget("BrakeMark", at({1, 0}, {-320, 50}, {210, 210})));
+    child(p, widget("RaceMarkTilt", at({1, 0}, {-50, 50}, {230, 260})));
+    child(p, widget("BrakeMarkTilt", at({0, 0}, {50, 50}, {230, 230})));
+    return p;
+}
+
+J pausePanel() {
+    J p = panel("Pause", false);
+    J c = card("Card", {760, 760}, "PAUSED");
+    const char* names[] = {"Resume", "Restart", "Settings", "Menu"};
+    const char* ops[] = {"ToResume", "ToRestart", "ToSetting", "ToMenu"};
+    const char* colors[] = {kAccent, kBlue, kSlate, kSlate};
+    for (int i = 0; i < 4; ++i)
+        child(c,
+              pendingButton(names[i], at({0.5f, 1}, {0, -170.0f - 140.0f * float(i)}, {520, 110}),
+                            colors[i], names[i], 46, ops[i]));
+    child(p, c);
+    return p;
+}
+
+J settingsPanel(const UiLinks& links) {
+    J p = panel("Settings", false);
+    J c = card("Card", {1240, 860}, "SETTINGS");
+    auto row = [&](const std::string& name, float y) {
+        child(c, label(name + "Label", at({0, 1}, {70, y}, {330, 110}), name, 44, "#c9d2e2",
+                       MiddleLeft));
+    };
+    auto call = [&](const std::string& o) { return op(links.manager, "GameManager", o); };
+    row("Music", -170);
+    child(c, button("MusicOn", at({0, 1}, {420, -170}, {360, 110}), kGreen, "ON", 44,
+                    {{"onClick", call("MusicOff")}}));
+    child(c, button("MusicOff", at({0, 1}, {420, -170}, {360, 110}), kSlate, "OFF", 44,
+                    {{"onClick", call("MusicOn")}}, false));
+    row("Sound", -310);
+    child(c, button("SoundOn", at({0, 1}, {420, -310}, {360, 110}), kGreen, "ON", 44,
+                    {{"onClick", call("SoundOff")}}));
+    child(c, button("SoundOff", at({0, 1}, {420, -310}, {360, 110}), kSlate, "OFF", 44,
+                    {{"onClick", call("SoundOn")}}, false));
+    row("Steering", -450);
+    J steer = widget("Steering", at({0, 1}, {420, -450}, {750, 110}));
+    add(steer, comp("ToggleGroup"));
+    std::string steerPath = kSettings + "/Steering";
+    child(steer, toggle("Arrows", steerPath + "/Arrows",
+                        rt({0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {-10, 0}), "ARROWS", steerPath,
+                        call("ArrowControl"), true));
+    child(steer,
+          toggle("Tilt", steerPath + "/Tilt", rt({0.5f, 0}, {1, 1}, {0, 0.5f}, {10, 0}, {-10, 0}),
+                 "TILT", steerPath, call("TiltControl"), false));
+    child(c, steer);
+    row("Graphics", -590);
+    J quality = widget("Quality", at({0, 1}, {420, -590}, {750, 110}));
+    add(quality, comp("ToggleGroup"));
+    std::string qPath = kSettings + "/Quality";
+    const char* qNames[] = {"Low", "Medium", "High"};
+    for (int i = 0; i < 3; ++i) {
+        float a = float(i) / 3, b = float(i + 1) / 3;
+        J g = opArg(links.manager, "GameManager", "GraphicFunc", 2 * i);
+        child(quality, toggle(qNames[i], qPath + "/" + qNames[i],
+                              rt({a, 0}, {b, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}), qNames[i], qPath,
+                              g, i == 1));
+    }
+    child(c, quality);
+    child(c, pendingButton("Close", at({0.5f, 0}, {0, 50}, {480, 110}), kAccent, "DONE", 46,
+                           "FromSetting"));
+    child(p, c);
+    return p;
+}
+
+J completePanel() {
+    J p = panel("Complete", false);
+    J c = card("Card", {1100, 900}, "LEVEL COMPLETE");
+    J stars = widget("Stars", at({0.5f, 1}, {0, -150}, {600, 170}));
+    for (int i = 0; i < 3; ++i)
+        child(stars, label("Star" + std::to_string(i + 1),
+                           at({0.5f, 0.5f}, {-190.0f + 190.0f * float(i), i == 1 ? 16.0f : 0.0f},
+                              {180, 180}),
+                           "\xe2\x98\x85", i == 1 ? 170 : 140, kGold));
+    child(c, stars);
+    const char* rows[] = {"Level bonus", "Checkpoints", "Total"};
+    const char* names[] = {"LevelBonus", "CheckPoints", "Total"};
+    for (int i = 0; i < 3; ++i) {
+        float y = -360.0f - 80.0f * float(i);
+        child(c, label(std::string(names[i]) + "Label", at({0.5f, 1}, {-150, y}, {440, 70}),
+                       rows[i], 40, "#c9d2e2", MiddleLeft, false));
+        child(c, label(names[i], at({0.5f, 1}, {250, y}, {240, 70}), "0", 46,
+                       i == 2 ? kGold : "#ffffff", MiddleRight));
+    }
+    child(c, pendingButton("DoubleCoins", at({0.5f, 0}, {0, 200}, {600, 100}), kGreen,
+                           "DOUBLE COINS", 42, "ToReward"));
+    const char* buttons[] = {"Menu", "Restart", "Next"};
+    const char* ops[] = {"ToMenu", "ToRestart", "ToNext"};
+    for (int i = 0; i < 3; ++i)
+        child(c, pendingButton(buttons[i],
+                               at({0.5f, 0}, {-330.0f + 330.0f * float(i), 50}, {300, 110}),
+                               i == 2 ? kAccent : kSlate, buttons[i], 44, ops[i]));
+    child(p, c);
+    return p;
+}
+
+J simpleCard(const std::string& name, const std::string& title, const std::string& message,
+             const std::vector<std::pair<std::string, std::string>>& buttons) {
+    J p = panel(name, false);
+    J c = card("Card", {1000, 620}, title);
+    child(c, label("Message", at({0.5f, 1}, {0, -200}, {880, 120}), message, 40, "#c9d2e2",
+                   MiddleCenter, false));
+    float w = 380, gap = 40;
+    float x0 = -(w + gap) * 0.5f * float(buttons.size() - 1);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        child(c, pendingButton(buttons[i].first,
+                               at({0.5f, 0}, {x0 + (w + gap) * float(i), 60}, {w, 110}),
+                               i + 1 == buttons.size() ? kAccent : kSlate, buttons[i].first, 42,
+                               buttons[i].second));
+    child(p, c);
+    return p;
+}
+
+J loadingPanel() {
+    J p = panel("Loading", false, "#080b10ff");
+    child(p, label("Title", at({0.5f, 0.5f}, {0, 80}, {1200, 120}), "LOADING...", 72));
+    J bar = image("Bar", at({0.5f, 0.5f}, {0, -60}, {1000, 40}), kSlate);
+    J f = image("Fill", fill({4, 4}), kAccent);
+    f["components"][1]["fields"]["fillMethod"] = 1;
+    f["components"][1]["fields"]["fillAmount"] = 0;
+    child(bar, f);
+    child(p, bar);
+    return p;
+}
+
+}  // namespace
+
+J timerTextRef() {
+    return ref(kPlay + "/TimerBox/Time", "Text");
+}
+
+J levelCanvas(const UiLinks& links) {
+    J canvas = node("Canvas");
+    add(canvas,
+        comp("Canvas", {{"referenceResolution", v2(1920, 1080)}, {"matchWidthOrHeight", 1}}));
+    child(canvas, hud());
+    child(canvas, gamePlayPanel());
+    child(canvas, countdownPanel(links));
+    child(canvas, pausePanel());
+    child(canvas, settingsPanel(links));
+    child(canvas, completePanel());
+    child(canvas, simpleCard("Failed", "LEVEL FAILED", "Try the track again.",
+                             {{"Menu", "ToMenu"}, {"Restart", "ToRestart"}}));
+    child(canvas, simpleCard("Revive", "REVIVE?",
+                             "Watch a video, then press the restart button to ride on from the "
+                             "last checkpoint.",
+                             {{"NoThanks", "GameFailed"}, {"Watch", "ShowRewardedVideoRevive"}}));
+    child(canvas,
+          simpleCard("Reward", "DOUBLE COINS", "Watch a video to double this level's coins.",
+                     {{"Close", "ToRewardClose"}, {"Watch", "ShowRewardedVideoCoins"}}));
+    child(canvas, loadingPanel());
+    return canvas;
+}
+
+void addUiFields(J& f, const UiLinks&) {
+    f["pausePanel"] = "Canvas/Pause";
+    f["completePanel"] = "Canvas/Complete";
+    f["failedPanel"] = "Canvas/Failed";
+    f["loadingPanel"] = "Canvas/Loading";
+    f["settingPanel"] = "Canvas/Settings";
+    f["gamePlayPanel"] = kPlay;
+    f["counterPanel"] = "Canvas/CountDown";
+    f["revivePanel"] = "Canvas/Revive";
+    f["rewardPanel"] = "Canvas/Reward";
+    f["levelText"] = ref(kHud + "/LevelBadge/Caption", "Text");
+    f["levelShowImage"] = kHud + "/LevelBadge";
+    f["fillbar"] = ref("Canvas/Loading/Bar/Fill", "Image");
+    f["soundOn"] = kSettings + "/SoundOn";
+    f["soundOff"] = kSettings + "/SoundOff";
+    f["musicOn"] = kSettings + "/MusicOn";
+    f["musicOff"] = kSettings + "/MusicOff";
+    f["arrowToggle"] = ref(kSettings + "/Steering/Arrows", "Toggle");
+    f["tiltToggle"] = ref(kSettings + "/Steering/Tilt", "Toggle");
+    f["low"] = ref(kSettings + "/Quality/Low", "Toggle");
+    f["medium"] = ref(kSettings + "/Quality/Medium", "Toggle");
+    f["high"] = ref(kSettings + "/Quality/High", "Toggle");
+    f["joyText"] = J::array({kPlay + "/Joy1", kPlay + "/Joy2"});
+    f["star1"] = "Canvas/Complete/Card/Stars/Star1";
+    f["star2"] = "Canvas/Complete/Card/Stars/Star2";
+    f["star3"] = "Canvas/Complete/Card/Stars/Star3";
+    f["levelBonus"] = ref("Canvas/Complete/Card/LevelBonus", "Text");
+    f["checkPoints"] = ref("Canvas/Complete/Card/CheckPoints", "Text");
+    f["total"] = ref("Canvas/Complete/Card/Total", "Text");
+    f["doubleCoinsButton"] = "Canvas/Complete/Card/DoubleCoins";
+    f["race"] = kPlay + "/Race";
+    f["brake"] = kPlay + "/Brake";
+    f["right"] = kPlay + "/Right";
+    f["left"] = kPlay + "/Left";
+    f["raceTransform"] = kPlay + "/RaceMark";
+    f["raceTransformTilt"] = kPlay + "/RaceMarkTilt";
+    f["brakeTransform"] = kPlay + "/BrakeMark";
+    f["brakeTransformTilt"] = kPlay + "/BrakeMarkTilt";
+    f["rightTransform"] = kPlay + "/RightMark";
+    f["leftTransform"] = kPlay + "/LeftMark";
+    f["gearText"] = ref(kPlay + "/Speedo/Gear", "Text");
+}
+
+}  // namespace zk::scenegen

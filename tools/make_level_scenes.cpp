@@ -1,0 +1,451 @@
+// zembrik-make-scenes [ASSETS]: writes the two 3D gameplay scenes, "ZUV_bicycle_FullSuspension"
+// (free ride and the 20 career levels) and "Stunt Mode" (20 stunt levels and the intro), into
+// ASSETS/scenes (default: the game's assets folder). The tracks come from the parameter tables
+// below; the scene files hold the parameters, and the track builder and landscape turn them
+// into meshes and colliders when the scene loads.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "tools/level_scene_json.h"
+#include "tools/level_scene_tracks.h"
+#include "tools/level_scene_ui.h"
+
+using namespace zk;
+using namespace zk::scenegen;
+
+namespace {
+
+const LandParams kOffroadLand{11, 6, 120, 32};
+const LandParams kStuntLand{5, 4, 150, 40};
+
+// Indented JSON with every array of plain numbers on one line ("position": [1, 2, 3]), so a
+// reader sees one placement per line.
+std::string readable(const J& scene) {
+    std::string text = scene.dump(1), out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            std::size_t end = text.find_first_of("[]{}\"", i + 1);
+            if (end != std::string::npos && text[end] == ']') {
+                out += '[';
+                for (std::size_t k = i + 1; k < end; ++k) {
+                    if (text[k] == ',')
+                        out += ", ";
+                    else if (text[k] != '\n' && text[k] != ' ')
+                        out += text[k];
+                }
+                out += ']';
+                i = end;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void writeScene(const std::filesystem::path& file, const J& scene) {
+    std::ofstream out(file);
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+    out << readable(scene) << "\n";
+    std::cout << "wrote " << file.string() << "\n";
+}
+
+// ---- Career levels ----
+// Level n: longer, narrower, steeper and twistier as n grows, with a long slope from level 5,
+// a river from level 4 (two from 15) and a cliff from level 7 (two from 13). The length is
+// what a good rider covers at about 22 km/h in 5 n + 15 seconds.
+TrackPlan careerPlan(int n, const Ground& ground) {
+    float t = float(n - 1) / 19.0f;
+    TrackPlan plan;
+    float L = float(5 * n + 15) * 6.2f;
+    plan.width = 7.0f - 4.0f * t;
+    if (n >= 5) plan.slope = {0.22f * L, 0.22f * L + 36 + 2.0f * float(n)};
+    if (n >= 4) plan.bridges.push_back({0.45f * L, 0.45f * L + 7 + 0.3f * float(n)});
+    if (n >= 15) plan.bridges.push_back({0.82f * L, 0.82f * L + 10});
+    float side = n % 2 ? 1.0f : -1.0f;
+    if (n >= 7) plan.cliffs.push_back({0.6f * L, 0.6f * L + 24 + 2.0f * float(n), side});
+    if (n >= 13) plan.cliffs.push_back({0.1f * L, 0.1f * L + 30, -side});
+    for (Vec3 c : plan.cliffs)
+        plan.fences.push_back({c.x - 6, c.y + 6, -c.z});
+    plan.fences.push_back({0, 24, 1});
+    plan.fences.push_back({0, 24, -1});
+    plan.fences.push_back({L - 30, L, 1});
+    plan.fences.push_back({L - 30, L, -1});
+    float angle = float(n) * 137.5f * kDegToRad;
+    Vec3 start{std::cos(angle) * (30.0f + float(n % 4) * 22), 0,
+               std::sin(angle) * (30.0f + float(n % 4) * 22)};
+    float toCentre = std::atan2(-start.x, -start.z) * kRadToDeg;
+    WalkRules rules{L,
+                    8 + 26 * t,
+                    0.03f + 0.11f * t,
+                    0.5f + 3.0f * t,
+                    start,
+                    toCentre + 60.0f * (n % 3 == 0 ? -1.0f : 1.0f),
+                    1000u + unsigned(n)};
+    walk(plan, rules, ground);
+    return plan;
+}
+
+bool inAnyZone(const TrackPlan& plan, float s, float margin) {
+    for (const Zone& b : plan.bridges)
+        if (b.contains(s, margin + 3)) return true;
+    for (Vec3 c : plan.cliffs)
+        if (Zone{c.x, c.y}.contains(s, margin)) return true;
+    return plan.slope.contains(s, margin);
+}
+
+Marks careerMarks(int n, const TrackPlan& plan) {
+    Marks m;
+    float L = plan.path.length();
+    int count = 1 + n / 4;
+    for (int k = 1; k <= count; ++k) {
+        float s = L * float(k) / float(count + 1);
+        while (inAnyZone(plan, s, 4) && s < L - 20)
+            s += 4;
+        m.checkpoints.push_back(s);
+    }
+    float reach = plan.width * (0.15f + 0.2f * float(n) / 20);
+    for (float s = 20; s < L - 16; s += 22) {
+        if (inAnyZone(plan, s, 2)) continue;
+        m.coins.push_back({s, reach * std::sin(s * 0.11f)});
+    }
+    return m;
+}
+
+// One bike of the garage from its template (model, handlebar variants and rider come with
+// it), hidden, with the front camera rig added.
+J bikeInstance(const std::string& group, const std::string& tmpl) {
+    std::string path = "Bikes/" + group + "/rigid_bike";
+    J g = node(group);
+    J b{{"template", tmpl}, {"name", "rigid_bike"}, {"active", false}};
+    place(b, {0, 1, 0});
+    // The manager shows the fitted handlebar; every variant starts hidden.
+    b["overrides"] = J::array({{{"object", "handlebar/handle_0"}, {"active", false}}});
+    J rig = node("FrontCam", false);
+    add(rig, comp("camSwitcher", {{"backCamera", ref(path + "/FrontCam/BackCamera", "Camera")},
+                                  {"aroundCamera", ref(path + "/FrontCam/AroundCamera", "Camera")},
+                                  {"cameraTarget", path}}));
+    J back = node("BackCamera");
+    add(back,
+        comp("Camera", {{"fieldOfView", 60}, {"nearClipPlane", 0.05}, {"farClipPlane", 700}}));
+    child(rig, back);
+    J around = node("AroundCamera", false);
+    add(around, comp("Camera", {{"fieldOfView", 60}}));
+    child(rig, around);
+    child(b, rig);
+    child(g, b);
+    return g;
+}
+
+// The garage's bikes, in the order of the "Bikes" index.
+const char* kBikes[][2] = {{"Trail", "bike_0_trail"},
+                           {"Hardtail", "bike_1_hardtail"},
+                           {"DirtJump", "bike_2_dirtjump"},
+                           {"Downhill", "bike_3_downhill"}};
+
+J bikesAndCycles(J& managerFields) {
+    J bikes = node("Bikes");
+    J list = J::array(), cycles = J::array();
+    for (const auto& [group, tmpl] : kBikes) {
+        child(bikes, bikeInstance(group, tmpl));
+        std::string path = std::string("Bikes/") + group + "/rigid_bike";
+        list.push_back(path);
+        J handles = J::array();
+        for (int i = 0; i < 3; ++i)
+            handles.push_back(path + "/handlebar/handle_" + std::to_string(i));
+        cycles.push_back({{"handle", handles}, {"cameraFront", path + "/FrontCam"}});
+    }
+    managerFields["bike"] = list;
+    managerFields["cycle"] = cycles;
+    return bikes;
+}
+
+std::vector<J> commonObjects(const LandParams& land, const J& env) {
+    std::vector<J> out;
+    J scenario = node("gameScenario");
+    add(scenario, comp("controlHub"));
+    add(scenario, comp("keyboardControls", {{"outsideControls", "gameScenario"}}));
+    out.push_back(scenario);
+    J sun = node("Sun");
+    place(sun, {}, {48, 35, 0});
+    add(sun, comp("Light", {{"color", rgba(1, 0.95f, 0.86f)},
+                            {"intensity", 1.05},
+                            {"shadowStrength", 0.75},
+                            {"shadowDistance", 60}}));
+    out.push_back(sun);
+    J environment = node("Environment");
+    add(environment, comp("RenderEnvironment", env));
+    out.push_back(environment);
+    J camera = node("Main Camera");
+    camera["tag"] = "MainCamera";
+    place(camera, {0, 6, -10});
+    add(camera,
+        comp("Camera", {{"fieldOfView", 60}, {"nearClipPlane", 0.2}, {"farClipPlane", 700}}));
+    add(camera,
+        comp("SmoothFallow", {{"distance", 4.5}, {"height", 2.2}, {"manager", "GameManager"}}));
+    add(camera, comp("AudioListener"));
+    out.push_back(camera);
+    J world = node("World");
+    J ground = node("Landscape");
+    place(ground, {-kLandSize / 2, 0, -kLandSize / 2});
+    add(ground,
+        comp("Landscape", {{"size", kLandSize},
+                           {"resolution", 200},
+                           {"amplitude", land.amplitude},
+                           {"wavelength", land.wavelength},
+                           {"ridgeHeight", land.ridge},
+                           {"seed", land.seed},
+                           {"trees", 420},
+                           {"rocks", 160},
+                           {"propsRenderer", ref("World/Landscape/Props", "MeshRenderer")}}));
+    add(ground,
+        comp("MeshRenderer", {{"material", material("landscape_ground", rgba(1, 1, 1), "noise")}}));
+    J props = node("Props");
+    add(props, comp("MeshRenderer", {{"material", material("landscape_props", rgba(1, 1, 1))}}));
+    child(ground, props);
+    child(world, ground);
+    out.push_back(world);
+    return out;
+}
+
+J managerObject(J fields) {
+    J gm = node("GameManager");
+    fields["buttonClickSound"] = "click";
+    fields["checkPointSound"] = "checkpoint";
+    fields["levelCompleteSound"] = "finish";
+    fields["coinCollectionSound"] = "coin";
+    fields["levelFailedSound"] = "failure";
+    fields["sound"] = ref("GameManager/Sound", "AudioSource");
+    fields["music"] = ref("GameManager/Music", "AudioSource");
+    fields["mainCamera"] = "Main Camera";
+    add(gm, comp("GameManager", fields));
+    add(gm, comp("Timer", {{"timeRemaining", 0.01}, {"timeText", timerTextRef()}}));
+    J sound = node("Sound");
+    add(sound, comp("AudioSource", {{"clip", "click"}}));
+    child(gm, sound);
+    J music = node("Music");
+    add(music,
+        comp("AudioSource",
+             {{"clip", "music_loop"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.6}}));
+    child(gm, music);
+    return gm;
+}
+
+// The free-ride loop: an oval of dirt road over the hills near the middle of the map, with a
+// straight jump line across it.
+J freeRide(const Ground& ground, J& fields) {
+    J root = node("FreeRide", false);
+    TrackPlan loop;
+    loop.width = 7;
+    for (int i = 0; i <= 24; ++i) {
+        float a = 6.2831853f * float(i) / 24;
+        float x = std::sin(a) * 85, z = std::cos(a) * 55 + 40;
+        loop.points.push_back({x, ground.at(x, z) * 0.5f + 1.0f, z});
+    }
+    loop.fences.push_back({0, 400, 1});
+    loop.path = TrackPath(loop.points, 1.0f);
+    child(root, [&] {
+        J t = node("Loop");
+        J built = levelRoot("Loop", loop, {});
+        for (J& c : built["children"])
+            if (c["name"] == "Track" || c["name"] == "Route") child(t, c);
+        return t;
+    }());
+    TrackPlan jumps;
+    jumps.width = 6;
+    for (int i = 0; i <= 8; ++i) {
+        float x = -60.0f + 15.0f * float(i), z = 40;
+        jumps.points.push_back({x, ground.at(0, 40) * 0.5f + 1.0f, z});
+    }
+    jumps.path = TrackPath(jumps.points, 1.0f);
+    Marks jm;
+    jm.ramps = {{30, ""}, {62, ""}, {94, ""}};
+    J jline = levelRoot("JumpLine", jumps, jm);
+    J jl = node("JumpLine");
+    for (J& c : jline["children"])
+        if (c["name"] == "Track" || c["name"] == "Ramps") child(jl, c);
+    child(root, jl);
+    J start = node("Start");
+    place(start, loop.path.at(4).position + Vec3{0, 0.65f, 0}, {0, loop.path.headingAt(4), 0});
+    child(root, start);
+    fields["freeTransform"] = "FreeRide/Start";
+    fields["freeModeProps"] = "FreeRide";
+    return root;
+}
+
+J offroadScene() {
+    Ground ground(kOffroadLand);
+    J fields = J::object();
+    J scene{{"comment",
+             "Generated by zembrik-make-scenes: free ride and the 20 career levels over one "
+             "landscape. Each level root holds its road (built at load), start, autopilot route, "
+             "trigger volumes and finish effect; only the level being played is shown."}};
+    J objects = J::array();
+    for (J& o : commonObjects(kOffroadLand, {{"skyTop", rgba(0.2f, 0.42f, 0.78f)},
+                                             {"skyHorizon", rgba(0.75f, 0.84f, 0.93f)},
+                                             {"skyBottom", rgba(0.62f, 0.7f, 0.66f)},
+                                             {"fogColor", rgba(0.75f, 0.84f, 0.93f)},
+                                             {"fogStart", 90},
+                                             {"fogEnd", 420}}))
+        objects.push_back(o);
+    objects.push_back(bikesAndCycles(fields));
+    objects.push_back(freeRide(ground, fields));
+    J levels = node("Levels");
+    J roots = J::array(), starts = J::array(), fx = J::array();
+    for (int n = 1; n <= 20; ++n) {
+        TrackPlan plan = careerPlan(n, ground);
+        Marks marks = careerMarks(n, plan);
+        std::string name = "Level" + std::to_string(n);
+        child(levels, levelRoot(name, plan, marks));
+        roots.push_back("Levels/" + name);
+        starts.push_back("Levels/" + name + "/Start");
+        fx.push_back("Levels/" + name + "/Finish/Fireworks");
+        std::printf(
+            "level %2d: %5.0f m, width %.1f m, clearance %.0f m, %zu checkpoints, %zu coins\n", n,
+            plan.path.length(), plan.width, selfClearance(plan.path), marks.checkpoints.size(),
+            marks.coins.size());
+    }
+    objects.push_back(levels);
+    fields["levels"] = roots;
+    fields["levelsTransform"] = starts;
+    fields["particles"] = fx;
+    J stub = node("CutScene", false);
+    stub["comment"] = "The off-road scene has no intro; the manager's field needs an object.";
+    objects.push_back(stub);
+    fields["cutScene"] = "CutScene";
+    UiLinks links;
+    addUiFields(fields, links);
+    objects.insert(objects.begin() + 1, managerObject(fields));
+    objects.push_back(levelCanvas(links));
+    scene["objects"] = objects;
+    return scene;
+}
+
+// ---- Stunt levels ----
+// Every stunt level starts in the same arena and runs north, so one intro flies over them all.
+// Level n: a longer run with more ramps; the ramp kinds take turns; a cliff from level 8.
+TrackPlan stuntPlan(int n, const Ground& ground) {
+    float t = float(n - 1) / 19.0f;
+    TrackPlan plan;
+    float L = 200 + 14.0f * float(n);
+    plan.width = 8.0f - 2.5f * t;
+    if (n >= 8) plan.cliffs.push_back({0.5f * L, 0.5f * L + 30, n % 2 ? 1.0f : -1.0f});
+    plan.fences.push_back({0, 30, 1});
+    plan.fences.push_back({0, 30, -1});
+    WalkRules rules{L, 3 + 6 * t, 0.02f, 0.3f, {0, 0, -160}, 0, 2000u + unsigned(n)};
+    walk(plan, rules, ground);
+    return plan;
+}
+
+Marks stuntMarks(int n, const TrackPlan& plan) {
+    Marks m;
+    m.startingPoint = true;
+    float L = plan.path.length();
+    int ramps = 2 + n / 3;
+    const char* kinds[] = {"BackFlip", "FrontFlip", "RightFlip"};
+    float gap = (L - 110) / float(ramps);
+    for (int i = 0; i < ramps; ++i) {
+        float s = 70 + gap * float(i);
+        if (inAnyZone(plan, s, 10)) s += 45;
+        if (s > L - 40) break;
+        m.ramps.push_back({s, kinds[(i + n - 1) % 3]});
+    }
+    m.checkpoints.push_back(L * 0.5f - 20);
+    for (float s = 40; s < L - 20; s += 30)
+        m.coins.push_back({s, 0});
+    return m;
+}
+
+J stuntScene() {
+    Ground ground(kStuntLand);
+    J fields = J::object();
+    J scene{{"comment",
+             "Generated by zembrik-make-scenes: the 20 stunt levels. Every level starts in the "
+             "same arena; the intro camera flies over it and ends with CutSceneOff."}};
+    J objects = J::array();
+    for (J& o : commonObjects(kStuntLand, {{"skyTop", rgba(0.24f, 0.42f, 0.72f)},
+                                           {"skyHorizon", rgba(0.93f, 0.82f, 0.66f)},
+                                           {"skyBottom", rgba(0.7f, 0.6f, 0.48f)},
+                                           {"fogColor", rgba(0.9f, 0.8f, 0.66f)},
+                                           {"fogStart", 100},
+                                           {"fogEnd", 450}}))
+        objects.push_back(o);
+    // A drier palette: sand and rock rather than meadow.
+    J& land = objects[4]["children"][0]["components"][0]["fields"];
+    land["grassLow"] = rgba(0.62f, 0.52f, 0.34f);
+    land["grassHigh"] = rgba(0.72f, 0.6f, 0.4f);
+    land["leafColor"] = rgba(0.3f, 0.4f, 0.18f);
+    land["trees"] = 160;
+    land["rocks"] = 320;
+    objects.push_back(bikesAndCycles(fields));
+    J free = node("FreeRide", false);
+    J start = node("Start");
+    place(start, {0, ground.at(0, -160) + 0.65f, -160});
+    child(free, start);
+    objects.push_back(free);
+    fields["freeTransform"] = "FreeRide/Start";
+    fields["freeModeProps"] = "FreeRide";
+    J levels = node("Levels");
+    J roots = J::array(), starts = J::array(), fx = J::array();
+    Vec3 arena;
+    for (int n = 1; n <= 20; ++n) {
+        TrackPlan plan = stuntPlan(n, ground);
+        Marks marks = stuntMarks(n, plan);
+        arena = plan.path.at(0).position;
+        std::string name = "StuntLevel" + std::to_string(n);
+        child(levels, levelRoot(name, plan, marks));
+        roots.push_back("Levels/" + name);
+        starts.push_back("Levels/" + name + "/Start");
+        fx.push_back("Levels/" + name + "/Finish/Fireworks");
+        std::printf("stunt %2d: %5.0f m, width %.1f m, %zu ramps\n", n, plan.path.length(),
+                    plan.width, marks.ramps.size());
+    }
+    objects.push_back(levels);
+    fields["levels"] = roots;
+    fields["levelsTransform"] = starts;
+    fields["particles"] = fx;
+    J cut = node("CutScene", false);
+    add(cut, comp("CutScene", {{"manager", "GameManager"}}));
+    J cam = node("IntroCamera");
+    place(cam, arena + Vec3{0, 40, 200});
+    add(cam, comp("Camera", {{"fieldOfView", 55}, {"depth", -1}, {"farClipPlane", 700}}));
+    std::vector<Vec3> flight = {arena + Vec3{60, 45, 220}, arena + Vec3{70, 30, 120},
+                                arena + Vec3{40, 18, 40}, arena + Vec3{12, 8, -4},
+                                arena + Vec3{0, 3.5f, -9}};
+    std::vector<Vec3> look = {arena + Vec3{0, 0, 140}, arena + Vec3{0, 0, 80},
+                              arena + Vec3{0, 0, 30}, arena + Vec3{0, 1, 8},
+                              arena + Vec3{0, 1, 10}};
+    add(cam, comp("IntroPath", {{"points", vecList(flight)},
+                                {"targets", vecList(look)},
+                                {"duration", 6},
+                                {"onFinished", op("CutScene", "CutScene", "CutSceneOff")}}));
+    child(cut, cam);
+    objects.push_back(cut);
+    fields["cutScene"] = "CutScene";
+    UiLinks links;
+    addUiFields(fields, links);
+    objects.insert(objects.begin() + 1, managerObject(fields));
+    objects.push_back(levelCanvas(links));
+    scene["objects"] = objects;
+    return scene;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path assets = argc > 1 ? std::filesystem::path(argv[1])
+                                            : std::filesystem::path(ZEMBRIK_SOURCE_DIR) / "assets";
+    try {
+        std::filesystem::create_directories(assets / "scenes");
+        writeScene(assets / "scenes" / "ZUV_bicycle_FullSuspension.json", offroadScene());
+        writeScene(assets / "scenes" / "Stunt Mode.json", stuntScene());
+    } catch (const std::exception& e) {
+        std::cerr << "zembrik-make-scenes: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
