@@ -84,7 +84,8 @@ void bicycle_code::onPhysicsStep() {
     std::string text = std::to_string(std::lround(bikeSpeed));
     if (text != speedText) {
         speedText = text;
-        if (showSpeed) showSpeed(speedText);
+        if (Text* label = showSpeed.get()) label->text = speedText;
+        if (speedChanged) speedChanged(speedText);
     }
 
     // 4. The front tyre's grip point rises with speed.
@@ -320,6 +321,7 @@ void bicycle_code::reflect(TypeBuilder<bicycle_code>& t) {
     t.field("frontWheelAPD", &bicycle_code::frontWheelAPD);
     t.field("rearPend", &bicycle_code::rearPend);
     t.field("bikeSpeed", &bicycle_code::bikeSpeed);
+    t.field("showSpeed", &bicycle_code::showSpeed);
     t.field("isReverseOn", &bicycle_code::isReverseOn);
     t.field("frontAnge", &bicycle_code::frontAnge);
     t.field("reviveLimit", &bicycle_code::reviveLimit);

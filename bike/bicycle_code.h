@@ -19,6 +19,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/WheelCollider.h"
+#include "platform/ui/Text.h"
 
 namespace zk {
 
@@ -71,6 +72,8 @@ class bicycle_code : public Component {
 
     // The speedometer's text, "0" pattern: what the speed label shows.
     std::string speedText = "0";
+    // The speedometer label; may be left empty.
+    Ref<Text> showSpeed;
 
     // --- Seams for the parts of the game that plug into the step. Each default is what a bare
     // bike needs. ---
@@ -83,8 +86,8 @@ class bicycle_code : public Component {
     std::function<void()> crashedStep;
     // The gear was toggled: the level's gear label shows "R" in red or "F" in green.
     std::function<void(bool reverse)> gearChanged;
-    // The speedometer label's text changed (`speedText`).
-    std::function<void(const std::string&)> showSpeed;
+    // The speedometer's text changed (`speedText`), for listeners beyond the label.
+    std::function<void(const std::string&)> speedChanged;
     // The front brake silences the riding sound.
     std::function<void()> stopCycleSound;
 

@@ -4,6 +4,7 @@
 
 #include "ads/AnalyticsEvents.h"
 #include "bike/SmoothFallow.h"
+#include "bike/bicycle_code.h"
 #include "level/Timer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -31,6 +32,7 @@ std::string levelCaption(int n) {
 void GameManager::onCreated() {
     Instance = this;
     Time::setTimeScale(1);
+    connectGearLabel();
     switch (ProgressStore::ReadInt(keys::Mode)) {
         case 1: {
             int n = ProgressStore::ReadInt(keys::Levels);
@@ -108,6 +110,24 @@ void GameManager::ChangeCamera() {
     bool followShown = mainCamera->activeSelf();
     mainCamera->setActive(!followShown);
     cycle[ProgressStore::ReadInt(keys::Bikes)].cameraFront->setActive(followShown);
+}
+
+// Every bike writes its gear to this level's label: "R" in red, "F" in green. The hook holds the
+// manager weakly, so a bike that outlives it writes nothing.
+void GameManager::connectGearLabel() {
+    Ref<GameManager> self(this);
+    for (const auto& entry : bike) {
+        SceneObject* b = entry.get();
+        auto* cycle = b ? b->getComponent<bicycle_code>() : nullptr;
+        if (!cycle) continue;
+        cycle->gearChanged = [self](bool reverse) {
+            GameManager* m = self.get();
+            Text* label = m ? m->gearText.get() : nullptr;
+            if (!label) return;
+            label->text = reverse ? "R" : "F";
+            label->color = reverse ? Color{0.9f, 0.2f, 0.2f, 1} : Color{0.25f, 0.8f, 0.4f, 1};
+        };
+    }
 }
 
 SceneObject& GameManager::currentBike() {

@@ -125,6 +125,7 @@ class GameManager : public Component {
 
   private:
     SceneObject& currentBike();
+    void connectGearLabel();
     void showHandlebar();
     void placeBike(SceneObject& placement);
     void click();

@@ -28,3 +28,14 @@ expect-shown Canvas/GamePlay/Left false
 call GameManager GameManager.MusicOff
 expect-store music 0
 expect-field GameManager/Music AudioSource volume 0
+
+# Braked to a stop, the reverse button switches the gear label to "R" and back to "F".
+axis Vertical -1
+wait 2
+tap-button c
+wait 0.2
+expect-text Canvas/GamePlay/Speedo/Gear R
+tap-button c
+wait 0.2
+expect-text Canvas/GamePlay/Speedo/Gear F
+axis Vertical 0
