@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "RiderFixture.h"
 #include "platform/render/MeshRenderer.h"
@@ -73,11 +74,12 @@ TEST_F(RiderTest, RiderAndRagdollShareTheBonePathsAndTheRiderMaterial) {
         EXPECT_EQ(p->sharedMaterial(), rider);
     EXPECT_EQ(doll.getComponentsInChildren<MeshRenderer>(true).size(), parts.size());
     // Four looks for that material, each a different texture.
-    std::set<std::vector<std::uint8_t>> looks;
+    // Compared as strings: GCC 12 at -O3 warns falsely on ordering vectors of bytes.
+    std::set<std::string> looks;
     for (int i = 0; i < 4; ++i) {
         auto t = TextureLibrary::get("rider_look_" + std::to_string(i));
         ASSERT_TRUE(t);
-        looks.insert(t->pixels());
+        looks.insert(std::string(t->pixels().begin(), t->pixels().end()));
     }
     EXPECT_EQ(looks.size(), 4u);
 }
