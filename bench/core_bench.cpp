@@ -157,14 +157,14 @@ void BM_LoadScene1000(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene1000)->Unit(benchmark::kMillisecond);
 
-// The check alone (SceneSpec::fromScene), to split the load figure.
+// The check alone (SceneBlueprint::fromScene), to split the load figure.
 void BM_CheckScene1000(benchmark::State& state) {
     setUp();
     const Json document = sceneOf1000();
     Engine engine;
     for (auto _ : state) {
-        auto spec = SceneSpec::fromScene(document, "big", engine.templates());
-        benchmark::DoNotOptimize(spec);
+        auto blueprint = SceneBlueprint::fromScene(document, "big", engine.templates());
+        benchmark::DoNotOptimize(blueprint);
     }
 }
 BENCHMARK(BM_CheckScene1000)->Unit(benchmark::kMillisecond);

@@ -235,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine engine(EngineOptions{std::filesystem::temp_directory_path() / "zembrik-fuzz-no-assets"});
     fuzz::registerTemplates(engine.templates());
     try {
-        (void)SceneSpec::fromScene(document, "fuzz", engine.templates());
+        (void)SceneBlueprint::fromScene(document, "fuzz", engine.templates());
     } catch (const SceneError&) {
         return 0;
     }

@@ -73,7 +73,7 @@ class Component {
   private:
     friend class Engine;
     friend class SceneObject;
-    friend class SceneSpec;
+    friend class SceneBlueprint;
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     Life life_ = makeLife();

@@ -248,14 +248,14 @@ void Engine::stepLoad(SceneLoad& load) {
                 std::string file = registeredScenes_.count(load.name_)
                                        ? "scene '" + load.name_ + "'"
                                        : scenePath(load.name_).string();
-                load.spec_ = SceneSpec::fromScene(doc, file, *templates_);
+                load.blueprint_ = SceneBlueprint::fromScene(doc, file, *templates_);
                 load.progress_ = 0.5f;
                 load.stage_ = 1;
                 break;
             }
             case 1: {
                 std::vector<SceneObject*> roots;
-                load.staged_ = load.spec_->build(*this, roots);
+                load.staged_ = load.blueprint_->build(*this, roots);
                 load.progress_ = 0.9f;
                 load.stage_ = 2;
                 break;
@@ -288,15 +288,15 @@ void Engine::activate(SceneLoad& load) {
         if (!o->parent_) newRoots.push_back(o.get());
     }
     goLive(std::move(load.staged_), newRoots, nullptr);
-    load.spec_.reset();
+    load.blueprint_.reset();
 }
 
 // --- Templates ---
 
 SceneObject& Engine::instantiate(const std::string& templateName, SceneObject* parent) {
-    const SceneSpec& spec = templates_->spec(templateName);
+    const SceneBlueprint& blueprint = templates_->blueprint(templateName);
     std::vector<SceneObject*> roots;
-    auto objects = spec.build(*this, roots);
+    auto objects = blueprint.build(*this, roots);
     if (roots.size() != 1) throw SceneError("template '" + templateName + "' must have one root");
     SceneObject* root = roots[0];
     root->setName(templateName + "(Clone)");
@@ -307,9 +307,9 @@ SceneObject& Engine::instantiate(const std::string& templateName, SceneObject* p
 SceneObject& Engine::instantiate(const TemplateRef& ref, Vec3 position, Quat rotation,
                                  SceneObject* parent) {
     if (ref.empty()) throw SceneError("instantiate: no template given");
-    const SceneSpec& spec = templates_->spec(ref.name);
+    const SceneBlueprint& blueprint = templates_->blueprint(ref.name);
     std::vector<SceneObject*> roots;
-    auto objects = spec.build(*this, roots);
+    auto objects = blueprint.build(*this, roots);
     SceneObject* root = roots.at(0);
     root->setName(ref.name + "(Clone)");
     // Placed before it goes live, so its created hooks see where it stands.

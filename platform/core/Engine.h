@@ -18,7 +18,7 @@
 
 namespace zk {
 
-class SceneSpec;
+class SceneBlueprint;
 class TemplateLibrary;
 struct RoutineRecord;
 struct DelayedCall;
@@ -72,7 +72,7 @@ class SceneLoad {
     bool done_ = false;
     std::string error_;
     int stage_ = 0;
-    std::unique_ptr<SceneSpec> spec_;
+    std::unique_ptr<SceneBlueprint> blueprint_;
     std::vector<std::unique_ptr<SceneObject>> staged_;
 };
 

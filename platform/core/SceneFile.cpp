@@ -44,18 +44,18 @@ class Parser {
 
     // Parses one object (or template instance) under `parentPath`. `scope` is where the
     // references of this file start.
-    ObjectSpec parseObject(const Json& j, const std::string& parentPath, const std::string& scope,
-                           const std::string& origin) {
+    ObjectBlueprint parseObject(const Json& j, const std::string& parentPath,
+                                const std::string& scope, const std::string& origin) {
         if (!j.is_object())
             fail(origin, parentPath + "/?", "expected an object, got " + detail::jsonKind(j));
         if (j.contains("template")) return parseInstance(j, parentPath, scope, origin);
         return parsePlain(j, parentPath, scope, origin, nullptr);
     }
 
-    void checkAll(const std::vector<ObjectSpec>& roots) {
+    void checkAll(const std::vector<ObjectBlueprint>& roots) {
         index_.clear();
-        std::function<void(const ObjectSpec&, const std::string&)> addIndex =
-            [&](const ObjectSpec& o, const std::string& parent) {
+        std::function<void(const ObjectBlueprint&, const std::string&)> addIndex =
+            [&](const ObjectBlueprint& o, const std::string& parent) {
                 std::string p = joinPath(parent, o.name);
                 index_.emplace(p, &o);  // the first of equal siblings wins, as at run time
                 for (const auto& c : o.children)
@@ -63,8 +63,8 @@ class Parser {
             };
         for (const auto& r : roots)
             addIndex(r, "");
-        std::function<void(const ObjectSpec&, const std::string&)> check =
-            [&](const ObjectSpec& o, const std::string& parent) {
+        std::function<void(const ObjectBlueprint&, const std::string&)> check =
+            [&](const ObjectBlueprint& o, const std::string& parent) {
                 std::string p = joinPath(parent, o.name);
                 for (const auto& c : o.components) {
                     for (const auto& fv : c.fields) {
@@ -134,7 +134,7 @@ class Parser {
         return v;
     }
 
-    static void readPlacement(const Json& j, ObjectSpec& o, const std::string& origin,
+    static void readPlacement(const Json& j, ObjectBlueprint& o, const std::string& origin,
                               const std::string& path) {
         o.tag = read<std::string>(j, "tag", origin, path, o.tag);
         o.layer = read<int>(j, "layer", origin, path, o.layer);
@@ -161,7 +161,7 @@ class Parser {
         return name;
     }
 
-    void parseComponents(const Json& list, ObjectSpec& o, const std::string& path,
+    void parseComponents(const Json& list, ObjectBlueprint& o, const std::string& path,
                          const std::string& scope, const std::string& origin) {
         if (!list.is_array()) fail(origin, path, "'components' must be an array");
         for (const auto& cj : list) {
@@ -181,7 +181,7 @@ class Parser {
             if (!type) fail(origin, path, "unknown component type '" + typeName + "'");
             if (!type->create)
                 fail(origin, path, "component type '" + typeName + "' cannot be created");
-            ComponentSpec c;
+            ComponentBlueprint c;
             c.type = type;
             if (cj.contains("enabled")) {
                 if (!cj["enabled"].is_boolean()) {
@@ -207,7 +207,7 @@ class Parser {
         }
     }
 
-    static void setField(ComponentSpec& c, const FieldInfo* f, const Json& value,
+    static void setField(ComponentBlueprint& c, const FieldInfo* f, const Json& value,
                          const std::string& scope) {
         for (auto& fv : c.fields) {
             if (fv.field == f) {
@@ -219,19 +219,20 @@ class Parser {
         c.fields.push_back({f, value, scope});
     }
 
-    void parseChildren(const Json& list, ObjectSpec& o, const std::string& path,
+    void parseChildren(const Json& list, ObjectBlueprint& o, const std::string& path,
                        const std::string& scope, const std::string& origin) {
         if (!list.is_array()) fail(origin, path, "'children' must be an array");
         for (const auto& cj : list)
             o.children.push_back(parseObject(cj, path, scope, origin));
     }
 
-    ObjectSpec parsePlain(const Json& j, const std::string& parentPath, const std::string& scope,
-                          const std::string& origin, const std::string* nameOverride) {
+    ObjectBlueprint parsePlain(const Json& j, const std::string& parentPath,
+                               const std::string& scope, const std::string& origin,
+                               const std::string* nameOverride) {
         std::string name = nameOverride ? *nameOverride : readName(j, origin, parentPath, nullptr);
         std::string path = joinPath(parentPath, name);
         checkKeys(j, kObjectKeys, origin, path);
-        ObjectSpec o;
+        ObjectBlueprint o;
         o.name = name;
         o.origin = origin;
         readPlacement(j, o, origin, path);
@@ -240,8 +241,8 @@ class Parser {
         return o;
     }
 
-    ObjectSpec parseInstance(const Json& j, const std::string& parentPath, const std::string& scope,
-                             const std::string& origin) {
+    ObjectBlueprint parseInstance(const Json& j, const std::string& parentPath,
+                                  const std::string& scope, const std::string& origin) {
         if (!j["template"].is_string())
             fail(origin, joinPath(parentPath, "?"), "'template' must be a string");
         std::string templateName = j["template"].get<std::string>();
@@ -261,7 +262,7 @@ class Parser {
         }
         stack_.push_back(templateName);
         // The copy's own references start at the copy's root.
-        ObjectSpec o = parseObject(doc["object"], parentPath, path, templateFile);
+        ObjectBlueprint o = parseObject(doc["object"], parentPath, path, templateFile);
         o.name = name;
         stack_.pop_back();
         // The instance's own settings are written in the outer file, in its scope.
@@ -273,13 +274,13 @@ class Parser {
         return o;
     }
 
-    static ObjectSpec* findSpec(ObjectSpec& root, const std::string& relative) {
+    static ObjectBlueprint* findBlueprint(ObjectBlueprint& root, const std::string& relative) {
         if (relative.empty() || relative == ".") return &root;
-        ObjectSpec* cur = &root;
+        ObjectBlueprint* cur = &root;
         std::stringstream ss(relative);
         std::string part;
         while (std::getline(ss, part, '/')) {
-            ObjectSpec* next = nullptr;
+            ObjectBlueprint* next = nullptr;
             for (auto& c : cur->children) {
                 if (c.name == part) {
                     next = &c;
@@ -292,7 +293,7 @@ class Parser {
         return cur;
     }
 
-    void applyOverrides(const Json& list, ObjectSpec& root, const std::string& path,
+    void applyOverrides(const Json& list, ObjectBlueprint& root, const std::string& path,
                         const std::string& scope, const std::string& origin) {
         if (!list.is_array()) fail(origin, path, "'overrides' must be an array");
         for (const auto& ov : list) {
@@ -301,7 +302,7 @@ class Parser {
                 fail(origin, path, "override: \"object\" must be a path in the template");
             }
             std::string rel = ov.value("object", std::string());
-            ObjectSpec* target = findSpec(root, rel);
+            ObjectBlueprint* target = findBlueprint(root, rel);
             std::string targetPath = rel.empty() || rel == "." ? path : path + "/" + rel;
             if (!target) fail(origin, targetPath, "override: no such object in the template");
             for (auto it = ov.begin(); it != ov.end(); ++it) {
@@ -321,7 +322,7 @@ class Parser {
                      "override: a field override needs \"component\", \"field\" and \"value\"");
             }
             std::string typeName = ov["component"].get<std::string>();
-            ComponentSpec* comp = nullptr;
+            ComponentBlueprint* comp = nullptr;
             for (auto& c : target->components) {
                 if (c.type->name == typeName) {
                     comp = &c;
@@ -343,10 +344,10 @@ class Parser {
 
     TemplateLibrary& templates_;
     std::vector<std::string> stack_;
-    std::unordered_map<std::string, const ObjectSpec*> index_;
+    std::unordered_map<std::string, const ObjectBlueprint*> index_;
 };
 
-std::size_t countObjects(const ObjectSpec& o) {
+std::size_t countObjects(const ObjectBlueprint& o) {
     std::size_t n = 1;
     for (const auto& c : o.children)
         n += countObjects(c);
@@ -355,8 +356,9 @@ std::size_t countObjects(const ObjectSpec& o) {
 
 }  // namespace
 
-std::unique_ptr<SceneSpec> SceneSpec::fromScene(const Json& document, const std::string& file,
-                                                TemplateLibrary& templates) {
+std::unique_ptr<SceneBlueprint> SceneBlueprint::fromScene(const Json& document,
+                                                          const std::string& file,
+                                                          TemplateLibrary& templates) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         throw SceneError(file + ": a scene file needs an \"objects\" array");
     }
@@ -365,53 +367,54 @@ std::unique_ptr<SceneSpec> SceneSpec::fromScene(const Json& document, const std:
             throw SceneError(file + ": unknown key '" + it.key() + "'");
         }
     }
-    auto spec = std::make_unique<SceneSpec>();
-    spec->file_ = file;
+    auto blueprint = std::make_unique<SceneBlueprint>();
+    blueprint->file_ = file;
     Parser parser(templates);
     for (const auto& o : document["objects"])
-        spec->roots_.push_back(parser.parseObject(o, "", "", file));
-    parser.checkAll(spec->roots_);
-    return spec;
+        blueprint->roots_.push_back(parser.parseObject(o, "", "", file));
+    parser.checkAll(blueprint->roots_);
+    return blueprint;
 }
 
-std::unique_ptr<SceneSpec> SceneSpec::fromTemplate(const Json& document, const std::string& file,
-                                                   TemplateLibrary& templates) {
+std::unique_ptr<SceneBlueprint> SceneBlueprint::fromTemplate(const Json& document,
+                                                             const std::string& file,
+                                                             TemplateLibrary& templates) {
     if (!document.is_object() || !document.contains("object")) {
         throw SceneError(file + ": a template file needs an \"object\"");
     }
-    auto spec = std::make_unique<SceneSpec>();
-    spec->file_ = file;
+    auto blueprint = std::make_unique<SceneBlueprint>();
+    blueprint->file_ = file;
     Parser parser(templates);
     const Json& root = document["object"];
     std::string rootName = root.is_object() && root.contains("name") && root["name"].is_string()
                                ? root["name"].get<std::string>()
                                : std::string();
-    spec->roots_.push_back(parser.parseObject(root, "", rootName, file));
-    parser.checkAll(spec->roots_);
-    return spec;
+    blueprint->roots_.push_back(parser.parseObject(root, "", rootName, file));
+    parser.checkAll(blueprint->roots_);
+    return blueprint;
 }
 
-std::size_t SceneSpec::objectCount() const {
+std::size_t SceneBlueprint::objectCount() const {
     std::size_t n = 0;
     for (const auto& r : roots_)
         n += countObjects(r);
     return n;
 }
 
-std::vector<std::unique_ptr<SceneObject>> SceneSpec::build(
+std::vector<std::unique_ptr<SceneObject>> SceneBlueprint::build(
     Engine& engine, std::vector<SceneObject*>& rootsOut) const {
     std::vector<std::unique_ptr<SceneObject>> out;
     std::unordered_map<std::string, SceneObject*> index;
     struct Made {
-        const ComponentSpec* spec;
+        const ComponentBlueprint* blueprint;
         Component* component;
         std::string path;
-        const ObjectSpec* object;
+        const ObjectBlueprint* object;
     };
     std::vector<Made> made;
 
-    std::function<SceneObject*(const ObjectSpec&, SceneObject*, const std::string&)> create =
-        [&](const ObjectSpec& s, SceneObject* parent, const std::string& parentPath) {
+    std::function<SceneObject*(const ObjectBlueprint&, SceneObject*, const std::string&)> create =
+        [&](const ObjectBlueprint& s, SceneObject* parent, const std::string& parentPath) {
             auto obj = std::make_unique<SceneObject>(engine, s.name);
             SceneObject* raw = obj.get();
             std::string path = joinPath(parentPath, s.name);
@@ -457,18 +460,18 @@ std::vector<std::unique_ptr<SceneObject>> SceneSpec::build(
         const std::string& scope_;
     };
     for (const auto& m : made) {
-        for (const auto& fv : m.spec->fields) {
+        for (const auto& fv : m.blueprint->fields) {
             Resolver r(index, fv.scope);
             try {
                 fv.field->read(*m.component, fv.value, r);
             } catch (const std::exception& e) {
                 throw SceneError(m.object->origin + ": object '" + m.path + "': component '" +
-                                 m.spec->type->name + "': field '" + fv.field->name +
+                                 m.blueprint->type->name + "': field '" + fv.field->name +
                                  "': " + e.what());
             }
         }
         // Lists were filled: their elements learn their names now.
-        for (const FieldInfo* f : m.spec->type->allFields())
+        for (const FieldInfo* f : m.blueprint->type->allFields())
             f->bind(*m.component);
     }
     return out;

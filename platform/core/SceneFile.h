@@ -41,13 +41,13 @@ struct FieldValue {
     std::string scope;  // path that relative references start from ("" = scene root)
 };
 
-struct ComponentSpec {
+struct ComponentBlueprint {
     const TypeInfo* type = nullptr;
     bool enabled = true;
     std::vector<FieldValue> fields;
 };
 
-struct ObjectSpec {
+struct ObjectBlueprint {
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -56,29 +56,30 @@ struct ObjectSpec {
     Vec3 position;
     Quat rotation;
     Vec3 scale = Vec3::one();
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentBlueprint> components;
+    std::vector<ObjectBlueprint> children;
     std::string origin;  // the file this object came from, for messages
 };
 
-class SceneSpec {
+class SceneBlueprint {
   public:
     // Throw SceneError on the first fault, naming the file, object and field.
-    static std::unique_ptr<SceneSpec> fromScene(const Json& document, const std::string& file,
-                                                TemplateLibrary& templates);
-    static std::unique_ptr<SceneSpec> fromTemplate(const Json& document, const std::string& file,
-                                                   TemplateLibrary& templates);
+    static std::unique_ptr<SceneBlueprint> fromScene(const Json& document, const std::string& file,
+                                                     TemplateLibrary& templates);
+    static std::unique_ptr<SceneBlueprint> fromTemplate(const Json& document,
+                                                        const std::string& file,
+                                                        TemplateLibrary& templates);
 
     // Creates the objects, not yet live: components made, fields read, references resolved.
     std::vector<std::unique_ptr<SceneObject>> build(Engine& engine,
                                                     std::vector<SceneObject*>& rootsOut) const;
 
-    const std::vector<ObjectSpec>& roots() const { return roots_; }
+    const std::vector<ObjectBlueprint>& roots() const { return roots_; }
     const std::string& file() const { return file_; }
     std::size_t objectCount() const;
 
   private:
-    std::vector<ObjectSpec> roots_;
+    std::vector<ObjectBlueprint> roots_;
     std::string file_;
 };
 
@@ -88,8 +89,8 @@ class TemplateLibrary {
     bool exists(const std::string& name) const;
     // The template's document; throws SceneError when missing or not JSON.
     const Json& document(const std::string& name);
-    // Checked spec, cached.
-    const SceneSpec& spec(const std::string& name);
+    // Checked blueprint, cached.
+    const SceneBlueprint& blueprint(const std::string& name);
     void registerTemplate(const std::string& name, Json document);
     std::filesystem::path pathOf(const std::string& name) const;
     const std::filesystem::path& dir() const { return dir_; }
@@ -97,7 +98,7 @@ class TemplateLibrary {
   private:
     std::filesystem::path dir_;
     std::map<std::string, Json> documents_;
-    std::map<std::string, std::unique_ptr<SceneSpec>> specs_;
+    std::map<std::string, std::unique_ptr<SceneBlueprint>> blueprints_;
 };
 
 // Reads a JSON file; throws SceneError naming the file and the parse error.

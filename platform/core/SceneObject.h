@@ -105,7 +105,7 @@ class SceneObject {
 
   private:
     friend class Engine;
-    friend class SceneSpec;
+    friend class SceneBlueprint;
     void refreshActive(bool parentActive);
 
     Engine* engine_;

@@ -40,16 +40,16 @@ const Json& TemplateLibrary::document(const std::string& name) {
     return documents_.emplace(name, readJsonFile(pathOf(name))).first->second;
 }
 
-const SceneSpec& TemplateLibrary::spec(const std::string& name) {
-    auto it = specs_.find(name);
-    if (it != specs_.end()) return *it->second;
-    auto spec = SceneSpec::fromTemplate(document(name), pathOf(name).string(), *this);
-    return *specs_.emplace(name, std::move(spec)).first->second;
+const SceneBlueprint& TemplateLibrary::blueprint(const std::string& name) {
+    auto it = blueprints_.find(name);
+    if (it != blueprints_.end()) return *it->second;
+    auto blueprint = SceneBlueprint::fromTemplate(document(name), pathOf(name).string(), *this);
+    return *blueprints_.emplace(name, std::move(blueprint)).first->second;
 }
 
 void TemplateLibrary::registerTemplate(const std::string& name, Json document) {
     documents_[name] = std::move(document);
-    specs_.erase(name);
+    blueprints_.erase(name);
 }
 
 }  // namespace zk
