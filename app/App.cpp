@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -128,9 +129,12 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     }));
     registerAllTypes();
 
-    // A screenshot of a headless run is drawn by the offscreen video driver.
+    // A screenshot of a headless run (asked on the command line or by the script) is drawn by
+    // the offscreen video driver.
+    bool scriptShoots = std::any_of(script.begin(), script.end(),
+                                    [](const ScriptCommand& c) { return c.verb == "screenshot"; });
     std::unique_ptr<Window> window;
-    if (!options.headless || !options.screenshot.empty()) {
+    if (!options.headless || !options.screenshot.empty() || scriptShoots) {
         WindowOptions wo;
         wo.width = options.width;
         wo.height = options.height;
@@ -211,9 +215,9 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     };
     ScriptHooks hooks;
     hooks.click = [](SceneObject& o) -> std::string {
-        auto* b = o.getComponent<Button>();
-        if (!b) return "no button on '" + o.path() + "'";
-        return b->click() ? "" : "the button is not interactable";
+        auto* b = o.getComponent<Selectable>();
+        if (!b) return "no button or toggle on '" + o.path() + "'";
+        return b->click() ? "" : "'" + o.path() + "' is hidden or not interactable";
     };
     hooks.text = [](SceneObject& o) -> std::optional<std::string> {
         auto* t = o.getComponent<Text>();

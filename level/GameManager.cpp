@@ -23,6 +23,8 @@ GameManager* GameManager::Instance = nullptr;
 
 namespace {
 
+constexpr float kPausedTimeScale = 0.0001f;
+
 std::string levelCaption(int n) {
     return "LEVEL NO : " + std::to_string(n);
 }
@@ -101,9 +103,61 @@ void GameManager::GamePlay() {
 void GameManager::PlayGame() {
     gamePlayPanel->setActive(true);
     counterPanel->setActive(false);
-    auto* timer = object().getComponent<Timer>();
-    if (!timer) throw SceneError(describe() + ": no Timer on the manager's object");
-    timer->timerIsRunning = true;
+    timer().timerIsRunning = true;
+}
+
+// The pause and settings panels also call the ad manager (a banner, and an interstitial on
+// pause); those calls join these steps when the game has its ad networks.
+void GameManager::ToPause() {
+    guarded("ToPause", [&] {
+        Time::setTimeScale(kPausedTimeScale);
+        click();
+        pausePanel->setActive(true);
+        music->mute = true;
+        timer().timerIsRunning = false;
+    });
+}
+
+void GameManager::ToResume() {
+    guarded("ToResume", [&] {
+        Time::setTimeScale(1);
+        click();
+        pausePanel->setActive(false);
+        music->mute = false;
+        timer().timerIsRunning = true;
+    });
+}
+
+void GameManager::ToSetting() {
+    guarded("ToSetting", [&] {
+        Time::setTimeScale(kPausedTimeScale);
+        timer().timerIsRunning = false;
+        click();
+        settingPanel->setActive(true);
+        music->mute = true;
+    });
+}
+
+// The steering scheme may have changed on the panel: the buttons move to its layout.
+void GameManager::FromSetting() {
+    guarded("FromSetting", [&] {
+        Time::setTimeScale(1);
+        timer().timerIsRunning = true;
+        click();
+        settingPanel->setActive(false);
+        music->mute = false;
+        ControlOnStart();
+    });
+}
+
+void GameManager::guarded(const char* operation, const std::function<void()>& steps) {
+    engine().guard(this, operation, steps);
+}
+
+Timer& GameManager::timer() {
+    auto* t = object().getComponent<Timer>();
+    if (!t) throw SceneError(describe() + ": no Timer on the manager's object");
+    return *t;
 }
 
 void GameManager::ChangeCamera() {
@@ -229,6 +283,10 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
     t.operation("MusicManage", &GameManager::MusicManage);
     t.operation("SoundManage", &GameManager::SoundManage);
     t.operation("Quality", &GameManager::Quality);
+    t.operation("ToPause", &GameManager::ToPause);
+    t.operation("ToResume", &GameManager::ToResume);
+    t.operation("ToSetting", &GameManager::ToSetting);
+    t.operation("FromSetting", &GameManager::FromSetting);
     t.operation("ChangeCamera", &GameManager::ChangeCamera);
 }
 

@@ -6,6 +6,7 @@
 //
 // One per scene. `Instance` is the manager created last and is cleared when that manager is
 // destroyed, so nothing reaches a manager whose scene is gone.
+#include <functional>
 #include <string>
 
 #include "level/BiCycle.h"
@@ -118,6 +119,13 @@ class GameManager : public Component {
     void SoundManage();
     void Quality();
 
+    // --- In-ride panels ---
+    // Pause and settings lay over the ride with time nearly stopped (a ten-thousandth, so
+    // physics and routines keep their state), the music muted and the timer stopped.
+    void ToPause();
+    void ToResume();
+    void ToSetting();
+    void FromSetting();
     // Swaps the follow camera and the current bike's front camera.
     void ChangeCamera();
 
@@ -129,8 +137,10 @@ class GameManager : public Component {
     void showHandlebar();
     void placeBike(SceneObject& placement);
     void click();
-    template <class F>
-    void guarded(const char* operation, F&& f);
+    class Timer& timer();
+    // Runs an operation's steps; a failing step is logged with the operation's name and the
+    // steps after it are skipped.
+    void guarded(const char* operation, const std::function<void()>& steps);
 };
 
 // Registers GameManager, Timer, Counter, CutScene and TimedCalls; safe to call any number of

@@ -38,11 +38,6 @@ void place(SceneObject& button, SceneObject& marker) {
 
 }  // namespace
 
-template <class F>
-void GameManager::guarded(const char* operation, F&& f) {
-    engine().guard(this, operation, std::forward<F>(f));
-}
-
 void GameManager::MusicManage() {
     guarded("MusicManage", [&] { manageSwitch(keys::music, musicOn, musicOff, music); });
 }

@@ -138,11 +138,17 @@ J hud() {
 
 J gamePlayPanel() {
     J p = panel("GamePlay", true, "");
-    // Top left: pause and the camera switch.
+    // Top left: pause, settings and the camera switch. The settings open from the ride only:
+    // closing them resumes the ride, which would leave a pause panel under them running.
+    auto call = [](const std::string& o) {
+        return J{{"onClick", op("GameManager", "GameManager", o)}};
+    };
     child(p,
-          pendingButton("Pause", at({0, 1}, {40, -36}, {130, 130}), kControl, "II", 60, "ToPause"));
-    child(p, button("Camera", at({0, 1}, {190, -36}, {130, 130}), kControl, "CAM", 38,
-                    {{"onClick", op("GameManager", "GameManager", "ChangeCamera")}}));
+          button("Pause", at({0, 1}, {40, -36}, {130, 130}), kControl, "II", 60, call("ToPause")));
+    child(p, button("Settings", at({0, 1}, {190, -36}, {130, 130}), kControl, "\xe2\x9a\x99", 76,
+                    call("ToSetting")));
+    child(p, button("Camera", at({0, 1}, {340, -36}, {130, 130}), kControl, "CAM", 38,
+                    call("ChangeCamera")));
     // Top right: speed and gear, then the timer.
     J speed = image("Speedo", at({1, 1}, {-40, -36}, {300, 150}), "#141a26c8");
     child(speed, label("showSpeed", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, 14}, {-100, -40}), "0",
@@ -183,44 +189,44 @@ J gamePlayPanel() {
     child(p, widget("RaceMark", at({1, 0}, {-50, 50}, {230, 260})));
     child(p, widget("BrakeMark", at({1, 0}, {-320, 50}, {210, 210})));
     child(p, widget("RaceMarkTilt", at({1, 0}, {-50, 50}, {230, 260})));
-    child(p, widget("BrakeMarkTilt", at({0, 0}, {50, 50}, {230, 230})));
+    // A marker shares its button's pivot: the manager puts the button's pivot on the marker's.
+    child(p, widget("BrakeMarkTilt", rt({0, 0}, {0, 0}, {1, 0}, {260, 50}, {210, 210})));
     return p;
 }
 
-J pausePanel() {
+J pausePanel(const UiLinks& links) {
     J p = panel("Pause", false);
-    J c = card("Card", {760, 760}, "PAUSED");
-    const char* names[] = {"Resume", "Restart", "Settings", "Menu"};
-    const char* ops[] = {"ToResume", "ToRestart", "ToSetting", "ToMenu"};
-    const char* colors[] = {kAccent, kBlue, kSlate, kSlate};
-    for (int i = 0; i < 4; ++i)
-        child(c,
-              pendingButton(names[i], at({0.5f, 1}, {0, -170.0f - 140.0f * float(i)}, {520, 110}),
-                            colors[i], names[i], 46, ops[i]));
+    J c = card("Card", {760, 620}, "PAUSED");
+    auto place = [](int i) { return at({0.5f, 1}, {0, -170.0f - 140.0f * float(i)}, {520, 110}); };
+    child(c, button("Resume", place(0), kAccent, "Resume", 46,
+                    {{"onClick", op(links.manager, "GameManager", "ToResume")}}));
+    child(c, pendingButton("Restart", place(1), kBlue, "Restart", 46, "ToRestart"));
+    child(c, pendingButton("Menu", place(2), kSlate, "Menu", 46, "ToMenu"));
     child(p, c);
     return p;
 }
 
 J settingsPanel(const UiLinks& links) {
     J p = panel("Settings", false);
-    J c = card("Card", {1240, 860}, "SETTINGS");
+    J c = card("Card", {1240, 800}, "SETTINGS");
+    c["components"][0]["fields"]["anchoredPosition"] = v2(0, -40);
     auto row = [&](const std::string& name, float y) {
         child(c, label(name + "Label", at({0, 1}, {70, y}, {330, 110}), name, 44, "#c9d2e2",
                        MiddleLeft));
     };
     auto call = [&](const std::string& o) { return op(links.manager, "GameManager", o); };
-    row("Music", -170);
-    child(c, button("MusicOn", at({0, 1}, {420, -170}, {360, 110}), kGreen, "ON", 44,
+    row("Music", -150);
+    child(c, button("MusicOn", at({0, 1}, {420, -150}, {360, 110}), kGreen, "ON", 44,
                     {{"onClick", call("MusicOff")}}));
-    child(c, button("MusicOff", at({0, 1}, {420, -170}, {360, 110}), kSlate, "OFF", 44,
+    child(c, button("MusicOff", at({0, 1}, {420, -150}, {360, 110}), kSlate, "OFF", 44,
                     {{"onClick", call("MusicOn")}}, false));
-    row("Sound", -310);
-    child(c, button("SoundOn", at({0, 1}, {420, -310}, {360, 110}), kGreen, "ON", 44,
+    row("Sound", -270);
+    child(c, button("SoundOn", at({0, 1}, {420, -270}, {360, 110}), kGreen, "ON", 44,
                     {{"onClick", call("SoundOff")}}));
-    child(c, button("SoundOff", at({0, 1}, {420, -310}, {360, 110}), kSlate, "OFF", 44,
+    child(c, button("SoundOff", at({0, 1}, {420, -270}, {360, 110}), kSlate, "OFF", 44,
                     {{"onClick", call("SoundOn")}}, false));
-    row("Steering", -450);
-    J steer = widget("Steering", at({0, 1}, {420, -450}, {750, 110}));
+    row("Steering", -390);
+    J steer = widget("Steering", at({0, 1}, {420, -390}, {750, 110}));
     add(steer, comp("ToggleGroup"));
     std::string steerPath = kSettings + "/Steering";
     child(steer, toggle("Arrows", steerPath + "/Arrows",
@@ -230,8 +236,8 @@ J settingsPanel(const UiLinks& links) {
           toggle("Tilt", steerPath + "/Tilt", rt({0.5f, 0}, {1, 1}, {0, 0.5f}, {10, 0}, {-10, 0}),
                  "TILT", steerPath, call("TiltControl"), false));
     child(c, steer);
-    row("Graphics", -590);
-    J quality = widget("Quality", at({0, 1}, {420, -590}, {750, 110}));
+    row("Graphics", -510);
+    J quality = widget("Quality", at({0, 1}, {420, -510}, {750, 110}));
     add(quality, comp("ToggleGroup"));
     std::string qPath = kSettings + "/Quality";
     const char* qNames[] = {"Low", "Medium", "High"};
@@ -243,8 +249,8 @@ J settingsPanel(const UiLinks& links) {
                               g, i == 1));
     }
     child(c, quality);
-    child(c, pendingButton("Close", at({0.5f, 0}, {0, 50}, {480, 110}), kAccent, "DONE", 46,
-                           "FromSetting"));
+    child(c, button("Close", at({0.5f, 0}, {0, 40}, {480, 110}), kAccent, "DONE", 46,
+                    {{"onClick", call("FromSetting")}}));
     child(p, c);
     return p;
 }
@@ -322,7 +328,7 @@ J levelCanvas(const UiLinks& links) {
     child(canvas, hud());
     child(canvas, gamePlayPanel());
     child(canvas, countdownPanel(links));
-    child(canvas, pausePanel());
+    child(canvas, pausePanel(links));
     child(canvas, settingsPanel(links));
     child(canvas, completePanel());
     child(canvas, simpleCard("Failed", "LEVEL FAILED", "Try the track again.",

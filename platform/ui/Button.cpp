@@ -5,12 +5,6 @@
 
 namespace zk {
 
-bool Button::click() {
-    if (!isInteractable()) return false;
-    clicked();
-    return true;
-}
-
 void Button::pressed(Vec2) {
     if (!holdAxis.empty()) VirtualInput::setAxis(holdAxis, holdAxisValue);
     if (!holdButton.empty()) VirtualInput::pressButton(holdButton);

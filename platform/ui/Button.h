@@ -27,8 +27,6 @@ class Button : public Selectable {
         pressListeners_.push_back(std::move(f));
     }
 
-    // Clicks it as a pointer would (the script runner's "click"); false when not interactable.
-    bool click();
     int clickCount() const { return clicks_; }
 
     static void reflect(TypeBuilder<Button>& t);

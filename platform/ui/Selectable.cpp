@@ -11,6 +11,12 @@ bool Selectable::isInteractable() const {
     return interactable && activeAndEnabled();
 }
 
+bool Selectable::click() {
+    if (!isInteractable()) return false;
+    clicked();
+    return true;
+}
+
 Graphic* Selectable::tintedGraphic() const {
     if (Graphic* g = targetGraphic.get()) return g;
     return object().getComponent<Graphic>();

@@ -24,6 +24,8 @@ class Selectable : public Component {
     // Interactable, enabled and shown.
     bool isInteractable() const;
     bool isPressed() const { return !pointers_.empty(); }
+    // Clicks it as a pointer would (the script runner's "click"); false when not interactable.
+    bool click();
     int pointerCount() const { return static_cast<int>(pointers_.size()); }
 
     // --- From the UI system ---

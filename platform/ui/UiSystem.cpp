@@ -49,6 +49,7 @@ Font* UiSystem::font(std::string_view id) {
 void UiSystem::addCanvas(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) {
         canvases_.push_back(canvas);
+        canvasAdded_ = true;
     }
 }
 
@@ -57,6 +58,7 @@ void UiSystem::removeCanvas(Canvas* canvas) {
 }
 
 void UiSystem::layout() {
+    canvasAdded_ = false;
     order_.clear();
     orderScale_.clear();
     selectables_.clear();
@@ -170,6 +172,9 @@ void UiSystem::processPointers(const std::vector<Pointer>& pointers) {
 }
 
 void UiSystem::pollInput() {
+    // A canvas that came with a scene is laid out before the scene's objects start, so code
+    // that places a widget where another one is (a layout marker) sees laid-out places.
+    if (canvasAdded_) layout();
     if (!readsInput_) return;
     const auto& pointers = Input::current().pointers();
     if (pointers.empty() && held_.empty()) return;

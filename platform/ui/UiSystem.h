@@ -81,6 +81,7 @@ class UiSystem : public EngineSystem {
     std::function<void(const UiDrawList&)> submit_;
     bool readsInput_ = true;
     std::vector<Canvas*> canvases_;
+    bool canvasAdded_ = false;  // since the last layout
     std::vector<Graphic*> order_;
     std::vector<float> orderScale_;
     std::vector<Selectable*> selectables_;

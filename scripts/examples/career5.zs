@@ -32,3 +32,8 @@ expect-field Bikes/Hardtail/rigid_bike/FrontCam camSwitcher dist 3
 call GameManager GameManager.ChangeCamera
 expect-shown "Main Camera" true
 expect-shown Bikes/Hardtail/rigid_bike/FrontCam false
+
+# The timer has run since the start call (4.1 s after the level opened); the read-out is one
+# second ahead of the riding time.
+wait 10
+expect-text Canvas/GamePlay/TimerBox/Time 00:13

@@ -19,15 +19,30 @@ expect-shown Canvas/GamePlay true
 expect-field GameManager Timer timerIsRunning true
 expect-shown Canvas/GamePlay/Right true
 
-# Tilt steering: the arrow buttons go at the next layout. Music off silences the music.
-call GameManager GameManager.TiltControl
+# The settings open from the ride with time nearly stopped; tilt steering takes the arrow
+# buttons away when the panel closes. Music off silences the music.
+click Canvas/GamePlay/Settings
+expect-shown Canvas/Settings true
+expect-field GameManager Timer timerIsRunning false
+click Canvas/Settings/Card/Steering/Tilt
 expect-store Controls 1
-call GameManager GameManager.ControlOnStart
-expect-shown Canvas/GamePlay/Right false
-expect-shown Canvas/GamePlay/Left false
-call GameManager GameManager.MusicOff
+click Canvas/Settings/Card/MusicOn
 expect-store music 0
 expect-field GameManager/Music AudioSource volume 0
+expect-shown Canvas/Settings/Card/MusicOff true
+click Canvas/Settings/Card/Close
+expect-shown Canvas/Settings false
+expect-field GameManager Timer timerIsRunning true
+expect-shown Canvas/GamePlay/Right false
+expect-shown Canvas/GamePlay/Left false
+
+# Pause stops the timer; resume runs it on.
+click Canvas/GamePlay/Pause
+expect-shown Canvas/Pause true
+expect-field GameManager Timer timerIsRunning false
+click Canvas/Pause/Card/Resume
+expect-shown Canvas/Pause false
+expect-field GameManager Timer timerIsRunning true
 
 # Braked to a stop, the reverse button switches the gear label to "R" and back to "F".
 axis Vertical -1

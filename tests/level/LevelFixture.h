@@ -130,9 +130,11 @@ inline Json levelScene() {
         call("UI/Counter", "Counter", "StartGame", 5)};
 
     Json objects = {
-        levelObject("Manager", {{"components",
-                                 {component("GameManager", manager),
-                                  component("Timer", {{"timeRemaining", 1}})}}}),
+        levelObject(
+            "Manager",
+            {{"components",
+              {component("GameManager", manager),
+               component("Timer", {{"timeRemaining", 1}, {"timeText", "UI/GamePlay/time"}})}}}),
         levelObject("Sound", {{"components", {component("AudioSource", {{"volume", 0.5}})}}}),
         levelObject("Music", {{"components", {component("AudioSource", {{"volume", 0.5}})}}}),
         levelObject("Bikes", {{"children", {bikeObject(0), bikeObject(1)}}}),
@@ -156,9 +158,10 @@ inline Json levelScene() {
             {{"children",
               {text("LevelText"), levelObject("LevelBadge"), hidden("Pause"), hidden("Complete"),
                hidden("Failed"), hidden("Loading"), hidden("Revive"), hidden("Reward"),
-               levelObject("GamePlay", {{"children",
-                                         {levelObject("race"), levelObject("brake"),
-                                          levelObject("right"), levelObject("left")}}}),
+               levelObject("GamePlay",
+                           {{"children",
+                             {levelObject("race"), levelObject("brake"), levelObject("right"),
+                              levelObject("left"), text("time")}}}),
                hidden(
                    "Counter",
                    {{"components",

@@ -1,0 +1,92 @@
+// Every button of the level's panels can be reached on a phone: on screen and not covered by
+// another widget, at 16:9 and 21:9 sizes, for both steering layouts.
+#include <algorithm>
+
+#include "LevelFixture.h"
+#include "level/GameManager.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiSystem.h"
+
+namespace zk::test {
+namespace {
+
+class PanelLayout : public LevelScene {
+  protected:
+    // Loads career level 3 on a screen of the given size, as a phone opens it.
+    void loadOn(int width, int height) {
+        beforeLoad = [=](Engine& e) {
+            UiSystem& ui = UiSystem::install(e);
+            ui.setReadsInput(false);
+            ui.setScreenSize(width, height);
+        };
+        load("ZUV_bicycle_FullSuspension", 1, "Levels", 3);
+        where_ = " at " + std::to_string(width) + "x" + std::to_string(height);
+        size_ = {float(width), float(height)};
+    }
+    // Checks that each shown button or toggle under `panel` lies on the screen and is the
+    // widget a finger on its centre reaches.
+    void expectReachable(const std::string& panel) {
+        UiSystem& ui = UiSystem::of(*engine);
+        ui.layout();
+        SceneObject* root = engine->findPath(panel);
+        ASSERT_TRUE(root && root->activeInHierarchy()) << panel;
+        int checked = 0;
+        for (Selectable* s : root->getComponentsInChildren<Selectable>()) {
+            auto* g = s->object().getComponent<Graphic>();
+            ASSERT_TRUE(g) << s->object().path();
+            UiRect r = g->rect();
+            Vec3 a = s->object().transformPoint({r.x, r.y, 0});
+            Vec3 b = s->object().transformPoint({r.x + r.width, r.y + r.height, 0});
+            std::string where = s->object().path() + where_;
+            EXPECT_GE(std::min(a.x, b.x), 0) << where;
+            EXPECT_GE(std::min(a.y, b.y), 0) << where;
+            EXPECT_LE(std::max(a.x, b.x), size_.x) << where;
+            EXPECT_LE(std::max(a.y, b.y), size_.y) << where;
+            Vec2 centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
+            EXPECT_EQ(ui.selectableAt(centre), s) << where << " is covered";
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << panel;
+    }
+    void expectOnMarker(const std::string& button, const std::string& marker) {
+        UiSystem::of(*engine).layout();
+        Vec3 b = engine->findPath("Canvas/GamePlay/" + button)->position();
+        Vec3 m = engine->findPath("Canvas/GamePlay/" + marker)->position();
+        EXPECT_LT(distance(b, m), 1.0f) << button << " is not on " << marker << where_;
+    }
+
+    std::string where_;
+    Vec2 size_;
+};
+
+constexpr int kSizes[][2] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2520, 1080}};
+
+TEST_F(PanelLayout, InRideControlsOfBothSteeringLayouts) {
+    for (auto& size : kSizes) {
+        for (int controls : {0, 1}) {
+            presets["Controls"] = controls;
+            loadOn(size[0], size[1]);
+            GameManager::Instance->PlayGame();
+            expectReachable("Canvas/GamePlay");
+            expectOnMarker("Race", controls ? "RaceMarkTilt" : "RaceMark");
+            expectOnMarker("Brake", controls ? "BrakeMarkTilt" : "BrakeMark");
+        }
+    }
+}
+
+TEST_F(PanelLayout, PauseSettingsAndEndOfLevelCards) {
+    for (auto& size : kSizes) {
+        loadOn(size[0], size[1]);
+        for (const char* panel : {"Canvas/Pause", "Canvas/Settings", "Canvas/Complete",
+                                  "Canvas/Failed", "Canvas/Revive", "Canvas/Reward"}) {
+            SceneObject* p = engine->findPath(panel);
+            p->setActive(true);
+            expectReachable(panel);
+            p->setActive(false);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zk::test
