@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LevelFixture.h"
+#include "bike/bicycle_code.h"
 #include "level/GameManager.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -15,9 +16,9 @@ class PanelLayout : public LevelScene {
   protected:
     // Loads career level 3 on a screen of the given size, as a phone opens it.
     void loadOn(int width, int height) {
-        beforeLoad = [=](Engine& e) {
+        beforeLoad = [=, this](Engine& e) {
             UiSystem& ui = UiSystem::install(e);
-            ui.setReadsInput(false);
+            ui.setReadsInput(readsPointers);
             ui.setScreenSize(width, height);
         };
         load("ZUV_bicycle_FullSuspension", 1, "Levels", 3);
@@ -49,6 +50,13 @@ class PanelLayout : public LevelScene {
         }
         EXPECT_GT(checked, 0) << panel;
     }
+    // The centre of a widget in window pixels.
+    Vec2 centreOf(const std::string& path) {
+        SceneObject* o = engine->findPath(path);
+        UiRect r = o->getComponent<Graphic>()->rect();
+        Vec3 c = o->transformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
+        return {c.x, c.y};
+    }
     void expectOnMarker(const std::string& button, const std::string& marker) {
         UiSystem::of(*engine).layout();
         Vec3 b = engine->findPath("Canvas/GamePlay/" + button)->position();
@@ -56,6 +64,7 @@ class PanelLayout : public LevelScene {
         EXPECT_LT(distance(b, m), 1.0f) << button << " is not on " << marker << where_;
     }
 
+    bool readsPointers = false;
     std::string where_;
     Vec2 size_;
 };
@@ -86,6 +95,35 @@ TEST_F(PanelLayout, PauseSettingsAndEndOfLevelCards) {
             p->setActive(false);
         }
     }
+}
+
+// Two fingers on the pedal and steering buttons ride the bike through the real pointer path;
+// the brake button then slows it down.
+TEST_F(PanelLayout, TheOnScreenButtonsRideTheBike) {
+    readsPointers = true;
+    presets["Controls"] = 0;
+    loadOn(2340, 1080);
+    engine->runFor(4.5);  // the countdown
+    ASSERT_TRUE(engine->findPath("Canvas/GamePlay")->activeSelf());
+    auto* bike = engine->findPath("Bikes/Trail/rigid_bike")->getComponent<bicycle_code>();
+    ASSERT_TRUE(bike);
+    Input& input = Input::current();
+    input.pointerDown(1, centreOf("Canvas/GamePlay/Race"));
+    engine->runFor(4.0);
+    EXPECT_GT(bike->bikeSpeed, 10) << "km/h after four seconds on the pedal button";
+    Quat heading = bike->object().rotation();
+    input.pointerDown(2, centreOf("Canvas/GamePlay/Left"));
+    engine->runFor(1.5);
+    float turned = std::abs(angleBetween(heading, bike->object().rotation()));
+    EXPECT_GT(turned, 5) << "degrees of turn with the left button held";
+    input.pointerUp(2, centreOf("Canvas/GamePlay/Left"));
+    input.pointerUp(1, centreOf("Canvas/GamePlay/Race"));
+    input.pointerDown(3, centreOf("Canvas/GamePlay/Brake"));
+    float before = bike->bikeSpeed;
+    engine->runFor(3.0);
+    EXPECT_GT(before, 15);
+    EXPECT_LT(bike->bikeSpeed, 5) << "km/h after three seconds on the brake button";
+    input.pointerUp(3, centreOf("Canvas/GamePlay/Brake"));
 }
 
 }  // namespace
