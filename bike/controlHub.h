@@ -1,6 +1,7 @@
 #pragma once
 // The input record of the 3D modes, on the object "gameScenario": written once a frame by
-// keyboardControls, read by every physics step until the next frame.
+// keyboardControls, read by every physics step until the next frame. The one-shot requests stay
+// until a physics step has run with them.
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -13,9 +14,9 @@ class controlHub : public Component {
     float VerticalMassShift = 0;    // rider's weight fore (+) / aft (-)
     float HorizontalMassShift = 0;  // rider's weight sideways
     bool rearBrakeOn = false;
-    bool restartBike = false;  // one frame: back to the last checkpoint
+    bool restartBike = false;  // one shot: back to the last checkpoint
     bool fullRestartBike = false;
-    bool reverse = false;  // one frame: toggle the gear; cleared when honoured
+    bool reverse = false;  // one shot: toggle the gear; cleared when honoured
 
     static void reflect(TypeBuilder<controlHub>& t);
 };

@@ -11,6 +11,16 @@ namespace {
 // The touch throttle stays just under the full-power threshold of the bike (0.9).
 constexpr float kTouchThrottleDivisor = 1.112f;
 
+// A one-shot request: set when the button went down, kept until a physics step has run.
+void oneShot(bool& flag, bool wentDown, int& stepsSince) {
+    if (wentDown) {
+        flag = true;
+        stepsSince = 0;
+    } else if (stepsSince > 0) {
+        flag = false;
+    }
+}
+
 float shift(float value, bool more, bool less) {
     if (!more && !less) return 0;
     if (more) value = std::min(value + 0.1f, 1.0f);
@@ -48,9 +58,14 @@ void keyboardControls::onUpdate() {
     hub.HorizontalMassShift =
         shift(hub.HorizontalMassShift, input.getKey(Key::E), input.getKey(Key::Q));
     hub.rearBrakeOn = input.getKey(Key::X);
-    hub.restartBike = VirtualInput::getButtonDown("r");
+    oneShot(hub.restartBike, VirtualInput::getButtonDown("r"), stepsSinceRestart_);
     hub.fullRestartBike = input.getKey(Key::RightShift);
-    hub.reverse = VirtualInput::getButtonDown("c");
+    oneShot(hub.reverse, VirtualInput::getButtonDown("c"), stepsSinceReverse_);
+}
+
+void keyboardControls::onPhysicsStep() {
+    stepsSinceRestart_ = std::min(stepsSinceRestart_ + 1, 2);
+    stepsSinceReverse_ = std::min(stepsSinceReverse_ + 1, 2);
 }
 
 void keyboardControls::reflect(TypeBuilder<keyboardControls>& t) {

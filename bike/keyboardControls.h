@@ -13,7 +13,13 @@ class keyboardControls : public Component {
     Ref<controlHub> outsideControls;
 
     void onUpdate() override;
+    void onPhysicsStep() override;
     static void reflect(TypeBuilder<keyboardControls>& t);
+
+  private:
+    // Physics steps run since each request went into the record.
+    int stepsSinceRestart_ = 1;
+    int stepsSinceReverse_ = 1;
 };
 
 }  // namespace zk

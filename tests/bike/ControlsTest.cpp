@@ -110,5 +110,42 @@ TEST_F(ControlsTest, ButtonsAndKeysFillTheFlags) {
     EXPECT_FALSE(hub->rearBrakeOn);
 }
 
+// Records what the physics steps saw of the one-shot requests.
+class StepWatcher : public Component {
+  public:
+    controlHub* hub = nullptr;
+    int reverseSeen = 0, restartSeen = 0, steps = 0;
+    void onPhysicsStep() override {
+        ++steps;
+        reverseSeen += hub->reverse;
+        restartSeen += hub->restartBike;
+    }
+};
+
+TEST_F(ControlsTest, ATapInAFrameWithoutAPhysicsStepWaitsForTheNextStep) {
+    auto* watcher = engine.findPath("gameScenario")->addComponent<StepWatcher>();
+    watcher->hub = hub;
+    engine.runFrames(3, 0.02);  // settle on the step grid
+    int steps = watcher->steps;
+    VirtualInput::pressButton("c");
+    VirtualInput::pressButton("r");
+    engine.runFrames(1, 0.004);
+    VirtualInput::releaseButton("c");
+    VirtualInput::releaseButton("r");
+    engine.runFrames(2, 0.004);  // frames too short for a step: the requests wait
+    EXPECT_EQ(watcher->steps, steps);
+    EXPECT_TRUE(hub->reverse);
+    EXPECT_TRUE(hub->restartBike);
+    engine.runFrames(1, 0.02);  // one step runs and sees both, then they clear
+    EXPECT_EQ(watcher->steps, steps + 1);
+    EXPECT_EQ(watcher->reverseSeen, 1);
+    EXPECT_EQ(watcher->restartSeen, 1);
+    EXPECT_FALSE(hub->reverse);
+    EXPECT_FALSE(hub->restartBike);
+    engine.runFrames(5, 0.02);
+    EXPECT_EQ(watcher->reverseSeen, 1) << "one tap, one request";
+    EXPECT_EQ(watcher->restartSeen, 1);
+}
+
 }  // namespace
 }  // namespace zk::test
