@@ -18,9 +18,12 @@ void SmoothFallow::onUpdate() {
     if (!followed) return;
     float dt = Time::deltaTime();
     SceneObject& self = object();
-    Vec3 aim = followed->position();
+    // The bike as drawn this frame, so the camera moves with what the player sees.
+    Vec3 aim;
+    Quat drawnRotation;
+    followed->drawnPose(aim, drawnRotation);
 
-    float wantedHeading = fallow ? followed->eulerAngles().y : 90.0f;
+    float wantedHeading = fallow ? drawnRotation.eulerAngles().y : 90.0f;
     float heading = self.eulerAngles().y;
     heading += deltaAngle(heading, wantedHeading) * clampf(rotationDamping * dt, 0, 1);
     float newHeight = lerpf(self.position().y, aim.y + height, heightDamping * dt);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/Life.h"
+#include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 
 namespace zk {
@@ -43,6 +44,10 @@ class Component {
     virtual void onAppPaused(bool /*paused*/) {}
     // Once, when the component or its object is destroyed (only if onCreated ran).
     virtual void onDestroyed() {}
+
+    // Where the object is to be drawn this frame, when that is not where its node stands (a
+    // body drawn between its last two physics steps). False: at the node.
+    virtual bool drawnPose(Vec3& /*position*/, Quat& /*rotation*/) const { return false; }
 
     SceneObject& object() const { return *object_; }
     Engine& engine() const;

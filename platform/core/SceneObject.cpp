@@ -138,6 +138,44 @@ Mat4 SceneObject::localToWorld() const {
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
+namespace {
+
+// The pose a component of `o` draws it at, if one does.
+bool drawnAt(const SceneObject& o, Vec3& position, Quat& rotation) {
+    for (const auto& c : o.components())
+        if (!c->destroyed() && c->drawnPose(position, rotation)) return true;
+    return false;
+}
+
+}  // namespace
+
+Mat4 SceneObject::drawnLocalToWorld() const {
+    Mat4 world = localToWorld();
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        Vec3 p;
+        Quat r;
+        if (!drawnAt(*o, p, r)) continue;
+        Quat undo = o->rotation().inverse();
+        Mat4 back = Mat4::trs(undo * -o->position(), undo, {1, 1, 1});
+        return Mat4::trs(p, r, {1, 1, 1}) * back * world;
+    }
+    return world;
+}
+
+void SceneObject::drawnPose(Vec3& position, Quat& rotation) const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        Vec3 p;
+        Quat r;
+        if (!drawnAt(*o, p, r)) continue;
+        Quat undo = o->rotation().inverse();
+        position = p + r * (undo * (this->position() - o->position()));
+        rotation = r * undo * this->rotation();
+        return;
+    }
+    position = this->position();
+    rotation = this->rotation();
+}
+
 Vec3 SceneObject::transformPoint(Vec3 local) const {
     Vec3 p = rotation() * zk::scale(local, lossyScale()) + Vec3{};
     return position() + p;

@@ -67,6 +67,10 @@ class SceneObject {
     void setRotation(Quat world);
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
     Mat4 localToWorld() const;
+    // The pose to draw with: the node's, carried along with the nearest object of the chain
+    // (this one or an ancestor) that a component draws elsewhere this frame.
+    Mat4 drawnLocalToWorld() const;
+    void drawnPose(Vec3& position, Quat& rotation) const;
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 up() const { return rotation() * Vec3::up(); }

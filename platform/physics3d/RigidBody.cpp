@@ -204,6 +204,11 @@ void RigidBody::pushPose() {
     b->updateInertiaTensor();
     writtenPosition_ = p;
     writtenRotation_ = r;
+    // A teleport starts the drawn path afresh instead of sweeping from the old place.
+    if (!isKinematic) {
+        previousPosition_ = currentPosition_ = p;
+        previousRotation_ = currentRotation_ = r;
+    }
 }
 
 void RigidBody::pullPose() {
@@ -387,14 +392,29 @@ float RigidBody::effectiveMass(Vec3 worldPoint, Vec3 direction) {
     return inv > 0 ? 1.0f / inv : 1e30f;
 }
 
+// Between the poses of the last two steps, by the part of a step the clock holds past the
+// last one: the body is drawn up to one step late, but moves every frame. A node that code has
+// moved since the last step (a respawn) is drawn where it stands.
+bool RigidBody::drawnPose(Vec3& position, Quat& rotation) const {
+    if (!interpolate || !world_ || !handle_ || isKinematic) return false;
+    if (object().position() != currentPosition_ || object().rotation() != currentRotation_)
+        return false;
+    auto t = static_cast<float>(engine().clock().interpolation());
+    position = lerp(previousPosition_, currentPosition_, t);
+    rotation = slerp(previousRotation_, currentRotation_, t);
+    return true;
+}
+
 Vec3 RigidBody::drawnPosition() const {
-    if (!interpolate || !world_) return object().position();
-    return lerp(previousPosition_, currentPosition_, static_cast<float>(world_->interpolation()));
+    Vec3 p;
+    Quat r;
+    return drawnPose(p, r) ? p : object().position();
 }
 
 Quat RigidBody::drawnRotation() const {
-    if (!interpolate || !world_) return object().rotation();
-    return slerp(previousRotation_, currentRotation_, static_cast<float>(world_->interpolation()));
+    Vec3 p;
+    Quat r;
+    return drawnPose(p, r) ? r : object().rotation();
 }
 
 }  // namespace zk

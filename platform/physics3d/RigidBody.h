@@ -74,6 +74,8 @@ class RigidBody : public Component {
     // The pose to draw: between the last two steps when interpolating, else the node's.
     Vec3 drawnPosition() const;
     Quat drawnRotation() const;
+    // The renderer and the cameras draw the body's object (and everything under it) there.
+    bool drawnPose(Vec3& position, Quat& rotation) const override;
 
     // --- Used by the world ---
     detail::BodyObject* handle() { return handle_.get(); }

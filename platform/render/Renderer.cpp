@@ -51,7 +51,7 @@ std::vector<Candidate> collectRenderers() {
         Candidate c;
         c.item.mesh = r->mesh.get();
         c.item.material = &r->drawMaterial();
-        c.item.model = r->object().localToWorld();
+        c.item.model = r->object().drawnLocalToWorld();
         c.item.castShadows = r->castShadows;
         c.item.receiveShadows = r->receiveShadows;
         Vec3 s = r->object().lossyScale();
@@ -134,11 +134,12 @@ FrameScene Renderer::gather() {
     std::vector<Candidate> candidates = collectRenderers();
     for (Camera* cam : Camera::allCameras()) {
         CameraView v;
-        v.view = cam->viewMatrix();
+        Quat camRotation;
+        cam->object().drawnPose(v.position, camRotation);
+        v.view = zk::viewMatrix(v.position, camRotation);
         v.projection = cam->projectionMatrix();
         v.viewProjection = v.projection * v.view;
-        v.position = cam->object().position();
-        v.forward = cam->object().forward();
+        v.forward = camRotation * Vec3::forward();
         v.nearPlane = cam->nearClipPlane;
         v.farPlane = cam->farClipPlane;
         cam->pixelRect(f.width, f.height, v.viewportX, v.viewportY, v.viewportWidth,
@@ -164,7 +165,7 @@ FrameScene Renderer::gather() {
         std::sort(
             v.transparent.begin(), v.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.viewDistance > b.viewDistance; });
-        addParticles(v, cam->object().rotation());
+        addParticles(v, camRotation);
         f.cameras.push_back(std::move(v));
     }
 

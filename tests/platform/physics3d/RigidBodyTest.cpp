@@ -167,13 +167,55 @@ TEST_F(PhysicsTest, DrawnPoseInterpolatesBetweenTheLastTwoSteps) {
     world().setGravity({});
     RigidBody& b = body("ball", {0, 0, 0});
     b.interpolate = true;
+    SceneObject& mark = engine.createObject("mark", &b.object());
+    mark.setLocalPosition({0, 1, 0});
     b.setVelocity({10, 0, 0});
     steps(2);
-    world().render(0.25);
+    engine.frame(dt * 0.25);  // a quarter of a step on the clock, no step
+    double a = engine.clock().interpolation();
+    ASSERT_GT(a, 0.2);
     float last = b.object().position().x;
-    EXPECT_NEAR(b.drawnPosition().x, last - 10 * dt * 0.75, 1e-5);
+    float drawn = last - 10 * dt * float(1 - a);
+    EXPECT_NEAR(b.drawnPosition().x, drawn, 1e-4);
+    // What hangs on the body is drawn with it.
+    Vec3 p;
+    Quat r;
+    mark.drawnPose(p, r);
+    EXPECT_NEAR(p.x, drawn, 1e-4);
+    EXPECT_NEAR(p.y, 1, 1e-4);
+    EXPECT_NEAR(mark.drawnLocalToWorld().transformPoint({}).x, drawn, 1e-4);
+
+    // Moved by code, it is drawn where it now stands, and after the next step it goes on
+    // from there rather than sweeping over from the old place.
+    b.object().setPosition({50, 0, 0});
+    EXPECT_EQ(b.drawnPosition().x, 50);
+    steps(1);
+    EXPECT_GE(b.drawnPosition().x, 50 - 1e-4);
+    EXPECT_LE(b.drawnPosition().x, 50 + 10 * dt + 1e-4);
+
     b.interpolate = false;
-    EXPECT_EQ(b.drawnPosition().x, last);
+    EXPECT_EQ(b.drawnPosition().x, b.object().position().x);
+}
+
+// At 60 frames a second and 50 steps, one frame in six runs no step: the node stands still
+// in it, the drawn body does not.
+TEST_F(PhysicsTest, ADrawnBodyMovesEveryFrame) {
+    world().setGravity({});
+    RigidBody& b = body("ball", {0, 0, 0});
+    b.interpolate = true;
+    b.setVelocity({6, 0, 0});
+    engine.runFrames(10, 1.0 / 60.0);
+    float node = b.object().position().x, drawn = b.drawnPosition().x;
+    int nodeStill = 0;
+    for (int i = 0; i < 60; ++i) {
+        engine.frame(1.0 / 60.0);
+        float n = b.object().position().x, d = b.drawnPosition().x;
+        nodeStill += n == node;
+        EXPECT_NEAR(d - drawn, 6.0 / 60.0, 0.01) << "frame " << i;
+        node = n;
+        drawn = d;
+    }
+    EXPECT_GE(nodeStill, 9) << "frames without a step";
 }
 
 TEST_F(PhysicsTest, SameInputsGiveTheSameRide) {
