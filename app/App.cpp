@@ -138,6 +138,7 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
         WindowOptions wo;
         wo.width = options.width;
         wo.height = options.height;
+        wo.gles = options.gles;
         wo.offscreen = options.headless;
         window = Window::open(wo);
         if (!window) Log::warning("no window could be opened: running headless");

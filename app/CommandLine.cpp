@@ -29,6 +29,7 @@ std::string usage() {
   --screenshot FILE     write the last frame to a PNG file
   --autopilot           ride the scene's track by itself and print the result
   --offline             behave as if the device had no network
+  --gles                draw through GLES 3.0 (the phone's GL) where the driver has it
   --export-analytics F  write the analytics outbox as JSON lines to F ("-": standard output)
   --help                this text
 )";
@@ -54,6 +55,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.autopilot = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--gles") {
+            o.gles = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

@@ -22,6 +22,7 @@ struct AppOptions {
     std::filesystem::path screenshot;
     bool autopilot = false;
     bool offline = false;
+    bool gles = false;  // ask for a GLES 3.0 context first, as a phone has
     std::filesystem::path exportAnalytics;
     bool help = false;
 };

@@ -226,11 +226,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    bool es = false;
-    SDL_GLContext ctx = makeContext(w, false);
+    bool es = o.gles;
+    SDL_GLContext ctx = makeContext(w, es);
     if (!ctx) {
-        es = true;
-        ctx = makeContext(w, true);
+        es = !es;
+        ctx = makeContext(w, es);
     }
     if (!ctx) {
         Log::error(std::string("window: no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError());

@@ -23,6 +23,8 @@ struct WindowOptions {
     bool offscreen = false;
     bool fullscreen = false;
     bool vsync = true;
+    // Ask for GLES 3.0 first, the context a phone gives (desktop GL 3.3 remains the fallback).
+    bool gles = false;
 };
 
 class Window {

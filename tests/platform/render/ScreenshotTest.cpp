@@ -20,17 +20,19 @@ struct Rgb {
 };
 
 class ScreenshotTest : public RenderFixture,
-                       public ::testing::WithParamInterface<std::pair<int, int>> {
+                       public ::testing::WithParamInterface<std::tuple<int, int, bool>> {
   protected:
     std::unique_ptr<Window> window;
     std::shared_ptr<Renderer> renderer;
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
 
-    void render(int w, int h, int quality) {
+    // `gles`: through a GLES 3.0 context, as on a phone (the shaders' "300 es" form).
+    void render(int w, int h, int quality, bool gles) {
         registerAllTypes();  // the demo's UI panel uses the UI toolkit's types
-        window = Window::open({.width = w, .height = h, .offscreen = true});
+        window = Window::open({.width = w, .height = h, .offscreen = true, .gles = gles});
         if (!window) GTEST_SKIP() << "no GL context can be made here (offscreen video driver)";
+        if (window->glEs() != gles) GTEST_SKIP() << "the driver offers no such GL context here";
         renderer = Renderer::create(window.get());
         if (!renderer->hasGpu()) GTEST_SKIP() << "the GL backend did not start";
         QualitySettings::setCurrent(quality);
@@ -45,7 +47,7 @@ class ScreenshotTest : public RenderFixture,
         if (const char* dir = std::getenv("ZEMBRIK_SHOTS")) {
             renderer->saveScreenshot(std::filesystem::path(dir) /
                                      ("demo_" + std::to_string(w) + "x" + std::to_string(h) + "_q" +
-                                      std::to_string(quality) + ".png"));
+                                      std::to_string(quality) + (gles ? "_gles" : "") + ".png"));
         }
     }
     void TearDown() override {
@@ -73,8 +75,8 @@ void expectNear(Rgb got, Rgb want, int tolerance, const char* what) {
 }
 
 TEST_P(ScreenshotTest, DemoShowsSkyLitPropsAndShadows) {
-    auto [w, h] = GetParam();
-    render(w, h, 2);
+    auto [w, h, gles] = GetParam();
+    render(w, h, 2, gles);
     if (IsSkipped()) return;
 
     // The sky gradient: the top edge is the zenith side, bluer than the horizon band.
@@ -102,12 +104,16 @@ TEST_P(ScreenshotTest, DemoShowsSkyLitPropsAndShadows) {
     EXPECT_GT(inSun.g, inSun.b) << "ground is green-brown";
 }
 
+std::string sizeName(const ::testing::TestParamInfo<std::tuple<int, int, bool>>& info) {
+    const auto& [w, h, gles] = info.param;
+    return std::to_string(w) + "x" + std::to_string(h) + (gles ? "_gles" : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenshotTest,
-                         ::testing::Values(std::pair{1280, 720}, std::pair{2340, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+                         ::testing::Values(std::tuple{1280, 720, false},
+                                           std::tuple{2340, 1080, false},
+                                           std::tuple{1280, 720, true}),
+                         sizeName);
 
 }  // namespace
 }  // namespace zk::test
