@@ -1,8 +1,12 @@
 // The off-road scene through the GL backend in an offscreen 1280x720 window (software GL here):
 // frame time while the autopilot rides free ride and career level 20 at quality 0, 2 and 4;
 // the time from the start of the scene load to the first ridden frame; and the process's peak
-// resident memory once a level has been ridden.
+// resident memory once a level has been ridden. The baselines: the bare GL window (the
+// driver's share), and the renderer drawing an empty world (a camera and the sun) at each
+// quality (the driver and that quality's render targets, before the game adds anything).
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <fstream>
@@ -10,6 +14,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -21,55 +27,84 @@
 namespace zk {
 namespace {
 
-double peakResidentMb() {
+// A "VmHWM:"-style line of /proc/self/status, in megabytes.
+double statusMb(const std::string& key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
     return 0;
 }
 
+// Each case measures its own peak, as if it ran alone: what earlier cases freed goes back to
+// the system and the high-water mark restarts from the current size.
+void restartPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void memoryCounters(benchmark::State& state) {
+    state.counters["peak_rss_mb"] = statusMb("VmHWM:");
+    state.counters["rss_anon_mb"] = statusMb("RssAnon:");
+    state.counters["rss_file_mb"] = statusMb("RssFile:");
+}
+
+// The window, the engine with input, UI and renderer at a quality, as the game sets them up.
+// The window is declared first so that it goes last, after the GL objects in its context.
+struct Stage {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<Renderer> renderer;
+
+    bool open(int quality) {
+        restartPeak();
+        Log::setEcho(false);
+        registerAllTypes();
+        window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+        if (!window) return false;
+        engine = std::make_unique<Engine>();
+        engine->addSystem(std::make_shared<InputSystem>());
+        UiSystem& ui = UiSystem::install(*engine);
+        renderer = Renderer::create(window.get());
+        ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
+        ui.setScreenSize(1280, 720);
+        engine->addSystem(renderer);
+        QualitySettings::setCurrent(quality);
+        return true;
+    }
+    void frame() {
+        window->pumpEvents(Input::current());
+        engine->frame(1.0 / 60.0);
+        renderer->finish();
+        window->swap();
+    }
+};
+
 void rideFrames(benchmark::State& state, int mode, int level, int quality) {
-    Log::setEcho(false);
-    registerAllTypes();
     ProgressStore::install(nullptr);
     ProgressStore::WriteInt("Mode", mode);
     ProgressStore::WriteInt("Levels", level);
-    auto window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
-    if (!window) {
+    Stage stage;
+    if (!stage.open(quality)) {
         state.SkipWithError("no GL context");
         return;
     }
-    {
-        Engine engine;
-        engine.addSystem(std::make_shared<InputSystem>());
-        UiSystem& ui = UiSystem::install(engine);
-        auto renderer = Renderer::create(window.get());
-        ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
-        ui.setScreenSize(1280, 720);
-        engine.addSystem(renderer);
-        QualitySettings::setCurrent(quality);
-        auto begin = std::chrono::steady_clock::now();
-        engine.loadScene("ZUV_bicycle_FullSuspension");
-        engine.frame(1.0 / 60.0);
-        renderer->finish();
-        double loadSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        auto pilot = Autopilot::attach(engine);
-        engine.runFrames(30);
-        for (auto _ : state) {
-            window->pumpEvents(Input::current());
-            engine.frame(1.0 / 60.0);
-            renderer->finish();
-            window->swap();
-        }
-        state.counters["fps"] =
-            benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["load_to_first_frame_ms"] = loadSeconds * 1000;
-        state.counters["peak_rss_mb"] = peakResidentMb();
-        state.SetLabel(std::string(mode == 0 ? "free ride " : "level 20 ") +
-                       QualitySettings::currentLevel().name);
-    }
+    auto begin = std::chrono::steady_clock::now();
+    stage.engine->loadScene("ZUV_bicycle_FullSuspension");
+    stage.engine->frame(1.0 / 60.0);
+    stage.renderer->finish();
+    double loadSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    auto pilot = Autopilot::attach(*stage.engine);
+    stage.engine->runFrames(30);
+    for (auto _ : state)
+        stage.frame();
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["load_to_first_frame_ms"] = loadSeconds * 1000;
+    memoryCounters(state);
+    state.SetLabel(std::string(mode == 0 ? "free ride " : "level 20 ") +
+                   QualitySettings::currentLevel().name);
 }
 
 void BM_FreeRideFrame(benchmark::State& state) {
@@ -78,7 +113,45 @@ void BM_FreeRideFrame(benchmark::State& state) {
 void BM_Level20Frame(benchmark::State& state) {
     rideFrames(state, 1, 20, int(state.range(0)));
 }
+// The GL context alone: the driver's share before the renderer makes its first target.
+void BM_BareWindow(benchmark::State& state) {
+    restartPeak();
+    auto window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+    if (!window) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    for (auto _ : state) {
+        window->pumpEvents(Input::current());
+        window->swap();
+    }
+    memoryCounters(state);
+    state.SetLabel("bare window");
+}
+void BM_EmptyWorldFrame(benchmark::State& state) {
+    Stage stage;
+    if (!stage.open(int(state.range(0)))) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    SceneObject& camera = stage.engine->createObject("Camera");
+    camera.addComponent<Camera>();
+    camera.setPosition({0, 2, -10});
+    stage.engine->createObject("Sun").addComponent<Light>();
+    for (auto _ : state)
+        stage.frame();
+    memoryCounters(state);
+    state.SetLabel("empty world " + QualitySettings::currentLevel().name);
+}
 
+BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_EmptyWorldFrame)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->UseRealTime();
 BENCHMARK(BM_FreeRideFrame)
     ->Arg(0)
     ->Arg(2)

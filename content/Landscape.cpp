@@ -80,7 +80,6 @@ void Landscape::onStarted() {
 
     Vec3 origin = object().position();
     heights_.assign(static_cast<std::size_t>(n * n), 0);
-    std::vector<Color> tint(heights_.size());
     std::vector<float> dirtOf(heights_.size()), wetOf(heights_.size()), rockOf(heights_.size());
     for (int iz = 0; iz < n; ++iz) {
         for (int ix = 0; ix < n; ++ix) {
@@ -98,40 +97,63 @@ void Landscape::onStarted() {
         }
     }
 
+    std::vector<int> steps = blockSteps(tracks);
+    simplifyFarBlocks(steps);
+
+    // Number the grid points the mesh uses, block by block, so the arrays are sized once.
+    constexpr std::uint32_t kUnused = ~0u;
+    std::vector<std::uint32_t> vertexOf(heights_.size(), kUnused);
+    std::vector<std::uint32_t> gridOf;
+    std::size_t quads = 0;
+    auto use = [&](int x, int z) {
+        auto g = static_cast<std::size_t>(z * n + x);
+        if (vertexOf[g] == kUnused) {
+            vertexOf[g] = static_cast<std::uint32_t>(gridOf.size());
+            gridOf.push_back(static_cast<std::uint32_t>(g));
+        }
+        return vertexOf[g];
+    };
+    forEachQuad(steps, [&](int x, int z, int step) {
+        use(x, z), use(x + step, z), use(x, z + step), use(x + step, z + step);
+        ++quads;
+    });
+
     MeshData ground;
     MeshBuilder mb(ground);
-    for (int iz = 0; iz < n; ++iz) {
-        for (int ix = 0; ix < n; ++ix) {
-            auto i = static_cast<std::size_t>(iz * n + ix);
-            auto at = [&](int x, int z) {
-                x = std::clamp(x, 0, n - 1);
-                z = std::clamp(z, 0, n - 1);
-                return heights_[static_cast<std::size_t>(z * n + x)];
-            };
-            Vec3 normal =
-                Vec3{at(ix - 1, iz) - at(ix + 1, iz), 2 * cell_, at(ix, iz - 1) - at(ix, iz + 1)}
-                    .normalized();
-            float h = heights_[i];
-            float mottle = 0.5f + 0.5f * std::sin(float(ix) * 0.91f + float(iz) * 1.37f) *
-                                      std::cos(float(iz) * 0.53f - float(ix) * 0.29f);
-            Color c = lerp(grassLow, grassHigh, clampf(h / (amplitude * 2.5f) + 0.45f, 0, 1));
-            c = lerp(c, Color{c.r * 0.88f, c.g * 0.92f, c.b * 0.85f, 1}, mottle);
-            float steep = 1 - smoothstep(0.55f, 0.8f, normal.y);
-            c = lerp(c, dirtColor, dirtOf[i] * 0.85f);
-            c = lerp(c, sandColor, wetOf[i]);
-            c = lerp(c, rockColor, std::max(steep, rockOf[i] * 0.8f));
-            mb.vertex({float(ix) * cell_, h, float(iz) * cell_}, normal,
-                      {float(ix) * cell_ / 6, float(iz) * cell_ / 6}, c);
-        }
+    mb.reserve({gridOf.size(), quads * 6});
+    auto at = [&](int x, int z) {
+        x = std::clamp(x, 0, n - 1);
+        z = std::clamp(z, 0, n - 1);
+        return heights_[static_cast<std::size_t>(z * n + x)];
+    };
+    for (std::uint32_t g : gridOf) {
+        int ix = static_cast<int>(g) % n, iz = static_cast<int>(g) / n;
+        Vec3 normal =
+            Vec3{at(ix - 1, iz) - at(ix + 1, iz), 2 * cell_, at(ix, iz - 1) - at(ix, iz + 1)}
+                .normalized();
+        float h = heights_[g];
+        float mottle = 0.5f + 0.5f * std::sin(float(ix) * 0.91f + float(iz) * 1.37f) *
+                                  std::cos(float(iz) * 0.53f - float(ix) * 0.29f);
+        Color c = lerp(grassLow, grassHigh, clampf(h / (amplitude * 2.5f) + 0.45f, 0, 1));
+        c = lerp(c, Color{c.r * 0.88f, c.g * 0.92f, c.b * 0.85f, 1}, mottle);
+        float steep = 1 - smoothstep(0.55f, 0.8f, normal.y);
+        c = lerp(c, dirtColor, dirtOf[g] * 0.85f);
+        c = lerp(c, sandColor, wetOf[g]);
+        c = lerp(c, rockColor, std::max(steep, rockOf[g] * 0.8f));
+        mb.vertex({float(ix) * cell_, h, float(iz) * cell_}, normal,
+                  {float(ix) * cell_ / 6, float(iz) * cell_ / 6}, c);
     }
-    for (int iz = 0; iz + 1 < n; ++iz) {
-        for (int ix = 0; ix + 1 < n; ++ix) {
-            auto a = static_cast<std::uint32_t>(iz * n + ix), b = a + 1,
-                 c = a + static_cast<std::uint32_t>(n), d = c + 1;
-            mb.triangle(a, c, b);
-            mb.triangle(b, c, d);
-        }
-    }
+    // Each quad splits along the same diagonal as the collider's height field cells.
+    forEachQuad(steps, [&](int x, int z, int step) {
+        auto v = [&](int px, int pz) { return vertexOf[static_cast<std::size_t>(pz * n + px)]; };
+        std::uint32_t a = v(x, z), b = v(x + step, z), c = v(x, z + step),
+                      d = v(x + step, z + step);
+        mb.triangle(a, c, b);
+        mb.triangle(b, c, d);
+    });
+    vertexOf = {};
+    gridOf = {};
+
     auto* renderer = object().getComponent<MeshRenderer>();
     if (!renderer) renderer = object().addComponent<MeshRenderer>();
     renderer->mesh = std::make_shared<Mesh>(std::move(ground), object().name() + " ground");
@@ -148,6 +170,62 @@ void Landscape::onStarted() {
     scatterProps();
 }
 
+int Landscape::blocksPerSide() const {
+    return (resolution + kBlock - 1) / kBlock;
+}
+
+// Full detail within reach of a shown road, where the bike rides and the camera looks; half and
+// then a quarter of it farther out, where the ground is hills under the fog.
+std::vector<int> Landscape::blockSteps(const std::vector<const TrackBuilder*>& tracks) const {
+    int blocks = blocksPerSide();
+    std::vector<int> steps(static_cast<std::size_t>(blocks * blocks), 1);
+    if (tracks.empty()) return steps;
+    Vec3 origin = object().position();
+    float halfDiagonal = float(kBlock) * cell_ * 0.7072f;
+    for (int bz = 0; bz < blocks; ++bz) {
+        for (int bx = 0; bx < blocks; ++bx) {
+            int cells = std::min(kBlock, resolution - bx * kBlock);
+            int rows = std::min(kBlock, resolution - bz * kBlock);
+            if (cells != kBlock || rows != kBlock) continue;
+            Vec2 centre{origin.x + (float(bx) + 0.5f) * float(kBlock) * cell_,
+                        origin.z + (float(bz) + 0.5f) * float(kBlock) * cell_};
+            // Metres from the block's nearest corner to the ground a road carves.
+            float nearest = 1e9f;
+            for (const TrackBuilder* t : tracks) {
+                float d = 1e9f;
+                for (const TrackSample& s : t->worldPath().samples())
+                    d = std::min(d, (Vec2{s.position.x, s.position.z} - centre).length());
+                nearest = std::min(nearest, d - t->reach() - halfDiagonal);
+            }
+            int step = nearest < kDetailMargin ? 1 : nearest < kHalfDetailReach ? 2 : 4;
+            steps[static_cast<std::size_t>(bz * blocks + bx)] = step;
+        }
+    }
+    return steps;
+}
+
+// Lays the heights of each coarse quad onto the two triangles the mesh draws for it, so the
+// collider's finer cells describe the same surface. Coarsest blocks first: the grid points on
+// their edges then stay on those edges when a finer neighbour lays its own quads, and the
+// neighbours meet without cracks.
+void Landscape::simplifyFarBlocks(const std::vector<int>& steps) {
+    const int n = resolution + 1;
+    auto h = [&](int x, int z) -> float& { return heights_[static_cast<std::size_t>(z * n + x)]; };
+    for (int coarse : {4, 2}) {
+        forEachQuad(steps, [&](int x, int z, int step) {
+            if (step != coarse) return;
+            float a = h(x, z), b = h(x + step, z), c = h(x, z + step), d = h(x + step, z + step);
+            for (int j = 0; j <= step; ++j) {
+                for (int i = 0; i <= step; ++i) {
+                    float u = float(i) / float(step), v = float(j) / float(step);
+                    h(x + i, z + j) = u + v <= 1 ? a + (b - a) * u + (c - a) * v
+                                                 : d + (c - d) * (1 - u) + (b - d) * (1 - v);
+                }
+            }
+        });
+    }
+}
+
 void Landscape::scatterProps() {
     if (!propsRenderer.get()) return;
     std::vector<const TrackBuilder*> tracks;
@@ -156,6 +234,10 @@ void Landscape::scatterProps() {
     Vec3 origin = object().position();
     MeshData props;
     MeshBuilder mb(props);
+    // At most a trunk and the larger crown per tree (a round one), and a rock per rock.
+    mb.reserve((MeshBuilder::coneSize(5) + MeshBuilder::rockSize()) *
+                   static_cast<std::size_t>(std::max(trees, 0)) +
+               MeshBuilder::rockSize() * static_cast<std::size_t>(std::max(rocks, 0)));
     std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 3u);
     std::uniform_real_distribution<float> u(0, 1);
     // Props sit in the props renderer's space: a child placed anywhere still lines up.

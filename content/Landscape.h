@@ -6,8 +6,13 @@
 // seed away from the roads. The same heights feed its TerrainCollider, so the ground the bike
 // meets is the ground that is drawn.
 //
+// The drawn ground and the collider keep full detail near the shown roads; blocks of ground
+// farther out are drawn with half or a quarter of the grid points, and their heights are laid
+// onto those coarser triangles, which keeps the collider and the drawing the same ground.
+//
 // It builds at start rather than at creation because the level's manager shows the level's
 // track during creation; only tracks shown by then carve the ground.
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,6 +22,7 @@
 namespace zk {
 
 class MeshRenderer;
+class TrackBuilder;
 
 class Landscape : public Component {
   public:
@@ -46,12 +52,35 @@ class Landscape : public Component {
     void onStarted() override;
     static void reflect(TypeBuilder<Landscape>& t);
 
+    static constexpr int kBlock = 8;                // cells along each side of a detail block
+    static constexpr float kDetailMargin = 25;      // metres of full detail beyond a road's reach
+    static constexpr float kHalfDetailReach = 150;  // metres of half detail beyond that
+
   private:
     struct Wave {
         float kx, kz, phase, weight;
     };
     static std::vector<Wave> wavesFor(int seed, float wavelength);
     void scatterProps();
+    int blocksPerSide() const;
+    // The grid step (1, 2 or 4 cells) of each block, row by row.
+    std::vector<int> blockSteps(const std::vector<const TrackBuilder*>& tracks) const;
+    void simplifyFarBlocks(const std::vector<int>& steps);
+    // Calls f(x, z, step) for the south-west grid point of every quad the ground is drawn with.
+    template <class F>
+    void forEachQuad(const std::vector<int>& steps, F&& f) const {
+        int blocks = blocksPerSide();
+        for (int bz = 0; bz < blocks; ++bz) {
+            for (int bx = 0; bx < blocks; ++bx) {
+                int step = steps[static_cast<std::size_t>(bz * blocks + bx)];
+                int x0 = bx * kBlock, z0 = bz * kBlock;
+                int x1 = std::min(x0 + kBlock, resolution), z1 = std::min(z0 + kBlock, resolution);
+                for (int z = z0; z < z1; z += step)
+                    for (int x = x0; x < x1; x += step)
+                        f(x, z, step);
+            }
+        }
+    }
     mutable std::vector<Wave> waves_;
     mutable int waveSeed_ = -1;
     mutable float waveLength_ = -1;

@@ -18,6 +18,28 @@ void MeshBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     d_.indices.insert(d_.indices.end(), {a, b, c});
 }
 
+namespace {
+constexpr int kRockSegments = 7, kRockRings = 4;
+}
+
+MeshBuilder::Size MeshBuilder::coneSize(int segments) {
+    auto s = static_cast<std::size_t>(std::max(3, segments));
+    return {2 * (s + 1), 6 * s};
+}
+
+MeshBuilder::Size MeshBuilder::rockSize() {
+    return {(kRockRings + 1) * (kRockSegments + 1), 6 * kRockRings * kRockSegments};
+}
+
+void MeshBuilder::reserve(Size more) {
+    std::size_t v = d_.positions.size() + more.vertices;
+    d_.positions.reserve(v);
+    d_.normals.reserve(v);
+    d_.uvs.reserve(v);
+    d_.colors.reserve(v);
+    d_.indices.reserve(d_.indices.size() + more.indices);
+}
+
 void MeshBuilder::box(Vec3 centre, Vec3 right, Vec3 up, Vec3 forward, Vec3 half, Color color) {
     Vec3 ax[3] = {right * half.x, up * half.y, forward * half.z};
     // Each face: its normal axis and sign, then two in-face axes that wind it outwards.
@@ -61,7 +83,7 @@ void MeshBuilder::cone(Vec3 base, float height, float r0, float r1, int segments
 void MeshBuilder::rock(Vec3 centre, Vec3 size, unsigned seed, Color color) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> wobble(0.75f, 1.2f);
-    constexpr int kSeg = 7, kRings = 4;
+    constexpr int kSeg = kRockSegments, kRings = kRockRings;
     constexpr float pi = std::numbers::pi_v<float>;
     float radius[kRings + 1][kSeg];
     for (auto& ring : radius)

@@ -12,6 +12,17 @@ class MeshBuilder {
   public:
     explicit MeshBuilder(MeshData& data) : d_(data) {}
 
+    // What a solid adds, so a caller can size the arrays once instead of letting them double.
+    struct Size {
+        std::size_t vertices = 0, indices = 0;
+        Size operator*(std::size_t k) const { return {vertices * k, indices * k}; }
+        Size operator+(Size o) const { return {vertices + o.vertices, indices + o.indices}; }
+    };
+    static Size coneSize(int segments);
+    static Size rockSize();
+    // Room for `more` beyond what the mesh holds.
+    void reserve(Size more);
+
     std::uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv, Color c);
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     // A box around `centre` with the given axes (unit, at right angles) and half extents.

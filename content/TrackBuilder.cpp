@@ -84,46 +84,7 @@ void TrackBuilder::onCreated() {
     if (path.empty()) return;
     MeshData road;     // drawn and collided with
     MeshData fencing;  // drawn only, merged in after the collider took the road
-    MeshBuilder mb(road);
     const float hw = width * 0.5f;
-    // Cross-section, left to right: shoulder, edge, rut, crown, rut, edge, shoulder.
-    const float across[7] = {-hw - 1.0f, -hw, -hw * 0.4f, 0, hw * 0.4f, hw, hw + 1.0f};
-    const std::size_t cols = 7;
-    const auto& samples = path.samples();
-    for (const TrackSample& s : samples) {
-        Vec3 right = TrackPath::rightOf(s.forward);
-        bool deck = onBridge(s.distance);
-        float g = 0.93f + 0.12f * grain(s.distance);
-        for (std::size_t j = 0; j < cols; ++j) {
-            float x = across[j];
-            bool outer = j == 0 || j == cols - 1;
-            float y = outer ? (deck ? -0.45f : -0.28f) : (j == 3 ? 0.03f : 0.0f);
-            if (deck && outer) x = x < 0 ? -hw : hw;
-            Color c = outer ? shoulderColor : (j == 2 || j == 4 ? rutColor : roadColor);
-            if (deck) c = outer ? shade(deckColor, 0.6f) : shade(deckColor, j == 3 ? 1.0f : 0.9f);
-            mb.vertex(s.position + right * x + Vec3{0, y, 0}, Vec3::up(),
-                      {x / std::max(width, 1.0f), s.distance / 4}, shade(c, g));
-        }
-    }
-    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
-        for (std::size_t j = 0; j + 1 < cols; ++j) {
-            auto v = [&](std::size_t r, std::size_t c) {
-                return static_cast<std::uint32_t>(r * cols + c);
-            };
-            mb.triangle(v(i, j), v(i + 1, j + 1), v(i, j + 1));
-            mb.triangle(v(i, j), v(i + 1, j), v(i + 1, j + 1));
-        }
-    }
-    road.normals = computeNormals(road.positions, road.indices);
-
-    auto* collider = object().getComponent<MeshCollider>();
-    if (!collider) collider = object().addComponent<MeshCollider>();
-    collider->vertices.items() = road.positions;
-    collider->triangles.items().clear();
-    for (std::uint32_t i : road.indices)
-        collider->triangles.push_back(static_cast<int>(i));
-    collider->friction = 0.9f;
-    collider->markChanged();
 
     // Fences and bridge rails: posts with two rails, beside the road.
     MeshBuilder fb(fencing);
@@ -153,6 +114,48 @@ void TrackBuilder::onCreated() {
         fenceRun(b.x - 3, b.y + 3, -hw + 0.08f, 2.0f, 0.8f);
         fenceRun(b.x - 3, b.y + 3, hw - 0.08f, 2.0f, 0.8f);
     }
+
+    const std::size_t cols = 7;
+    const auto& samples = path.samples();
+    MeshBuilder mb(road);
+    mb.reserve({samples.size() * cols + fencing.positions.size(),
+                (samples.size() - 1) * (cols - 1) * 6 + fencing.indices.size()});
+    // Cross-section, left to right: shoulder, edge, rut, crown, rut, edge, shoulder.
+    const float across[7] = {-hw - 1.0f, -hw, -hw * 0.4f, 0, hw * 0.4f, hw, hw + 1.0f};
+    for (const TrackSample& s : samples) {
+        Vec3 right = TrackPath::rightOf(s.forward);
+        bool deck = onBridge(s.distance);
+        float g = 0.93f + 0.12f * grain(s.distance);
+        for (std::size_t j = 0; j < cols; ++j) {
+            float x = across[j];
+            bool outer = j == 0 || j == cols - 1;
+            float y = outer ? (deck ? -0.45f : -0.28f) : (j == 3 ? 0.03f : 0.0f);
+            if (deck && outer) x = x < 0 ? -hw : hw;
+            Color c = outer ? shoulderColor : (j == 2 || j == 4 ? rutColor : roadColor);
+            if (deck) c = outer ? shade(deckColor, 0.6f) : shade(deckColor, j == 3 ? 1.0f : 0.9f);
+            mb.vertex(s.position + right * x + Vec3{0, y, 0}, Vec3::up(),
+                      {x / std::max(width, 1.0f), s.distance / 4}, shade(c, g));
+        }
+    }
+    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < cols; ++j) {
+            auto v = [&](std::size_t r, std::size_t c) {
+                return static_cast<std::uint32_t>(r * cols + c);
+            };
+            mb.triangle(v(i, j), v(i + 1, j + 1), v(i, j + 1));
+            mb.triangle(v(i, j), v(i + 1, j), v(i + 1, j + 1));
+        }
+    }
+    std::vector<Vec3> normals = computeNormals(road.positions, road.indices);
+    std::copy(normals.begin(), normals.end(), road.normals.begin());
+
+    auto* collider = object().getComponent<MeshCollider>();
+    if (!collider) collider = object().addComponent<MeshCollider>();
+    collider->vertices.items() = road.positions;
+    std::vector<int>& triangles = collider->triangles.items();
+    triangles.assign(road.indices.begin(), road.indices.end());
+    collider->friction = 0.9f;
+    collider->markChanged();
 
     auto base = static_cast<std::uint32_t>(road.positions.size());
     road.positions.insert(road.positions.end(), fencing.positions.begin(), fencing.positions.end());

@@ -59,7 +59,9 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
         float want = ground.at(next.x, next.z) + r.hill * std::sin(s * 6.2831853f / 80);
         float grade = r.maxGrade;
         if (ends) grade = 0.02f;
-        if (bridge) grade = 0.0f;
+        // The start pad: the first two steps stay level, so the spline is flat all round the
+        // start and a bike waiting out the countdown does not roll away.
+        if (bridge || s <= 2 * kStep) grade = 0.0f;
         if (plan.slope.contains(s)) want = p.y - r.maxGrade * kStep;
         next.y = p.y + clampf(want - p.y, -grade * kStep, grade * kStep);
         p = next;

@@ -250,6 +250,11 @@ J freeRide(const Ground& ground, J& fields) {
         float x = std::sin(a) * 85, z = std::cos(a) * 55 + 40;
         loop.points.push_back({x, ground.at(x, z) * 0.5f + 1.0f, z});
     }
+    // The start pad: the loop is level over its first three points and its last two (the last
+    // closes on the first), so the spline is flat under the start, where a point's tangent
+    // runs from its neighbours.
+    for (std::size_t i : {1u, 2u, 23u, 24u})
+        loop.points[i].y = loop.points[0].y;
     loop.fences.push_back({0, 400, 1});
     loop.path = TrackPath(loop.points, 1.0f);
     child(root, [&] {
@@ -352,10 +357,16 @@ Marks stuntMarks(int n, const TrackPlan& plan) {
     int ramps = 2 + n / 3;
     const char* kinds[] = {"BackFlip", "FrontFlip", "RightFlip"};
     float gap = (L - 110) / float(ramps);
+    // A ramp pushed past a cliff must not land on the next one: a rider needs the run-out of
+    // one jump and a run-up to the next.
+    constexpr float kMinGap = 30;
+    float last = -kMinGap;
     for (int i = 0; i < ramps; ++i) {
-        float s = 70 + gap * float(i);
-        if (inAnyZone(plan, s, 10)) s += 45;
+        float s = std::max(70 + gap * float(i), last + kMinGap);
+        while (inAnyZone(plan, s, 10) && s < L)
+            s += 5;
         if (s > L - 40) break;
+        last = s;
         m.ramps.push_back({s, kinds[(i + n - 1) % 3]});
     }
     m.checkpoints.push_back(L * 0.5f - 20);

@@ -33,7 +33,13 @@ SceneObject* RaycastHit::object() const {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
-    m.configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // A level touches a few dozen pairs at a time. Bullet's default pools (4096 contact
+    // manifolds, 4096 pair algorithms) would hold over 4 MB for ever; past these smaller pools it
+    // allocates from the heap, so nothing but the reserve changes.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    m.configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m.dispatcher = std::make_unique<btCollisionDispatcher>(m.configuration.get());
     m.broadphase = std::make_unique<btDbvtBroadphase>();
     m.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
