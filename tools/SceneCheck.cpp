@@ -31,8 +31,9 @@ std::vector<fs::path> jsonFiles(const fs::path& dir) {
 // load time shows here too. They never go live: no component hook runs.
 std::size_t checkFile(Engine& engine, const fs::path& file, bool isTemplate) {
     Json document = readJsonFile(file);
-    auto blueprint = isTemplate ? SceneBlueprint::fromTemplate(document, file.string(), engine.templates())
-                           : SceneBlueprint::fromScene(document, file.string(), engine.templates());
+    auto blueprint = isTemplate
+                         ? SceneBlueprint::fromTemplate(document, file.string(), engine.templates())
+                         : SceneBlueprint::fromScene(document, file.string(), engine.templates());
     std::vector<SceneObject*> roots;
     blueprint->build(engine, roots);
     return blueprint->objectCount();
