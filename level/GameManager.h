@@ -18,6 +18,7 @@ namespace zk {
 class AudioSource;
 class Image;
 class Text;
+class Timer;
 class Toggle;
 
 class GameManager : public Component {
@@ -137,7 +138,7 @@ class GameManager : public Component {
     void showHandlebar();
     void placeBike(SceneObject& placement);
     void click();
-    class Timer& timer();
+    Timer& timer();
     // Runs an operation's steps; a failing step is logged with the operation's name and the
     // steps after it are skipped.
     void guarded(const char* operation, const std::function<void()>& steps);
