@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Quality.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
@@ -31,9 +32,17 @@ void manageSwitch(std::string_view key, Ref<SceneObject>& onMark, Ref<SceneObjec
     source->volume = static_cast<float>(value);
 }
 
+// The button moves onto the marker. Where both are widgets of one panel it takes the marker's
+// anchoring too, so it stays on the marker when the screen changes size (a window made
+// fullscreen, a phone's split screen).
 void place(SceneObject& button, SceneObject& marker) {
     button.setActive(true);
-    button.setPosition(marker.position());
+    auto* b = button.getComponent<RectTransform>();
+    auto* m = marker.getComponent<RectTransform>();
+    if (b && m && button.parent() == marker.parent())
+        b->matchPlace(*m);
+    else
+        button.setPosition(marker.position());
 }
 
 }  // namespace

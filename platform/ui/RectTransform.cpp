@@ -29,6 +29,17 @@ void RectTransform::layout(const UiRect& parentRect) {
     rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
+void RectTransform::matchPlace(const RectTransform& other) {
+    anchorMin = other.anchorMin;
+    anchorMax = other.anchorMax;
+    pivot = other.pivot;
+    anchoredPosition = other.anchoredPosition;
+    Vec3 there = other.object().localPosition();
+    object().setLocalPosition({there.x, there.y, object().localPosition().z});
+    written_ = {there.x, there.y};
+    hasWritten_ = other.hasWritten_;
+}
+
 void RectTransform::reflect(TypeBuilder<RectTransform>& t) {
     t.field("anchorMin", &RectTransform::anchorMin);
     t.field("anchorMax", &RectTransform::anchorMax);

@@ -29,6 +29,9 @@ class RectTransform : public Component {
 
     // Places this widget in `parentRect` (the parent's local rectangle).
     void layout(const UiRect& parentRect);
+    // Takes the anchors, pivot and offset of `other`, a widget of the same parent, and stands
+    // where it stands: it then follows the same place through changes of the screen's size.
+    void matchPlace(const RectTransform& other);
 
     static void reflect(TypeBuilder<RectTransform>& t);
 

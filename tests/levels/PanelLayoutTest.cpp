@@ -84,6 +84,23 @@ TEST_F(PanelLayout, InRideControlsOfBothSteeringLayouts) {
     }
 }
 
+// A window made fullscreen, or a phone's split screen, changes the size during a level.
+TEST_F(PanelLayout, TheRidingButtonsStayOnTheirMarkersWhenTheScreenChanges) {
+    for (int controls : {0, 1}) {
+        presets["Controls"] = controls;
+        loadOn(1280, 720);
+        GameManager::Instance->PlayGame();
+        for (auto& size : kSizes) {
+            UiSystem::of(*engine).setScreenSize(size[0], size[1]);
+            where_ = " resized to " + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+            size_ = {float(size[0]), float(size[1])};
+            expectReachable("Canvas/GamePlay");
+            expectOnMarker("Race", controls ? "RaceMarkTilt" : "RaceMark");
+            expectOnMarker("Brake", controls ? "BrakeMarkTilt" : "BrakeMark");
+        }
+    }
+}
+
 TEST_F(PanelLayout, PauseSettingsAndEndOfLevelCards) {
     for (auto& size : kSizes) {
         loadOn(size[0], size[1]);
