@@ -17,10 +17,14 @@ struct UiVertex {
 };
 
 // CPU-side pixels for a UI texture (font atlas, sprite). The renderer uploads them again whenever
-// `version` differs from what it last uploaded, so bump it after changing `rgba`.
+// `version` differs from what it last uploaded, so bump it after changing `pixels`.
 struct UiImage {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, first row is the top of the image
+    // 4: red, green, blue, alpha. 1: coverage only, drawn as white with that alpha (the font
+    // atlas, at a quarter of the memory).
+    int channels = 4;
+    // width * height * channels bytes, first row is the top of the image.
+    std::vector<std::uint8_t> pixels;
     std::uint64_t version = 0;
 };
 

@@ -10,19 +10,16 @@ constexpr int kPadding = 1;
 
 UiAtlas::UiAtlas(int size) {
     image_.width = image_.height = size;
-    image_.rgba.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+    image_.channels = 1;
+    image_.pixels.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
     clear();
 }
 
 void UiAtlas::clear() {
-    std::fill(image_.rgba.begin(), image_.rgba.end(), std::uint8_t{0});
+    std::fill(image_.pixels.begin(), image_.pixels.end(), std::uint8_t{0});
     for (int y = 0; y < kWhite; ++y) {
-        for (int x = 0; x < kWhite; ++x) {
-            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) +
-                             static_cast<std::size_t>(x)) *
-                            4;
-            std::fill_n(image_.rgba.begin() + static_cast<long>(i), 4, std::uint8_t{255});
-        }
+        std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width);
+        std::fill_n(image_.pixels.begin() + static_cast<long>(row), kWhite, std::uint8_t{255});
     }
     whiteUv_ = uv(kWhite / 2, kWhite / 2);
     shelfX_ = kWhite + kPadding;
@@ -53,14 +50,10 @@ UiAtlas::Slot UiAtlas::allocate(int w, int h) {
 
 void UiAtlas::write(Slot slot, int w, int h, const std::uint8_t* coverage, int stride) {
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::size_t i =
-                (static_cast<std::size_t>(slot.y + y) * static_cast<std::size_t>(image_.width) +
-                 static_cast<std::size_t>(slot.x + x)) *
-                4;
-            image_.rgba[i] = image_.rgba[i + 1] = image_.rgba[i + 2] = 255;
-            image_.rgba[i + 3] = coverage[y * stride + x];
-        }
+        std::size_t row =
+            static_cast<std::size_t>(slot.y + y) * static_cast<std::size_t>(image_.width) +
+            static_cast<std::size_t>(slot.x);
+        std::copy_n(coverage + y * stride, w, image_.pixels.begin() + static_cast<long>(row));
     }
     ++image_.version;
 }

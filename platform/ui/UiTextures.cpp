@@ -23,8 +23,8 @@ const UiImage* UiTextures::get(std::string_view id) {
         image = std::make_unique<UiImage>();
         image->width = w;
         image->height = h;
-        image->rgba.assign(pixels,
-                           pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        image->pixels.assign(
+            pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         image->version = 1;
         stbi_image_free(pixels);
     } else {

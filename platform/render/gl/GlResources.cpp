@@ -21,10 +21,20 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(clampf(v, 0, 1) * 255.0f + 0.5f);
 }
 
-void upload(GLuint id, int w, int h, const std::uint8_t* rgba, bool nearest, bool mipmaps) {
+// `channels` 1 is coverage only: the texture samples as white with that alpha.
+void upload(GLuint id, int w, int h, const std::uint8_t* pixels, bool nearest, bool mipmaps,
+            int channels = 4) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (channels == 1) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
     GLint mag = nearest ? GL_NEAREST : GL_LINEAR;
     GLint min = nearest ? GL_NEAREST : (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -111,11 +121,13 @@ GLuint ResourceCache::uiImage(const UiImage& image) {
     g.lastUsed = frame_;
     if (!g.id) glGenTextures(1, &g.id);
     bool valid = image.width > 0 && image.height > 0 &&
-                 image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4;
+                 (image.channels == 1 || image.channels == 4) &&
+                 image.pixels.size() >= std::size_t(image.width) * std::size_t(image.height) *
+                                            std::size_t(image.channels);
     if (!valid) return white();
     if (g.version != image.version || g.width != image.width || g.height != image.height ||
         g.version == 0) {
-        upload(g.id, image.width, image.height, image.rgba.data(), false, false);
+        upload(g.id, image.width, image.height, image.pixels.data(), false, false, image.channels);
         g.version = image.version;
         g.width = image.width;
         g.height = image.height;

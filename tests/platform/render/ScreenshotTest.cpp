@@ -10,6 +10,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiSystem.h"
 #include "tools/AllTypes.h"
 
 namespace zk::test {
@@ -37,6 +39,9 @@ class ScreenshotTest : public RenderFixture,
         if (!renderer->hasGpu()) GTEST_SKIP() << "the GL backend did not start";
         QualitySettings::setCurrent(quality);
         engine->addSystem(renderer);
+        UiSystem& ui = UiSystem::install(*engine);
+        ui.setScreenSize(w, h);
+        ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
         engine->loadScene("demo");
         engine->runFrames(90);
         window->pumpEvents(Input::current());
@@ -102,6 +107,26 @@ TEST_P(ScreenshotTest, DemoShowsSkyLitPropsAndShadows) {
         << "shadow " << inShadow.r << "," << inShadow.g << "," << inShadow.b << " open " << inSun.r
         << "," << inSun.g << "," << inSun.b;
     EXPECT_GT(inSun.g, inSun.b) << "ground is green-brown";
+
+    // The UI over it: the white label "Play" on its blue button, its glyphs drawn from the
+    // font atlas. Inside the label's box most pixels keep the button's blue and some are the
+    // text's white.
+    SceneObject* label = engine->findPath("Canvas/Panel/Play/Label");
+    ASSERT_TRUE(label);
+    UiRect r = label->getComponent<Graphic>()->rect();
+    Vec3 a = label->transformPoint({r.x, r.y, 0});
+    Vec3 b = label->transformPoint({r.x + r.width, r.y + r.height, 0});
+    int white = 0, blue = 0, all = 0;
+    for (float y = std::min(a.y, b.y); y < std::max(a.y, b.y); y += 1) {
+        for (float x = std::min(a.x, b.x); x < std::max(a.x, b.x); x += 1) {
+            Rgb c = at({x, y, 0});
+            ++all;
+            white += c.r > 220 && c.g > 220 && c.b > 220;
+            blue += c.b > c.r + 80;
+        }
+    }
+    EXPECT_GT(white, all / 300) << "text pixels in the label: " << white << " of " << all;
+    EXPECT_GT(blue, all / 2) << "the button shows around the text";
 }
 
 std::string sizeName(const ::testing::TestParamInfo<std::tuple<int, int, bool>>& info) {

@@ -124,7 +124,7 @@ TEST_F(UiTest, DrawListBatchesAtlasGraphicsAndRunsTheMeshHook) {
     // A textured image between them splits the run; plain ones after it join a new batch.
     UiImage checker;
     checker.width = checker.height = 2;
-    checker.rgba.assign(16, 255);
+    checker.pixels.assign(16, 255);
     ui->textures().add("checker", checker);
     SceneObject& pic = box("Pic", {0, 300}, {100, 100});
     pic.addComponent<Image>()->texture = "checker";
