@@ -140,40 +140,37 @@ Mat4 SceneObject::localToWorld() const {
 
 namespace {
 
-// The pose a component of `o` draws it at, if one does.
-bool drawnAt(const SceneObject& o, Vec3& position, Quat& rotation) {
-    for (const auto& c : o.components())
-        if (!c->destroyed() && c->drawnPose(position, rotation)) return true;
-    return false;
+// The nearest object of the chain from `o` up that a component draws elsewhere this frame, and
+// the pose it is drawn at; nullptr when the whole chain is drawn at its nodes.
+const SceneObject* drawnAncestor(const SceneObject* o, Vec3& position, Quat& rotation) {
+    for (; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (!c->destroyed() && c->drawnPose(position, rotation)) return o;
+    return nullptr;
 }
 
 }  // namespace
 
 Mat4 SceneObject::drawnLocalToWorld() const {
-    Mat4 world = localToWorld();
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        Vec3 p;
-        Quat r;
-        if (!drawnAt(*o, p, r)) continue;
-        Quat undo = o->rotation().inverse();
-        Mat4 back = Mat4::trs(undo * -o->position(), undo, {1, 1, 1});
-        return Mat4::trs(p, r, {1, 1, 1}) * back * world;
-    }
-    return world;
+    Vec3 p;
+    Quat r;
+    const SceneObject* o = drawnAncestor(this, p, r);
+    if (!o) return localToWorld();
+    Quat undo = o->rotation().inverse();
+    Mat4 back = Mat4::trs(undo * -o->position(), undo, {1, 1, 1});
+    return Mat4::trs(p, r, {1, 1, 1}) * back * localToWorld();
 }
 
 void SceneObject::drawnPose(Vec3& position, Quat& rotation) const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        Vec3 p;
-        Quat r;
-        if (!drawnAt(*o, p, r)) continue;
-        Quat undo = o->rotation().inverse();
-        position = p + r * (undo * (this->position() - o->position()));
-        rotation = r * undo * this->rotation();
-        return;
-    }
     position = this->position();
     rotation = this->rotation();
+    Vec3 p;
+    Quat r;
+    const SceneObject* o = drawnAncestor(this, p, r);
+    if (!o) return;
+    Quat undo = o->rotation().inverse();
+    position = p + r * (undo * (position - o->position()));
+    rotation = r * undo * rotation;
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const {

@@ -65,13 +65,10 @@ class PhysicsWorld : public EngineSystem {
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                  const RaycastQuery& query = {});
 
-    // Fraction of a step the drawn frame lies past the last step, from the last render().
-    double interpolation() const { return interpolation_; }
     std::int64_t stepCount() const { return steps_; }
 
     // EngineSystem
     void stepWorld(double dt) override;
-    void render(double interpolation) override { interpolation_ = interpolation; }
 
     // Bullet's own step of the current world alone, without anything this layer adds: the
     // yardstick for what the layer costs.
@@ -98,7 +95,6 @@ class PhysicsWorld : public EngineSystem {
 
     std::unique_ptr<Impl> impl_;
     Vec3 gravity_{0, -9.81f, 0};
-    double interpolation_ = 0;
     std::int64_t steps_ = 0;
 };
 
