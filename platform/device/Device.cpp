@@ -41,16 +41,14 @@ bool Device::isOpenableUrl(const std::string& url) {
     std::string lower = url;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    for (const char* scheme : {"http://", "https://"}) {
-        std::string s = scheme;
-        if (lower.size() > s.size() && lower.compare(0, s.size(), s) == 0) return true;
-    }
-    return false;
+    // Plain http would hand the player's browser a page anyone on the way can change.
+    const std::string scheme = "https://";
+    return lower.size() > scheme.size() && lower.compare(0, scheme.size(), scheme) == 0;
 }
 
 bool Device::openURL(const std::string& url) {
     if (!isOpenableUrl(url)) {
-        Log::warning("refused to open URL '" + url + "': only http and https links open");
+        Log::warning("refused to open URL '" + url + "': only https links open");
         return false;
     }
     backend_->openUrl(url);

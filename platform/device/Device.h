@@ -20,7 +20,7 @@ class DeviceBackend {
     virtual ~DeviceBackend() = default;
     virtual int systemMemoryMB() const = 0;
     virtual NetworkReachability reachability() const = 0;
-    // Hands a checked http(s) link to the system browser.
+    // Hands a checked https link to the system browser.
     virtual void openUrl(const std::string& url) = 0;
 };
 
@@ -59,8 +59,8 @@ class Device {
     bool offline() const { return offline_; }
     NetworkReachability internetReachability() const;
 
-    // Opens http and https links; anything else is refused with the log line
-    // "refused to open URL '...': only http and https links open". True when handed on.
+    // Opens https links; anything else is refused with the log line
+    // "refused to open URL '...': only https links open". True when handed on.
     bool openURL(const std::string& url);
     static bool isOpenableUrl(const std::string& url);
 

@@ -27,7 +27,7 @@ class DeviceTest : public ::testing::Test {
     SilentDeviceBackend* silent = nullptr;
 };
 
-TEST_F(DeviceTest, OnlyHttpAndHttpsLinksOpen) {
+TEST_F(DeviceTest, OnlyHttpsLinksOpen) {
     Device& d = Device::current();
     struct Case {
         const char* url;
@@ -35,8 +35,8 @@ TEST_F(DeviceTest, OnlyHttpAndHttpsLinksOpen) {
     };
     const Case cases[] = {
         {"https://example.org/game", true},
-        {"HTTP://example.org", true},
-        {"http://x", true},
+        {"HTTPS://example.org", true},
+        {"http://example.org", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"ftp://example.org", false},
@@ -51,8 +51,8 @@ TEST_F(DeviceTest, OnlyHttpAndHttpsLinksOpen) {
         EXPECT_EQ(Log::contains("refused to open URL '" + std::string(c.url) + "'"), !c.opens)
             << c.url;
     }
-    EXPECT_EQ(silent->opened, (std::vector<std::string>{"https://example.org/game",
-                                                        "HTTP://example.org", "http://x"}));
+    EXPECT_EQ(silent->opened,
+              (std::vector<std::string>{"https://example.org/game", "HTTPS://example.org"}));
 }
 
 TEST_F(DeviceTest, OfflineForcesNoNetworkWhateverTheBackendSays) {
