@@ -5,6 +5,7 @@
 #include "bike/biker_logic_mecanim.h"
 #include "bike/controlHub.h"
 #include "bike/keyboardControls.h"
+#include "bike/pedalControls.h"
 #include "bike/rear_suspensionAmmo.h"
 #include "platform/physics3d/Physics3dTypes.h"
 
@@ -19,6 +20,7 @@ void registerBikeTypes() {
     r.add<rear_suspensionAmmo>("rear_suspensionAmmo");
     r.add<RiderHold>("RiderHold");
     r.add<biker_logic_mecanim>("biker_logic_mecanim");
+    r.add<pedalControls>("pedalControls");
 }
 
 }  // namespace zk

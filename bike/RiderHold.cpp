@@ -13,7 +13,7 @@ void RiderHold::onPhysicsStep() {
     auto* body = object().getComponent<RigidBody>();
     if (!bike || !body || body->isKinematic || bike->crashed) return;
     // As with the crash test, nothing throws the rider while a stunt runs.
-    if (bike->stuntIsOn && bike->stuntIsOn()) return;
+    if (bike->stunt()) return;
     Vec3 blow = object().rotation().inverse() * body->contactImpulse() / body->mass;
     float across = Vec2{blow.x, blow.z}.length();
     if (across <= hold) return;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bike/pedalControls.h"
+#include "level/GameManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics3d/RigidBody.h"
@@ -40,6 +43,7 @@ void bicycle_code::onStarted() {
     ctrlHub = engine().find("gameScenario");
     outsideControls = ctrlHub ? ctrlHub->getComponent<controlHub>() : nullptr;
     pedals = engine().find("bicycle_pedals");
+    linkToStunt = pedals ? pedals->getComponent<pedalControls>() : nullptr;
 
     // The marker places the centre of mass; the inertia stays what the shape gave.
     RigidBody& rb = body();
@@ -59,6 +63,13 @@ void bicycle_code::onStarted() {
     Vec3 c = rear.object().localPosition();
     rear.object().setLocalPosition({c.x, c.y + c.y / -20.0f, c.z});
     reviveLimit = 0;
+    cycleSound = object().getComponent<AudioSource>();
+}
+
+// A bike without a stunt controller on its pedals (a test rig with no rider) does no stunts.
+bool bicycle_code::stunt() const {
+    const pedalControls* p = linkToStunt.get();
+    return p && p->stuntIsOn;
 }
 
 void bicycle_code::onPhysicsStep() {
@@ -221,7 +232,7 @@ void bicycle_code::brakes(controlHub& hub) {
         setMarker(m);
         applyMarker();
         forgeBlocked = true;
-        if (stopCycleSound) stopCycleSound();
+        if (AudioSource* s = cycleSound.get(); s && s->isPlaying()) s->Stop();
     } else {
         FrontSuspensionRestoration(0);
     }
@@ -325,7 +336,15 @@ void bicycle_code::reflect(TypeBuilder<bicycle_code>& t) {
     t.field("isReverseOn", &bicycle_code::isReverseOn);
     t.field("frontAnge", &bicycle_code::frontAnge);
     t.field("reviveLimit", &bicycle_code::reviveLimit);
+    t.field("linkToStunt", &bicycle_code::linkToStunt);
+    t.field("cycleSound", &bicycle_code::cycleSound);
+    t.field("soundplay", &bicycle_code::soundplay);
+    t.field("soundBackFlip", &bicycle_code::soundBackFlip);
+    t.field("soundFrontFlip", &bicycle_code::soundFrontFlip);
     t.field("saveLastCheckPointPos", &bicycle_code::saveLastCheckPointPos);
+    t.field("manager", &bicycle_code::manager);
+    t.field("camera", &bicycle_code::camera);
+    t.field("flip", &bicycle_code::flip);
 }
 
 }  // namespace zk

@@ -23,7 +23,10 @@
 
 namespace zk {
 
+class AudioSource;
+class GameManager;
 class RigidBody;
+class pedalControls;
 
 class bicycle_code : public Component {
   public:
@@ -63,12 +66,24 @@ class bicycle_code : public Component {
     Ref<controlHub> outsideControls;
     float frontWheelAPD = 0;
     Ref<SceneObject> pedals;
+    Ref<pedalControls> linkToStunt;  // on "bicycle_pedals"; runs the stunts
     bool rearPend = false;
     float bikeSpeed = 0;
     bool isReverseOn = false;
     int frontAnge = -20;
     int reviveLimit = 0;
+    // The riding sound: the first AudioSource on the bike's object. Clip ids: pedalling, and
+    // the sounds a back flip and a front flip (or the half turn) end with.
+    Ref<AudioSource> cycleSound;
+    std::string soundplay;
+    std::string soundBackFlip;
+    std::string soundFrontFlip;
     Ref<SceneObject> saveLastCheckPointPos;
+    Ref<GameManager> manager;
+    // The follow camera (carries SmoothFallow); a flip hands it back its heading at its end.
+    Ref<SceneObject> camera;
+    // A ramp started a stunt that is still running; the stunt clears it at its end.
+    bool flip = false;
 
     // The speedometer's text, "0" pattern: what the speed label shows.
     std::string speedText = "0";
@@ -77,8 +92,6 @@ class bicycle_code : public Component {
 
     // --- Seams for the parts of the game that plug into the step. Each default is what a bare
     // bike needs. ---
-    // A stunt is running: no crash test, no coasting reset of the weight.
-    std::function<bool()> stuntIsOn;
     // Runs in every step in which the bike is in a crash attitude, after `crashed` is set: the
     // revive offer or the level's failure.
     std::function<void()> crashOutcome;
@@ -88,8 +101,6 @@ class bicycle_code : public Component {
     std::function<void(bool reverse)> gearChanged;
     // The speedometer's text changed (`speedText`), for listeners beyond the label.
     std::function<void(const std::string&)> speedChanged;
-    // The front brake silences the riding sound.
-    std::function<void()> stopCycleSound;
 
     void onStarted() override;
     void onPhysicsStep() override;
@@ -108,12 +119,14 @@ class bicycle_code : public Component {
     // `CoMWhenCrahsed`, applied), without the outcome: the crash test runs that once the bike
     // lies in a crash attitude. For what throws the rider off other than the bike's angles.
     void crash();
+    // A stunt is running (`linkToStunt`'s `stuntIsOn`): no crash test, no coasting reset of the
+    // weight, no rider thrown off.
+    bool stunt() const;
 
   private:
     void setMarker(Vec3 local) { CoM->setLocalPosition(local); }
     Vec3 marker() const { return CoM->localPosition(); }
     void applyMarker();
-    bool stunt() const { return stuntIsOn && stuntIsOn(); }
     void drive(controlHub& hub);
     void brakes(controlHub& hub);
     void respawn();

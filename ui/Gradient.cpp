@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/QueueSpritesAnimator.h"
+
 namespace zk {
 namespace {
 
@@ -54,6 +56,7 @@ void Gradient::reflect(TypeBuilder<Gradient>& t) {
 void registerGameUiTypes() {
     Registry::instance().add<MeshModifier>("MeshModifier");
     Registry::instance().add<Gradient, MeshModifier>("Gradient");
+    Registry::instance().add<QueueSpritesAnimator>("QueueSpritesAnimator");
 }
 
 }  // namespace zk

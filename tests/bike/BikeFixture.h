@@ -8,6 +8,7 @@
 #include "bike/BikeTypes.h"
 #include "bike/bicycle_code.h"
 #include "bike/keyboardControls.h"
+#include "bike/pedalControls.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -65,6 +66,14 @@ class BikeTest : public ::testing::Test {
     void stepOnly() { bike->onPhysicsStep(); }
     void typedInput(bool on) {
         engine->find("gameScenario")->getComponent<keyboardControls>()->setEnabled(on);
+    }
+    // The test bikes carry no rider and so no stunt controller: a bare one, never started,
+    // whose flags a test sets.
+    pedalControls& stuntController() {
+        auto* p = engine->find("bicycle_pedals")->addComponent<pedalControls>();
+        p->setEnabled(false);
+        bike->linkToStunt = p;
+        return *p;
     }
     float tilt() const {
         return angleBetween(bike->object().rotation(),

@@ -150,8 +150,8 @@ TEST_F(StepTest, RespawnPutsTheBikeUprightAtTheCheckpointAtRest) {
 TEST_F(StepTest, CrashWhenTheRollEntersTheWindowNeverDuringAStunt) {
     int outcomes = 0;
     bike->crashOutcome = [&] { ++outcomes; };
-    bool stunt = true;
-    bike->stuntIsOn = [&] { return stunt; };
+    bool& stunt = stuntController().stuntIsOn;
+    stunt = true;
     bike->object().setRotation(Quat::euler(0, 0, bike->crashAngle01));
     stepOnly();
     EXPECT_FALSE(bike->crashed) << "a stunt suspends the test";
@@ -182,8 +182,7 @@ TEST_F(StepTest, ABlowAcrossTheBikeHarderThanTheRiderHoldsThrowsHimOff) {
     ASSERT_TRUE(rider);
     int outcomes = 0;
     bike->crashOutcome = [&] { ++outcomes; };
-    bool stunt = false;
-    bike->stuntIsOn = [&] { return stunt; };
+    bool& stunt = stuntController().stuntIsOn;
     // Turned and leaning, so that "across" has to be read in the bike's own axes.
     bike->object().setRotation(Quat::euler(0, 70, 40));
     float h = rider->hold;

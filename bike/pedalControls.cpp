@@ -1,0 +1,92 @@
+#include "bike/pedalControls.h"
+
+#include <cmath>
+
+#include "bike/bicycle_code.h"
+#include "bike/biker_logic_mecanim.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneError.h"
+#include "platform/input/Input.h"
+
+namespace zk {
+
+void pedalControls::reflect(TypeBuilder<pedalControls>& t) {
+    t.field("linkToBike", &pedalControls::linkToBike);
+    t.field("linkToRider", &pedalControls::linkToRider);
+    t.field("pedalLeft", &pedalControls::pedalLeft);
+    t.field("pedalRight", &pedalControls::pedalRight);
+    t.field("outsideControls", &pedalControls::outsideControls);
+    t.field("energy", &pedalControls::energy);
+    t.field("CoM", &pedalControls::CoM);
+    t.field("veloMan", &pedalControls::veloMan);
+    t.field("stuntBike", &pedalControls::stuntBike);
+    t.field("stuntIsOn", &pedalControls::stuntIsOn);
+    t.field("inStunt", &pedalControls::inStunt);
+    t.field("abc", &pedalControls::abc);
+    t.operation("StuntManual", &pedalControls::StuntManual);
+    t.operation("EnergyWaste", &pedalControls::EnergyWaste);
+}
+
+void pedalControls::onStarted() {
+    auto need = [this](const char* name) -> SceneObject& {
+        SceneObject* o = engine().find(name);
+        if (!o) throw SceneError(describe() + ": no scene object '" + name + "'");
+        return *o;
+    };
+    linkToBike = need("rigid_bike").getComponent<bicycle_code>();
+    linkToBike.require();
+    linkToRider = need("char_anim").getComponent<biker_logic_mecanim>();
+    linkToRider.require();
+}
+
+void pedalControls::onUpdate() {
+    Input& input = Input::current();
+    if (VirtualInput::getButtonDown("Jump")) startRoutine(StuntBunnyHope());
+    if (input.getKeyDown(Key::N)) startRoutine(StuntBackFlip360());
+    if (input.getKeyDown(Key::M)) startRoutine(StuntTurnLeft180());
+    if (input.getKeyDown(Key::B)) startRoutine(StuntBunnyShiftRight());
+    if (input.getKeyDown(Key::Slash)) startRoutine(StuntHoldForOneSecond());
+    if (input.getKeyDown(Key::Digit2)) StuntManual();
+}
+
+void pedalControls::turnCrank(float degrees) {
+    object().rotate({degrees, 0, 0});
+    pedalRight->rotate({degrees, 0, 0});
+    pedalLeft->rotate({-degrees, 0, 0});
+}
+
+void pedalControls::onPhysicsStep() {
+    controlHub& hub = *outsideControls;
+    bicycle_code& bike = *linkToBike;
+    if (hub.Vertical > 0) {
+        turnCrank(bike.bikeSpeed * 0.25f);
+        if (energy < 10) energy += 0.01f;
+        float x = CoM->localPosition().x;
+        if (std::fabs(x) < 0.1f) {
+            Vec3 e = veloMan->localEulerAngles();
+            veloMan->setLocalEulerAngles({e.x, e.y, x * 200});
+        }
+        AudioSource& sound = *bike.cycleSound;
+        if (!sound.isPlaying()) {
+            sound.clip = bike.soundplay;
+            sound.Play();
+        }
+    } else {
+        EnergyWaste();
+    }
+    Vec3 p = veloMan->localPosition();
+    veloMan->setLocalPosition({hub.Horizontal / 10, p.y, p.z});
+}
+
+void pedalControls::EnergyWaste() {
+    bicycle_code& bike = *linkToBike;
+    if (energy > 0) {
+        // The spin runs down with the energy; at a low speed it turns backwards.
+        turnCrank((bike.bikeSpeed - (10 - energy)) * 0.25f);
+        energy -= 0.1f;
+    }
+    bike.cycleSound->Stop();
+}
+
+}  // namespace zk
