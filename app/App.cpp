@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
+#include "progress/QualityRule.h"
 #include "tools/AllTypes.h"
 #include "tools/Autopilot.h"
 
@@ -145,7 +146,14 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     }
     if (!window) Screen::setSize(options.width, options.height);
     Device::current().setOffline(options.offline);
-    if (options.quality >= 0) QualitySettings::setCurrent(options.quality);
+    // The level in force from the first frame is the one the settings panels will show; the
+    // command line overrides it for this run only.
+    for (const auto& [key, value] : options.sets)
+        ProgressStore::WriteInt(key, value);
+    if (options.quality >= 0)
+        QualitySettings::setCurrent(options.quality);
+    else
+        startQuality(Device::current().systemMemorySize());
 
     // The engine holds the renderer, whose GL objects must go before the window's context.
     auto engine = std::make_unique<Engine>();
@@ -169,9 +177,6 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     std::shared_ptr<Renderer> renderer = Renderer::create(window);
     ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
     engine.addSystem(renderer);
-
-    for (const auto& [key, value] : options.sets)
-        ProgressStore::WriteInt(key, value);
 
     std::string scene = options.scene.empty() ? startScene() : options.scene;
     try {

@@ -1,5 +1,6 @@
 #include "progress/QualityRule.h"
 
+#include "platform/render/Quality.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
 
@@ -14,6 +15,16 @@ std::int32_t qualityForMemory(int megabytes) {
 void detectQuality(int megabytes) {
     if (ProgressStore::ReadInt(keys::Memory) == 1) return;
     ProgressStore::WriteInt(keys::Quality, qualityForMemory(megabytes));
+}
+
+void applyStoredQuality() {
+    int stored = ProgressStore::ReadInt(keys::Quality);
+    if (stored == 0 || stored == 2 || stored == 4) QualitySettings::setCurrent(stored);
+}
+
+void startQuality(int megabytes) {
+    detectQuality(megabytes);
+    applyStoredQuality();
 }
 
 }  // namespace zk

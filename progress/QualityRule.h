@@ -9,8 +9,16 @@ namespace zk {
 // 0 (low) up to 1500 MB, 2 (medium) from 1501 to 2500 MB, 4 (high) above.
 std::int32_t qualityForMemory(int megabytes);
 
-// Stores "Quality" from the memory size unless the player has chosen ("Memory" is 1). Writes
-// the stored value only; the engine's level changes when the player picks one.
+// Stores "Quality" from the memory size unless the player has chosen ("Memory" is 1).
 void detectQuality(int megabytes);
+
+// Puts the stored "Quality" in force when it is one the game offers (0, 2 or 4), so the level
+// drawn is the one the settings panels show. The menu calls it after its detection, the app at
+// start after its own guess.
+void applyStoredQuality();
+
+// The app's first guess, before any scene runs: the stored choice once the player made one,
+// else the memory rule, stored and applied as the menu's detection would.
+void startQuality(int megabytes);
 
 }  // namespace zk

@@ -7,11 +7,13 @@
 #include "content/bikes/BikeModelTypes.h"
 #include "content/rider/RiderTypes.h"
 #include "level/GameManager.h"
+#include "menu/MenuManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/physics3d/Ragdoll.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "progress/Splash.h"
 #include "ui/Gradient.h"
 
 namespace zk {
@@ -27,6 +29,8 @@ void registerAllTypes() {
     registerBikeTypes();  // and the physics components it builds on
     registerCameraTypes();
     registerLevelTypes();
+    registerProgressTypes();
+    registerMenuTypes();
     registerRiderTypes();  // and the animator
     registerBikeModelTypes();
     registerRagdollTypes();

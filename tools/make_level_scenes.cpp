@@ -1,8 +1,8 @@
 // zembrik-make-scenes [ASSETS]: writes the two 3D gameplay scenes, "ZUV_bicycle_FullSuspension"
-// (free ride and the 20 career levels) and "Stunt Mode" (20 stunt levels and the intro), into
-// ASSETS/scenes (default: the game's assets folder). The tracks come from the parameter tables
-// below; the scene files hold the parameters, and the track builder and landscape turn them
-// into meshes and colliders when the scene loads.
+// (free ride and the 20 career levels) and "Stunt Mode" (20 stunt levels and the intro), the
+// menu and the splash scene into ASSETS/scenes (default: the game's assets folder). The tracks come
+// from the parameter tables below; the scene files hold the parameters, and the track builder and
+// landscape turn them into meshes and colliders when the scene loads.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "tools/level_scene_json.h"
 #include "tools/level_scene_tracks.h"
 #include "tools/level_scene_ui.h"
+#include "tools/menu_scene.h"
 
 using namespace zk;
 using namespace zk::scenegen;
@@ -458,6 +459,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(assets / "scenes");
         writeScene(assets / "scenes" / "ZUV_bicycle_FullSuspension.json", offroadScene());
         writeScene(assets / "scenes" / "Stunt Mode.json", stuntScene());
+        writeScene(assets / "scenes" / "Menu.json", menuScene());
+        writeScene(assets / "scenes" / "splash.json", splashScene());
     } catch (const std::exception& e) {
         std::cerr << "zembrik-make-scenes: " << e.what() << "\n";
         return 1;

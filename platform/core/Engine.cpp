@@ -130,14 +130,17 @@ void Engine::runFor(double gameSeconds, double unscaledSeconds, int maxFrames) {
         frame(unscaledSeconds);
 }
 
+// Components shown by a start (a menu showing the selected bike) start in the same pass, so
+// nothing later in the frame (an animator's IK pass) reaches one that has not started.
 void Engine::runStarts() {
-    if (startQueue_.empty()) return;
-    std::vector<Component*> queue;
-    queue.swap(startQueue_);
-    for (Component* c : queue) {
-        if (c->destroyed_ || c->started_ || !c->activeAndEnabled()) continue;
-        c->started_ = true;
-        guard(c, "start", [c] { c->onStarted(); });
+    while (!startQueue_.empty()) {
+        std::vector<Component*> queue;
+        queue.swap(startQueue_);
+        for (Component* c : queue) {
+            if (c->destroyed_ || c->started_ || !c->activeAndEnabled()) continue;
+            c->started_ = true;
+            guard(c, "start", [c] { c->onStarted(); });
+        }
     }
 }
 

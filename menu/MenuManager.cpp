@@ -1,0 +1,157 @@
+#include "menu/MenuManager.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/render/Quality.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "progress/ProgressKeys.h"
+#include "progress/ProgressStore.h"
+#include "progress/QualityRule.h"
+#include "progress/SceneFlow.h"
+
+namespace zk {
+
+MenuManager* MenuManager::instance = nullptr;
+
+// Registration, then the quality guess for a player who has not chosen one. The guess is put
+// in force at once: the settings panel shows the stored level, which must be the one drawn.
+void MenuManager::onCreated() {
+    instance = this;
+    detectQuality(Device::current().systemMemorySize());
+    applyStoredQuality();
+}
+
+// Set-up. The settings displays catch their own failures; a failure in the bike display skips
+// the steps after it.
+void MenuManager::onStarted() {
+    ControlOnStart();
+    MusicManage();
+    SoundManage();
+    Quality();
+    CashAdjustment();
+    i = ProgressStore::ReadInt(keys::Bikes);
+    std::string firstBike = composedKey(keys::BuyBikes, 0);
+    if (!ProgressStore::HasKey(firstBike)) ProgressStore::WriteInt(firstBike, 1);
+    SelectedPlayer();
+    j = ProgressStore::ReadInt(keys::Rider);
+    std::string firstRider = composedKey(keys::BuyRider, 0);
+    if (!ProgressStore::HasKey(firstRider)) ProgressStore::WriteInt(firstRider, 1);
+    // Once free ride is open the lock picture goes, until the next start of the menu.
+    if (ProgressStore::ReadInt(keys::UnlockLevels) >= 4) lockFreeMode->setActive(false);
+}
+
+// The back key toggles the exit confirmation over whatever is shown, the loading screen too.
+void MenuManager::onUpdate() {
+    if (!Input::current().backPressed()) return;
+    exitPanel->setActive(!exitPanel->activeInHierarchy());
+}
+
+Routine MenuManager::LoadingScene(std::string SceneName) {
+    return loadingRoutine(std::move(SceneName), fillbar);
+}
+
+void MenuManager::click() {
+    sound->clip = buttonClickSound;
+    sound->PlayOneShot(buttonClickSound);
+}
+
+void MenuManager::guarded(const char* operation, const std::function<void()>& steps) {
+    engine().guard(this, operation, steps);
+}
+
+void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
+    t.field("menuPanel", &MenuManager::menuPanel);
+    t.field("garragePanel", &MenuManager::garragePanel);
+    t.field("levelPanel", &MenuManager::levelPanel);
+    t.field("levelPanelStunt", &MenuManager::levelPanelStunt);
+    t.field("levelPanelMini", &MenuManager::levelPanelMini);
+    t.field("loadingPanel", &MenuManager::loadingPanel);
+    t.field("settingPanel", &MenuManager::settingPanel);
+    t.field("exitPanel", &MenuManager::exitPanel);
+    t.field("modePanel", &MenuManager::modePanel);
+    t.field("notEnoughCoins", &MenuManager::notEnoughCoins);
+    t.field("rewardPanel", &MenuManager::rewardPanel);
+    t.field("sound", &MenuManager::sound);
+    t.field("soundOn", &MenuManager::soundOn);
+    t.field("soundOff", &MenuManager::soundOff);
+    t.field("buttonClickSound", &MenuManager::buttonClickSound);
+    t.field("music", &MenuManager::music);
+    t.field("musicOn", &MenuManager::musicOn);
+    t.field("musicOff", &MenuManager::musicOff);
+    t.field("arrowToggle", &MenuManager::arrowToggle);
+    t.field("tiltToggle", &MenuManager::tiltToggle);
+    t.field("low", &MenuManager::low);
+    t.field("medium", &MenuManager::medium);
+    t.field("high", &MenuManager::high);
+    t.field("bike", &MenuManager::bike);
+    t.field("NextBtn", &MenuManager::NextBtn);
+    t.field("PreBtn", &MenuManager::PreBtn);
+    t.field("driveBtn", &MenuManager::driveBtn);
+    t.field("lockBike", &MenuManager::lockBike);
+    t.field("upGrade", &MenuManager::upGrade);
+    t.field("costBike", &MenuManager::costBike);
+    t.field("playerCostText", &MenuManager::playerCostText);
+    t.field("playerCost", &MenuManager::playerCost);
+    t.field("rid", &MenuManager::rid);
+    t.field("cash", &MenuManager::cash);
+    t.field("levels", &MenuManager::levels);
+    t.field("levelLocks", &MenuManager::levelLocks);
+    t.field("levelsStunt", &MenuManager::levelsStunt);
+    t.field("levelLocksStunt", &MenuManager::levelLocksStunt);
+    t.field("fillbar", &MenuManager::fillbar);
+    t.field("lockFreeMode", &MenuManager::lockFreeMode);
+    t.field("lockFreeModetext", &MenuManager::lockFreeModetext);
+    t.field("cycle", &MenuManager::cycle);
+    t.field("i", &MenuManager::i);
+    t.field("j", &MenuManager::j);
+    t.field("levelsMini", &MenuManager::levelsMini);
+    t.field("levelLocksMini", &MenuManager::levelLocksMini);
+    t.field("rewardText", &MenuManager::rewardText);
+    t.field("subject", &MenuManager::subject);
+    t.field("count", &MenuManager::count);
+    t.field("levelsButton", &MenuManager::levelsButton);
+    t.field("levelsButton2", &MenuManager::levelsButton2);
+    t.field("levelsButtonstunt", &MenuManager::levelsButtonstunt);
+
+    t.operation("ToPlay", &MenuManager::ToPlay);
+    t.operation("FromPlay", &MenuManager::FromPlay);
+    t.operation("ToDrive", &MenuManager::ToDrive);
+    t.operation("FromDrive", &MenuManager::FromDrive);
+    t.operation("ToCareer", &MenuManager::ToCareer);
+    t.operation("ToStunt", &MenuManager::ToStunt);
+    t.operation("ToFree", &MenuManager::ToFree);
+    t.operation("ToMiniLevel", &MenuManager::ToMiniLevel);
+    t.operation("FromMiniLevele", &MenuManager::FromMiniLevele);
+    t.operation("FromLevel", &MenuManager::FromLevel);
+    t.operation("FromLevelStunt", &MenuManager::FromLevelStunt);
+    t.operation("ToSetting", &MenuManager::ToSetting);
+    t.operation("FromSetting", &MenuManager::FromSetting);
+    t.operation("ToExit", &MenuManager::ToExit);
+    t.operation("FromExit", &MenuManager::FromExit);
+    t.operation("Quit", &MenuManager::Quit);
+    t.operation("textOff", &MenuManager::textOff);
+    t.operation("MusicOn", &MenuManager::MusicOn);
+    t.operation("MusicOff", &MenuManager::MusicOff);
+    t.operation("SoundOn", &MenuManager::SoundOn);
+    t.operation("SoundOff", &MenuManager::SoundOff);
+    t.operation("ArrowControl", &MenuManager::ArrowControl);
+    t.operation("TiltControl", &MenuManager::TiltControl);
+    t.operation("GraphicFunc", &MenuManager::GraphicFunc);
+    t.operation("ControlOnStart", &MenuManager::ControlOnStart);
+    t.operation("MusicManage", &MenuManager::MusicManage);
+    t.operation("SoundManage", &MenuManager::SoundManage);
+    t.operation("Quality", &MenuManager::Quality);
+    t.operation("CashAdjustment", &MenuManager::CashAdjustment);
+    t.operation("SelectedPlayer", &MenuManager::SelectedPlayer);
+}
+
+void registerMenuTypes() {
+    Registry::instance().add<MenuManager>("MenuManager");
+}
+
+}  // namespace zk

@@ -1,0 +1,18 @@
+#include "progress/SceneFlow.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+
+namespace zk {
+
+Routine loadingRoutine(std::string sceneName, Ref<Image> fillbar) {
+    std::shared_ptr<SceneLoad> load = Engine::current().loadSceneAsync(sceneName);
+    while (!load->isDone()) {
+        fillbar->fillAmount = std::clamp(load->progress(), 0.0f, 1.0f);
+        co_await NextFrame{};
+    }
+}
+
+}  // namespace zk
