@@ -23,8 +23,6 @@ GameManager* GameManager::Instance = nullptr;
 
 namespace {
 
-constexpr float kPausedTimeScale = 0.0001f;
-
 std::string levelCaption(int n) {
     return "LEVEL NO : " + std::to_string(n);
 }
@@ -106,50 +104,6 @@ void GameManager::PlayGame() {
     timer().timerIsRunning = true;
 }
 
-// The pause and settings panels also call the ad manager (a banner, and an interstitial on
-// pause); those calls join these steps when the game has its ad networks.
-void GameManager::ToPause() {
-    guarded("ToPause", [&] {
-        Time::setTimeScale(kPausedTimeScale);
-        click();
-        pausePanel->setActive(true);
-        music->mute = true;
-        timer().timerIsRunning = false;
-    });
-}
-
-void GameManager::ToResume() {
-    guarded("ToResume", [&] {
-        Time::setTimeScale(1);
-        click();
-        pausePanel->setActive(false);
-        music->mute = false;
-        timer().timerIsRunning = true;
-    });
-}
-
-void GameManager::ToSetting() {
-    guarded("ToSetting", [&] {
-        Time::setTimeScale(kPausedTimeScale);
-        timer().timerIsRunning = false;
-        click();
-        settingPanel->setActive(true);
-        music->mute = true;
-    });
-}
-
-// The steering scheme may have changed on the panel: the buttons move to its layout.
-void GameManager::FromSetting() {
-    guarded("FromSetting", [&] {
-        Time::setTimeScale(1);
-        timer().timerIsRunning = true;
-        click();
-        settingPanel->setActive(false);
-        music->mute = false;
-        ControlOnStart();
-    });
-}
-
 void GameManager::guarded(const char* operation, const std::function<void()>& steps) {
     engine().guard(this, operation, steps);
 }
@@ -158,12 +112,6 @@ Timer& GameManager::timer() {
     auto* t = object().getComponent<Timer>();
     if (!t) throw SceneError(describe() + ": no Timer on the manager's object");
     return *t;
-}
-
-void GameManager::ChangeCamera() {
-    bool followShown = mainCamera->activeSelf();
-    mainCamera->setActive(!followShown);
-    cycle[ProgressStore::ReadInt(keys::Bikes)].cameraFront->setActive(followShown);
 }
 
 // Every bike writes its gear to this level's label: "R" in red, "F" in green. The hook holds the
@@ -287,6 +235,13 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
     t.operation("ToResume", &GameManager::ToResume);
     t.operation("ToSetting", &GameManager::ToSetting);
     t.operation("FromSetting", &GameManager::FromSetting);
+    t.operation("ToRestart", &GameManager::ToRestart);
+    t.operation("ToRestartStunt", &GameManager::ToRestartStunt);
+    t.operation("ToNext", &GameManager::ToNext);
+    t.operation("ToNextStunt", &GameManager::ToNextStunt);
+    t.operation("ToMenu", &GameManager::ToMenu);
+    t.operation("ToReward", &GameManager::ToReward);
+    t.operation("ToRewardClose", &GameManager::ToRewardClose);
     t.operation("ChangeCamera", &GameManager::ChangeCamera);
 }
 

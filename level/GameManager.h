@@ -8,6 +8,7 @@
 // destroyed, so nothing reaches a manager whose scene is gone.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "level/BiCycle.h"
 #include "platform/core/Component.h"
@@ -120,15 +121,24 @@ class GameManager : public Component {
     void SoundManage();
     void Quality();
 
-    // --- In-ride panels ---
+    // --- In-level panels (GameManager_panels.cpp) ---
     // Pause and settings lay over the ride with time nearly stopped (a ten-thousandth, so
     // physics and routines keep their state), the music muted and the timer stopped.
     void ToPause();
     void ToResume();
     void ToSetting();
     void FromSetting();
+    void ToRestart();
+    void ToRestartStunt();
+    void ToNext();       // career
+    void ToNextStunt();  // stunt
+    void ToMenu();
+    void ToReward();  // opens the double-coins offer
+    void ToRewardClose();
     // Swaps the follow camera and the current bike's front camera.
     void ChangeCamera();
+    // The loading routine for `SceneName`, filling this level's `fillbar`; the caller starts it.
+    Routine LoadingScene(std::string SceneName);
 
     static void reflect(TypeBuilder<GameManager>& t);
 
@@ -139,6 +149,8 @@ class GameManager : public Component {
     void placeBike(SceneObject& placement);
     void click();
     Timer& timer();
+    void restartSteps();
+    void nextSteps(std::string_view levelKey, const char* scene);
     // Runs an operation's steps; a failing step is logged with the operation's name and the
     // steps after it are skipped.
     void guarded(const char* operation, const std::function<void()>& steps);

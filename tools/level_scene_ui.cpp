@@ -67,6 +67,20 @@ J pendingButton(const std::string& name, J rect, const std::string& color, const
     o["comment"] = "bound to GameManager." + operation + " when that operation lands";
     return o;
 }
+// The operations of GameManager the panels' buttons call; the others wait for theirs.
+bool bound(const std::string& operation) {
+    for (const char* o : {"ToRestart", "ToRestartStunt", "ToNext", "ToNextStunt", "ToMenu",
+                          "ToReward", "ToRewardClose"})
+        if (operation == o) return true;
+    return false;
+}
+J panelButton(const UiLinks& links, const std::string& name, J rect, const std::string& color,
+              const std::string& text, int size, const std::string& operation) {
+    if (!bound(operation))
+        return pendingButton(name, std::move(rect), color, text, size, operation);
+    return button(name, std::move(rect), color, text, size,
+                  {{"onClick", op(links.manager, "GameManager", operation)}});
+}
 J panel(const std::string& name, bool active, const std::string& dim = kDim) {
     J o = widget(name, fill(), active);
     if (!dim.empty()) add(o, comp("Image", {{"color", dim}}));
@@ -200,8 +214,8 @@ J pausePanel(const UiLinks& links) {
     auto place = [](int i) { return at({0.5f, 1}, {0, -170.0f - 140.0f * float(i)}, {520, 110}); };
     child(c, button("Resume", place(0), kAccent, "Resume", 46,
                     {{"onClick", op(links.manager, "GameManager", "ToResume")}}));
-    child(c, pendingButton("Restart", place(1), kBlue, "Restart", 46, "ToRestart"));
-    child(c, pendingButton("Menu", place(2), kSlate, "Menu", 46, "ToMenu"));
+    child(c, panelButton(links, "Restart", place(1), kBlue, "Restart", 46, links.restart));
+    child(c, panelButton(links, "Menu", place(2), kSlate, "Menu", 46, "ToMenu"));
     child(p, c);
     return p;
 }
@@ -255,7 +269,7 @@ J settingsPanel(const UiLinks& links) {
     return p;
 }
 
-J completePanel() {
+J completePanel(const UiLinks& links) {
     J p = panel("Complete", false);
     J c = card("Card", {1100, 900}, "LEVEL COMPLETE");
     J stars = widget("Stars", at({0.5f, 1}, {0, -150}, {600, 170}));
@@ -274,19 +288,20 @@ J completePanel() {
         child(c, label(names[i], at({0.5f, 1}, {250, y}, {240, 70}), "0", 46,
                        i == 2 ? kGold : "#ffffff", MiddleRight));
     }
-    child(c, pendingButton("DoubleCoins", at({0.5f, 0}, {0, 200}, {600, 100}), kGreen,
-                           "DOUBLE COINS", 42, "ToReward"));
+    child(c, panelButton(links, "DoubleCoins", at({0.5f, 0}, {0, 200}, {600, 100}), kGreen,
+                         "DOUBLE COINS", 42, "ToReward"));
     const char* buttons[] = {"Menu", "Restart", "Next"};
-    const char* ops[] = {"ToMenu", "ToRestart", "ToNext"};
+    const std::string ops[] = {"ToMenu", links.restart, links.next};
     for (int i = 0; i < 3; ++i)
-        child(c, pendingButton(buttons[i],
-                               at({0.5f, 0}, {-330.0f + 330.0f * float(i), 50}, {300, 110}),
-                               i == 2 ? kAccent : kSlate, buttons[i], 44, ops[i]));
+        child(c, panelButton(links, buttons[i],
+                             at({0.5f, 0}, {-330.0f + 330.0f * float(i), 50}, {300, 110}),
+                             i == 2 ? kAccent : kSlate, buttons[i], 44, ops[i]));
     child(p, c);
     return p;
 }
 
-J simpleCard(const std::string& name, const std::string& title, const std::string& message,
+J simpleCard(const UiLinks& links, const std::string& name, const std::string& title,
+             const std::string& message,
              const std::vector<std::pair<std::string, std::string>>& buttons) {
     J p = panel(name, false);
     J c = card("Card", {1000, 620}, title);
@@ -295,10 +310,10 @@ J simpleCard(const std::string& name, const std::string& title, const std::strin
     float w = 380, gap = 40;
     float x0 = -(w + gap) * 0.5f * float(buttons.size() - 1);
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        child(c, pendingButton(buttons[i].first,
-                               at({0.5f, 0}, {x0 + (w + gap) * float(i), 60}, {w, 110}),
-                               i + 1 == buttons.size() ? kAccent : kSlate, buttons[i].first, 42,
-                               buttons[i].second));
+        child(c, panelButton(links, buttons[i].first,
+                             at({0.5f, 0}, {x0 + (w + gap) * float(i), 60}, {w, 110}),
+                             i + 1 == buttons.size() ? kAccent : kSlate, buttons[i].first, 42,
+                             buttons[i].second));
     child(p, c);
     return p;
 }
@@ -330,15 +345,15 @@ J levelCanvas(const UiLinks& links) {
     child(canvas, countdownPanel(links));
     child(canvas, pausePanel(links));
     child(canvas, settingsPanel(links));
-    child(canvas, completePanel());
-    child(canvas, simpleCard("Failed", "LEVEL FAILED", "Try the track again.",
-                             {{"Menu", "ToMenu"}, {"Restart", "ToRestart"}}));
-    child(canvas, simpleCard("Revive", "REVIVE?",
+    child(canvas, completePanel(links));
+    child(canvas, simpleCard(links, "Failed", "LEVEL FAILED", "Try the track again.",
+                             {{"Menu", "ToMenu"}, {"Restart", links.restart}}));
+    child(canvas, simpleCard(links, "Revive", "REVIVE?",
                              "Watch a video, then press the restart button to ride on from the "
                              "last checkpoint.",
                              {{"NoThanks", "GameFailed"}, {"Watch", "ShowRewardedVideoRevive"}}));
     child(canvas,
-          simpleCard("Reward", "DOUBLE COINS", "Watch a video to double this level's coins.",
+          simpleCard(links, "Reward", "DOUBLE COINS", "Watch a video to double this level's coins.",
                      {{"Close", "ToRewardClose"}, {"Watch", "ShowRewardedVideoCoins"}}));
     child(canvas, loadingPanel());
     return canvas;

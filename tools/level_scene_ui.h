@@ -13,6 +13,9 @@ struct UiLinks {
     std::string manager = "GameManager";
     std::string sound = "GameManager/Sound";
     std::string music = "GameManager/Music";
+    // The stunt scene's restart and next have operations of their own.
+    std::string restart = "ToRestart";
+    std::string next = "ToNext";
 };
 
 J levelCanvas(const UiLinks& links);

@@ -443,6 +443,8 @@ J stuntScene() {
     objects.push_back(cut);
     fields["cutScene"] = "CutScene";
     UiLinks links;
+    links.restart = "ToRestartStunt";
+    links.next = "ToNextStunt";
     addUiFields(fields, links);
     objects.insert(objects.begin() + 1, managerObject(fields));
     objects.push_back(levelCanvas(links));

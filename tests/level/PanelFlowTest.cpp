@@ -1,0 +1,116 @@
+// The level's ways out: restart keeps the scene and its mode, next raises the level except on
+// the last one, the menu leaves without a loading panel; the double-coins offer's panels.
+#include "LevelFixture.h"
+#include "platform/ui/Image.h"
+
+namespace zk::test {
+namespace {
+
+class PanelFlowTest : public LevelTest {
+  protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        // The fixture's level scene under the names the operations load, plus a menu.
+        engine->registerScene("ZUV_bicycle_FullSuspension", scene);
+        engine->registerScene("Stunt Mode", scene);
+        engine->registerScene("Menu", {{"objects", {{{"name", "MenuMarker"}}}}});
+    }
+    void loadAs(const std::string& name) {
+        engine->loadScene(name);
+        manager = GameManager::Instance;
+        ASSERT_NE(manager, nullptr);
+        engine->frame(1.0 / 60.0);
+    }
+    // Runs frames until the scene changes; its name after.
+    std::string nextScene(int maxFrames = 20) {
+        const GameManager* before = GameManager::Instance;
+        for (int n = 0; n < maxFrames && GameManager::Instance == before; ++n)
+            engine->frame(1.0 / 60.0);
+        manager = GameManager::Instance;
+        return engine->activeSceneName();
+    }
+};
+
+// Restart reloads whichever scene runs and leaves "Mode" alone: a restarted stunt level stays
+// in the stunt scene, a restarted free ride stays free ride.
+TEST_F(PanelFlowTest, RestartReloadsTheSceneNowRunningInItsMode) {
+    struct Case {
+        const char* scene;
+        int mode;
+        void (GameManager::*restart)();
+    } cases[] = {{"ZUV_bicycle_FullSuspension", 0, &GameManager::ToRestart},
+                 {"ZUV_bicycle_FullSuspension", 1, &GameManager::ToRestart},
+                 {"Stunt Mode", 2, &GameManager::ToRestartStunt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " mode " + std::to_string(c.mode));
+        set(keys::Mode, c.mode);
+        set(keys::Levels, 2);
+        set(keys::LevelsStunt, 2);
+        loadAs(c.scene);
+        manager->ToPause();
+        (manager->*c.restart)();
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+        EXPECT_FALSE(shown("UI/Pause"));
+        EXPECT_TRUE(shown("UI/Loading"));
+        EXPECT_FALSE(manager->failed);
+        EXPECT_EQ(nextScene(), c.scene);
+        EXPECT_EQ(get(keys::Mode), c.mode);
+        EXPECT_FALSE(shown("UI/Loading")) << "the new scene starts with its panel hidden";
+    }
+    EXPECT_FALSE(Log::contains("failed"));
+}
+
+// The fixture has three levels: next goes 1 -> 2 -> 3, and on 3 it plays 3 again.
+TEST_F(PanelFlowTest, NextRaisesTheLevelExceptOnTheLastOne) {
+    struct Case {
+        const char* scene;
+        int mode;
+        std::string_view key;
+        void (GameManager::*next)();
+    } cases[] = {{"ZUV_bicycle_FullSuspension", 1, keys::Levels, &GameManager::ToNext},
+                 {"Stunt Mode", 2, keys::LevelsStunt, &GameManager::ToNextStunt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        set(keys::Mode, c.mode);
+        set(c.key, 2);
+        loadAs(c.scene);
+        for (int expected : {3, 3}) {
+            manager->completePanel->setActive(true);
+            (manager->*c.next)();
+            EXPECT_FALSE(shown("UI/Complete"));
+            EXPECT_TRUE(shown("UI/Loading"));
+            EXPECT_EQ(get(c.key), expected);
+            EXPECT_EQ(nextScene(), c.scene);
+        }
+    }
+}
+
+TEST_F(PanelFlowTest, TheMenuButtonLeavesWithoutALoadingPanel) {
+    set(keys::Mode, 1);
+    set(keys::Levels, 1);
+    loadAs("ZUV_bicycle_FullSuspension");
+    manager->ToPause();
+    manager->ToMenu();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(shown("UI/Loading"));
+    EXPECT_FALSE(manager->failed);
+    EXPECT_EQ(nextScene(), "Menu");
+}
+
+TEST_F(PanelFlowTest, TheDoubleCoinsOfferSwapsWithTheCompletionPanel) {
+    set(keys::Mode, 1);
+    set(keys::Levels, 1);
+    loadAs("ZUV_bicycle_FullSuspension");
+    manager->completePanel->setActive(true);
+    int clicks = comp<AudioSource>("Sound").playOnceCount();
+    manager->ToReward();
+    EXPECT_TRUE(shown("UI/Reward"));
+    EXPECT_FALSE(shown("UI/Complete"));
+    manager->ToRewardClose();
+    EXPECT_FALSE(shown("UI/Reward"));
+    EXPECT_TRUE(shown("UI/Complete"));
+    EXPECT_EQ(comp<AudioSource>("Sound").playOnceCount(), clicks + 2);
+}
+
+}  // namespace
+}  // namespace zk::test
