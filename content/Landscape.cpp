@@ -5,6 +5,7 @@
 #include <random>
 
 #include "content/MeshBuilder.h"
+#include "content/PropSolids.h"
 #include "content/TrackBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/physics3d/Collider.h"
@@ -234,6 +235,7 @@ void Landscape::scatterProps() {
     Vec3 origin = object().position();
     MeshData props;
     MeshBuilder mb(props);
+    PropSolids solids;  // what the bike meets: trunks and rocks, not the crowns above it
     // At most a trunk and the larger crown per tree (a round one), and a rock per rock.
     mb.reserve((MeshBuilder::coneSize(5) + MeshBuilder::rockSize()) *
                    static_cast<std::size_t>(std::max(trees, 0)) +
@@ -265,6 +267,7 @@ void Landscape::scatterProps() {
         float k = 0.8f + 0.6f * u(rng);
         Color leaf = lerp(leafColor, Color{0.30f, 0.46f, 0.18f, 1}, u(rng));
         mb.cone(p - Vec3{0, 0.3f, 0}, 2.2f * k, 0.22f * k, 0.14f * k, 5, barkColor, barkColor);
+        solids.trunk(p - Vec3{0, 0.3f, 0}, 0.19f * k, 2.2f * k);
         if (u(rng) < 0.55f) {
             // A fir: stacked cones.
             mb.cone(p + Vec3{0, 1.4f * k, 0}, 3.2f * k, 1.7f * k, 0, 7, leaf, leaf);
@@ -282,8 +285,12 @@ void Landscape::scatterProps() {
         float k = 0.4f + 1.4f * u(rng) * u(rng);
         mb.rock(p + Vec3{0, 0.2f * k, 0}, Vec3{1.2f, 0.7f, 1.0f} * k, static_cast<unsigned>(i) + 7u,
                 rockColor);
+        solids.hull(
+            {props.positions.end() - static_cast<std::ptrdiff_t>(MeshBuilder::rockSize().vertices),
+             props.positions.end()});
     }
     propsRenderer->mesh = std::make_shared<Mesh>(std::move(props), object().name() + " props");
+    solids.build(space, "Solids");
 }
 
 void Landscape::reflect(TypeBuilder<Landscape>& t) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/MeshBuilder.h"
+#include "content/PropSolids.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -83,11 +84,12 @@ void TrackBuilder::onCreated() {
     TrackPath path(points.items(), spacing);
     if (path.empty()) return;
     MeshData road;     // drawn and collided with
-    MeshData fencing;  // drawn only, merged in after the collider took the road
+    MeshData fencing;  // drawn with the road, after the road's collider; solids of its own
     const float hw = width * 0.5f;
 
     // Fences and bridge rails: posts with two rails, beside the road.
     MeshBuilder fb(fencing);
+    PropSolids solids;
     auto fenceRun = [&](float from, float to, float lateral, float step, float postHeight) {
         from = std::max(from, 0.0f);
         to = std::min(to, path.length());
@@ -97,6 +99,8 @@ void TrackBuilder::onCreated() {
             Vec3 pa = a.position + ra * lateral, pb = b.position + rb * lateral;
             fb.box(pa + Vec3{0, postHeight * 0.5f, 0}, ra, Vec3::up(), a.forward,
                    {0.07f, postHeight * 0.5f + 0.3f, 0.07f}, shade(fenceColor, 0.8f));
+            solids.box(pa + Vec3{0, postHeight * 0.5f, 0}, ra, Vec3::up(), a.forward,
+                       {0.07f, postHeight * 0.5f + 0.3f, 0.07f});
             Vec3 along = pb - pa;
             float len = along.length();
             if (len < 1e-3f) continue;
@@ -106,6 +110,11 @@ void TrackBuilder::onCreated() {
             for (float k : {0.45f, 0.85f})
                 fb.box((pa + pb) * 0.5f + Vec3{0, postHeight * k, 0}, r, up, f,
                        {0.04f, 0.05f, len * 0.5f}, fenceColor);
+            // To a bike the rails are one wall down to the ground: no wheel fits between them,
+            // and the frame's few solids would slip through the gaps the eye sees.
+            float top = postHeight * 0.85f + 0.05f, bottom = -0.3f;
+            solids.box((pa + pb) * 0.5f + Vec3{0, (top + bottom) * 0.5f, 0}, r, up, f,
+                       {0.05f, (top - bottom) * 0.5f, len * 0.5f});
         }
     };
     for (Vec3 f : fences)
@@ -168,6 +177,7 @@ void TrackBuilder::onCreated() {
     auto* renderer = object().getComponent<MeshRenderer>();
     if (!renderer) renderer = object().addComponent<MeshRenderer>();
     renderer->mesh = std::make_shared<Mesh>(std::move(road), object().name() + " road");
+    solids.build(object(), "Fences");
 }
 
 void TrackBuilder::reflect(TypeBuilder<TrackBuilder>& t) {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "content/MeshBuilder.h"
+#include "content/PropSolids.h"
 
 namespace zk::scenegen {
 
@@ -101,9 +102,13 @@ const J kStuntMat = material("ramp_stunt", rgba(0.95f, 0.45f, 0.15f), "noise");
 // `ground` is the road's height in that frame.
 void addGate(J& parent, float width, const J& bannerMat, float bannerHeight, float ground) {
     float half = width * 0.5f + 0.6f;
-    for (int side = -1; side <= 1; side += 2)
-        child(parent, prop(side < 0 ? "PostL" : "PostR", "cylinder", kPostMat,
-                           {half * float(side), ground + 1.6f, 0}, {}, {0.16f, 3.2f, 0.16f}));
+    for (int side = -1; side <= 1; side += 2) {
+        J post = prop(side < 0 ? "PostL" : "PostR", "cylinder", kPostMat,
+                      {half * float(side), ground + 1.6f, 0}, {}, {0.16f, 3.2f, 0.16f});
+        post["layer"] = kPropsLayer;
+        add(post, comp("CapsuleCollider", {{"radius", 0.5}, {"height", 1}}));
+        child(parent, post);
+    }
     child(parent, prop("Banner", "box", bannerMat, {0, ground + 3.0f, 0}, {},
                        {2 * half, bannerHeight, 0.08f}));
 }

@@ -32,6 +32,7 @@ struct ShapeData {
     std::vector<float> vertices;
     std::vector<int> indices;
     btTriangleIndexVertexArray* mesh = nullptr;
+    std::vector<btCollisionShape*> children;  // the parts of a compound shape, owned here
 };
 
 // A rigid body's Bullet body and compound shape. Defined in RigidBody.cpp.

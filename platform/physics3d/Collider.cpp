@@ -18,6 +18,8 @@ namespace zk {
 namespace detail {
 ShapeData::~ShapeData() {
     delete shape;
+    for (btCollisionShape* c : children)
+        delete c;
     delete mesh;
 }
 std::unique_ptr<ShapeData> shapeOrNothing(const Collider& c) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflection.h"
 #include "platform/physics3d/Collider.h"
+#include "platform/physics3d/CompoundCollider.h"
 #include "platform/physics3d/RigidBody.h"
 #include "platform/physics3d/WheelCollider.h"
 
@@ -17,6 +18,7 @@ void registerPhysics3dTypes() {
     r.add<ConvexHullCollider, Collider>("ConvexHullCollider");
     r.add<MeshCollider, Collider>("MeshCollider");
     r.add<TerrainCollider, Collider>("TerrainCollider");
+    r.add<CompoundCollider, Collider>("CompoundCollider");
     r.add<WheelCollider>("WheelCollider");
 }
 
