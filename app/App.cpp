@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/ScriptRunner.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/OutboxAnalytics.h"
 #include "platform/audio/AudioSystem.h"
@@ -177,6 +178,15 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     std::shared_ptr<Renderer> renderer = Renderer::create(window);
     ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
     engine.addSystem(renderer);
+    // After the UI: a full-screen ad's buttons have had their pointers when its timers run.
+    std::string adsError;
+    auto adOptions = ads::LocalAdOptions::parse(options.ads, adsError);
+    if (!adOptions) {
+        err << adsError << "\n";
+        return 2;
+    }
+    if (options.ads.find("seed=") == std::string::npos) adOptions->seed = options.seed;
+    ads::LocalAdNetwork::install(engine, *adOptions);
 
     std::string scene = options.scene.empty() ? startScene() : options.scene;
     try {
@@ -229,6 +239,13 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         auto* t = o.getComponent<Text>();
         if (!t) return std::nullopt;
         return t->text;
+    };
+    hooks.endAd = [&engine](const std::string& how) -> std::string {
+        auto end = ads::adEndFromName(how);
+        if (!end) return "wants complete, skip or close";
+        auto* net = ads::AdNetworks::of(engine);
+        if (!net) return "this run has no ad network (--ads off)";
+        return net->endFullScreen(*end) ? "" : "no full-screen ad is on screen";
     };
     hooks.screenshot = [r = renderer.get()](const std::filesystem::path& file) -> std::string {
         return r->saveScreenshot(file) ? "" : "the frame could not be written (see the log)";

@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+
 #include <limits>
+#include "platform/ads/LocalAdNetwork.h"
 
 namespace zk {
 namespace {
@@ -30,6 +32,9 @@ std::string usage() {
   --autopilot           ride the scene's track by itself and print the result
   --offline             behave as if the device had no network
   --gles                draw through GLES 3.0 (the phone's GL) where the driver has it
+  --ads KEY=VALUE,...   the local ad network: fill (0-1), latency (s), end (complete, skip,
+                        close), seed, length (s), initfail (n), reward (before, after, twice),
+                        or off (no ad network)
   --export-analytics F  write the analytics outbox as JSON lines to F ("-": standard output)
   --help                this text
 )";
@@ -106,6 +111,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(v)) return r;
             o.screenshot = v;
+        } else if (a == "--ads") {
+            if (!value(o.ads)) return r;
+            std::string why;
+            if (!ads::LocalAdOptions::parse(o.ads, why)) {
+                r.error = why;
+                return r;
+            }
         } else if (a == "--export-analytics") {
             if (!value(v)) return r;
             o.exportAnalytics = v;

@@ -24,6 +24,7 @@ struct AppOptions {
     bool offline = false;
     bool gles = false;  // ask for a GLES 3.0 context first, as a phone has
     std::filesystem::path exportAnalytics;
+    std::string ads;  // the local ad network's --ads KEY=VALUE,... ("" = its defaults)
     bool help = false;
 };
 

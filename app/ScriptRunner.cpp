@@ -17,15 +17,21 @@ namespace {
 // Argument counts: {minimum, maximum}; -1 = any number.
 const std::map<std::string, std::pair<int, int>>& verbs() {
     static const std::map<std::string, std::pair<int, int>> v = {
-        {"wait", {1, 1}},         {"wait-frames", {1, 1}},    {"hold", {1, 1}},
-        {"release", {1, 1}},      {"press", {1, 1}},          {"axis", {2, 2}},
-        {"hold-button", {1, 1}},  {"release-button", {1, 1}}, {"tap-button", {1, 1}},
-        {"tilt", {3, 3}},         {"call", {2, 3}},           {"click", {1, 1}},
-        {"set", {2, 2}},          {"load", {1, 1}},           {"timescale", {1, 1}},
-        {"expect-store", {2, 2}}, {"expect-shown", {2, 2}},   {"expect-field", {4, 4}},
-        {"expect-text", {2, 2}},  {"expect-log", {1, 1}},     {"expect-no-log", {1, 1}},
-        {"print-log", {0, 0}},    {"print-store", {1, 1}},    {"print-field", {3, 3}},
-        {"echo", {0, -1}},        {"screenshot", {1, 1}},     {"quit", {0, 0}},
+        {"wait", {1, 1}},          {"wait-frames", {1, 1}},
+        {"hold", {1, 1}},          {"release", {1, 1}},
+        {"press", {1, 1}},         {"axis", {2, 2}},
+        {"hold-button", {1, 1}},   {"release-button", {1, 1}},
+        {"tap-button", {1, 1}},    {"tilt", {3, 3}},
+        {"call", {2, 3}},          {"click", {1, 1}},
+        {"set", {2, 2}},           {"load", {1, 1}},
+        {"timescale", {1, 1}},     {"expect-store", {2, 2}},
+        {"expect-shown", {2, 2}},  {"expect-field", {4, 4}},
+        {"expect-text", {2, 2}},   {"expect-log", {1, 1}},
+        {"expect-no-log", {1, 1}}, {"print-log", {0, 0}},
+        {"print-store", {1, 1}},   {"print-field", {3, 3}},
+        {"echo", {0, -1}},         {"screenshot", {1, 1}},
+        {"quit", {0, 0}},          {"ad", {1, 1}},
+        {"app", {1, 1}},
     };
     return v;
 }
@@ -370,6 +376,16 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
     if (v == "screenshot") {
         if (!hooks_.screenshot) return "this build cannot take screenshots";
         return hooks_.screenshot(plain(a[0]));
+    }
+    if (v == "ad") {
+        if (!hooks_.endAd) return "this build has no ad network";
+        return hooks_.endAd(plain(a[0]));
+    }
+    if (v == "app") {
+        if (plain(a[0]) != "background" && plain(a[0]) != "foreground")
+            return "wants background or foreground";
+        engine_.setAppPaused(plain(a[0]) == "background");
+        return "";
     }
     if (v == "quit") {
         quit_ = true;

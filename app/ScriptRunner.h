@@ -22,6 +22,8 @@
 //   expect-log TEXT | expect-no-log TEXT      a log line contains TEXT (or none does)
 //   print-log | print-store KEY | print-field PATH COMPONENT FIELD | echo TEXT...
 //   screenshot FILE              write the current frame to a PNG file
+//   ad complete|skip|close       end the full-screen ad on screen as a viewer would
+//   app background|foreground    send the app to the background or bring it back
 //   quit                         stop here, successfully
 //
 // A failed expectation or a command that cannot run stops the script with
@@ -53,6 +55,8 @@ struct ScriptHooks {
     std::function<std::optional<std::string>(SceneObject&)> text;
     // Writes the frame as drawn; "" when done, else why not.
     std::function<std::string(const std::filesystem::path&)> screenshot;
+    // Ends the full-screen ad on screen ("complete", "skip", "close"); "" when done.
+    std::function<std::string(const std::string&)> endAd;
 };
 
 class ScriptRunner {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AnalyticsEvents.h"
+#include "ads/RewardDispatch.h"
 #include "bike/SmoothFallow.h"
 #include "bike/bicycle_code.h"
 #include "level/Timer.h"
@@ -31,6 +32,7 @@ std::string levelCaption(int n) {
 
 void GameManager::onCreated() {
     Instance = this;
+    RewardDispatch::Register(RewardSide::Level, *this);
     Time::setTimeScale(1);
     connectGearLabel();
     switch (ProgressStore::ReadInt(keys::Mode)) {
@@ -82,6 +84,7 @@ void GameManager::onStarted() {
 
 void GameManager::onDestroyed() {
     if (Instance == this) Instance = nullptr;
+    RewardDispatch::Clear(*this);
 }
 
 void GameManager::GamePlay() {

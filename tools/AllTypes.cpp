@@ -1,5 +1,6 @@
 #include "tools/AllTypes.h"
 
+#include "ads/AdsManager.h"
 #include "bike/BikeTypes.h"
 #include "bike/CameraTypes.h"
 #include "content/ContentTypes.h"
@@ -34,6 +35,7 @@ void registerAllTypes() {
     registerRiderTypes();  // and the animator
     registerBikeModelTypes();
     registerRagdollTypes();
+    registerAdsTypes();
     // Each service and game folder adds its register function here as it lands
     // (registerPhysics3dTypes(), registerBikeTypes(), ...), and its library to zk_alltypes.
 }

@@ -214,6 +214,9 @@ std::vector<J> commonObjects(const LandParams& land, const J& env) {
     child(ground, props);
     child(world, ground);
     out.push_back(world);
+    // The ad manager, so that a level started on its own has ads (the menu's copy wins when
+    // the game comes through the menu).
+    out.push_back(J{{"template", "AdsManager"}, {"name", "AdsManager"}});
     return out;
 }
 

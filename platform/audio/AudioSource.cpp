@@ -35,7 +35,7 @@ int AudioSource::voice() {
 }
 
 float AudioSource::gain() const {
-    float master = system_ ? system_->masterVolume() : 1.0f;
+    float master = !system_ ? 1.0f : system_->silenced() ? 0.0f : system_->masterVolume();
     return mute ? 0.0f : clampf(volume, 0.0f, 1.0f) * master;
 }
 

@@ -51,6 +51,10 @@ class AudioSystem : public EngineSystem {
     // Scales every source (the settings' sound switch can set it to 0).
     float masterVolume() const { return masterVolume_; }
     void setMasterVolume(float volume);
+    // Silences every source without touching the volume settings, for as long as something
+    // covers the game (a full-screen ad); the sources sound again as they were set.
+    void setSilenced(bool silenced) { silenced_ = silenced; }
+    bool silenced() const { return silenced_; }
 
     void animate(double dt) override;
     void sceneUnloading() override {}
@@ -69,6 +73,7 @@ class AudioSystem : public EngineSystem {
     std::vector<AudioListener*> listeners_;
     std::vector<AudioSource*> sources_;
     float masterVolume_ = 1;
+    bool silenced_ = false;
 };
 
 }  // namespace zk

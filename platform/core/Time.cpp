@@ -12,7 +12,7 @@ FixedStepClock::Advance FixedStepClock::advance(double unscaled) {
     Advance a;
     a.unscaledDelta = std::max(0.0, unscaled);
     double clamped = std::min(a.unscaledDelta, maximumDelta_);
-    a.gameDelta = clamped * timeScale_;
+    a.gameDelta = clamped * timeScale();
     accumulator_ += a.gameDelta;
     // Epsilon: 0.02 accumulated from float frame times must still count as one whole step.
     const double eps = 1e-9;
@@ -22,7 +22,7 @@ FixedStepClock::Advance FixedStepClock::advance(double unscaled) {
     }
     // A frame never runs more steps than the maximum frame time allows.
     int cap = std::max(
-        1, static_cast<int>(std::ceil(maximumDelta_ * std::max(timeScale_, 1.0) / fixedStep_)));
+        1, static_cast<int>(std::ceil(maximumDelta_ * std::max(timeScale(), 1.0) / fixedStep_)));
     if (a.steps > cap) {
         a.steps = cap;
         accumulator_ = 0;

@@ -21,8 +21,13 @@ class FixedStepClock {
 
     double fixedStep() const { return fixedStep_; }
     void setFixedStep(double seconds);
-    double timeScale() const { return timeScale_; }
+    // Reads 0 while the clock is held.
+    double timeScale() const { return held_ ? 0.0 : timeScale_; }
     void setTimeScale(double scale);
+    // Held, game time stands still (something covers the game: a full-screen ad). A time scale
+    // set meanwhile is kept for the release, so the game goes on at the scale it last chose.
+    void setHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
     double maximumDelta() const { return maximumDelta_; }
     void setMaximumDelta(double seconds);
 
@@ -31,6 +36,7 @@ class FixedStepClock {
     double timeScale_ = 1.0;
     double maximumDelta_ = 1.0 / 3.0;  // unscaled seconds of game time one frame may cover
     double accumulator_ = 0;
+    bool held_ = false;
 };
 
 // Read-only view of the running engine's clocks for game code. Valid while an Engine exists.

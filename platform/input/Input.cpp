@@ -210,4 +210,19 @@ void Input::reset() {
     pointers_.clear();
 }
 
+void Input::dropKeysAndAxes() {
+    held_.clear();
+    down_.clear();
+    up_.clear();
+    pendingDown_.clear();
+    pendingUp_.clear();
+    buttonsHeld_.clear();
+    buttonsDown_.clear();
+    buttonsUp_.clear();
+    pendingButtonsDown_.clear();
+    pendingButtonsUp_.clear();
+    virtualAxes_.clear();
+    rawAxes_.clear();
+}
+
 }  // namespace zk

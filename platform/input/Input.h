@@ -140,6 +140,10 @@ class Input {
 
     // Releases everything (focus lost, scene tests).
     void reset();
+    // Keys, axes and buttons read as untouched this frame, edges included; pointers stay (the
+    // UI has already handed them out). Something that covers the game (a full-screen ad) calls
+    // it every frame so that only it hears the player.
+    void dropKeysAndAxes();
 
   private:
     std::set<Key> held_, down_, up_, pendingDown_, pendingUp_;

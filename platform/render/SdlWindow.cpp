@@ -168,6 +168,21 @@ class SdlWindow : public Window {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.reset();
+                // A desktop window's app pause: minimised or left, and back.
+                if (Engine::hasCurrent()) {
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            Engine::current().setAppPaused(true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            Engine::current().setAppPaused(false);
+                            break;
+                        default:
+                            break;
+                    }
+                }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERFOREGROUND:

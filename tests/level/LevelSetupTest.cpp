@@ -2,6 +2,8 @@
 // manager's registration.
 #include "tests/level/LevelFixture.h"
 
+#include "ads/RewardDispatch.h"
+
 namespace zk::test {
 namespace {
 
@@ -151,6 +153,25 @@ TEST_F(LevelTest, InstanceIsTheLiveManagerOnly) {
     engine->loadScene("empty");
     engine->frame(1.0 / 60.0);
     EXPECT_EQ(GameManager::Instance, nullptr) << "the manager went with its scene";
+}
+
+TEST_F(LevelTest, RewardsReachTheLevelsManagerOnlyWhileItLives) {
+    set(keys::Mode, 0);
+    load();
+    GameManager* first = manager;
+    EXPECT_EQ(RewardDispatch::registered(RewardSide::Level), first);
+    load();  // a restart: the new scene's manager takes over
+    EXPECT_NE(manager, first);
+    EXPECT_EQ(RewardDispatch::registered(RewardSide::Level), manager);
+    EXPECT_EQ(RewardDispatch::registered(RewardSide::Menu), nullptr);
+
+    engine->registerScene("empty", Json::parse(R"({"objects": [{"name": "Nothing"}]})"));
+    engine->loadScene("empty");
+    EXPECT_EQ(RewardDispatch::registered(RewardSide::Level), nullptr);
+    // A revive or double-coins reward that pays out now grants nothing and fails nothing.
+    EXPECT_FALSE(RewardDispatch::Dispatch(0));
+    EXPECT_FALSE(RewardDispatch::Dispatch(1));
+    EXPECT_FALSE(Log::contains("failed"));
 }
 
 TEST_F(LevelTest, CountdownPlaysThreeTwoOneGoThenStartsTheRide) {
