@@ -360,6 +360,8 @@ J menuScene() {
     child(manager, music);
     objects.insert(objects.begin() + 1, manager);
     objects.push_back(canvas());
+    // The ad manager (the splash's copy wins when the game starts from the splash).
+    objects.push_back(J{{"template", "AdsManager"}, {"name", "AdsManager"}});
     scene["objects"] = objects;
     return scene;
 }
@@ -379,7 +381,9 @@ J splashScene() {
                    kSoft, MiddleCenter, false));
     child(c, fillBar("Bar", at({0.5f, 0.5f}, {0, -220}, {900, 34})));
     child(c, label("Hint", at({0.5f, 0.5f}, {0, -290}, {900, 60}), "LOADING", 36, kSoft));
-    scene["objects"] = J::array({splash, c});
+    // The first scene's ad manager lives for the whole run.
+    J ads{{"template", "AdsManager"}, {"name", "AdsManager"}};
+    scene["objects"] = J::array({splash, c, ads});
     return scene;
 }
 
