@@ -154,15 +154,19 @@ J gamePlayPanel() {
     J p = panel("GamePlay", true, "");
     // Top left: pause, settings and the camera switch. The settings open from the ride only:
     // closing them resumes the ride, which would leave a pause panel under them running.
-    auto call = [](const std::string& o) {
-        return J{{"onClick", op("GameManager", "GameManager", o)}};
+    // The arrow keys ride the bike here, so these are left out of the key focus and have
+    // shortcuts of their own.
+    auto call = [](const std::string& o, const std::string& shortcut) {
+        return J{{"onClick", op("GameManager", "GameManager", o)},
+                 {"navigable", false},
+                 {"shortcut", shortcut}};
     };
-    child(p,
-          button("Pause", at({0, 1}, {40, -36}, {130, 130}), kControl, "II", 60, call("ToPause")));
+    child(p, button("Pause", at({0, 1}, {40, -36}, {130, 130}), kControl, "II", 60,
+                    call("ToPause", "Escape P GamepadStart")));
     child(p, button("Settings", at({0, 1}, {190, -36}, {130, 130}), kControl, "\xe2\x9a\x99", 76,
-                    call("ToSetting")));
+                    call("ToSetting", "Tab GamepadBack")));
     child(p, button("Camera", at({0, 1}, {340, -36}, {130, 130}), kControl, "CAM", 38,
-                    call("ChangeCamera")));
+                    call("ChangeCamera", "G GamepadB")));
     // Top right: speed and gear, then the timer.
     J speed = image("Speedo", at({1, 1}, {-40, -36}, {300, 150}), "#141a26c8");
     child(speed, label("showSpeed", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, 14}, {-100, -40}), "0",
@@ -213,7 +217,8 @@ J pausePanel(const UiLinks& links) {
     J c = card("Card", {760, 620}, "PAUSED");
     auto place = [](int i) { return at({0.5f, 1}, {0, -170.0f - 140.0f * float(i)}, {520, 110}); };
     child(c, button("Resume", place(0), kAccent, "Resume", 46,
-                    {{"onClick", op(links.manager, "GameManager", "ToResume")}}));
+                    {{"onClick", op(links.manager, "GameManager", "ToResume")},
+                     {"shortcut", "Escape P GamepadStart GamepadB"}}));
     child(c, panelButton(links, "Restart", place(1), kBlue, "Restart", 46, links.restart));
     child(c, panelButton(links, "Menu", place(2), kSlate, "Menu", 46, "ToMenu"));
     child(p, c);
@@ -264,7 +269,7 @@ J settingsPanel(const UiLinks& links) {
     }
     child(c, quality);
     child(c, button("Close", at({0.5f, 0}, {0, 40}, {480, 110}), kAccent, "DONE", 46,
-                    {{"onClick", call("FromSetting")}}));
+                    {{"onClick", call("FromSetting")}, {"shortcut", "Escape Tab GamepadB"}}));
     child(p, c);
     return p;
 }

@@ -20,6 +20,13 @@ const Vec3 kStand{0, 0, 40};                 // where the turntable stands (its 
 J call(const std::string& operation) {
     return J{{"onClick", op(kManager, "MenuManager", operation)}};
 }
+// The gamepad's B leaves a panel the way its back button does (Escape is the back key, which
+// toggles the exit confirmation).
+J back(const std::string& operation) {
+    J f = call(operation);
+    f["shortcut"] = "GamepadB";
+    return f;
+}
 
 // ---- The 3D backdrop: the selected bike and its rider on a slowly turning stand ----
 
@@ -150,7 +157,7 @@ J mainPanel() {
 
 J backButton(const std::string& operation) {
     return button("Back", at({0, 1}, {40, -36}, {220, 110}), kSlate, "\xe2\x97\x80 BACK", 40,
-                  call(operation));
+                  back(operation));
 }
 
 J garagePanel() {
@@ -260,7 +267,7 @@ J settingsPanel() {
     }
     child(c, quality);
     child(c, button("Close", at({0.5f, 0}, {0, 40}, {480, 110}), kAccent, "DONE", 46,
-                    call("FromSetting")));
+                    back("FromSetting")));
     child(p, c);
     return p;
 }

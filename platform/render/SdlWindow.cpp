@@ -62,6 +62,34 @@ Key keyFromScancode(SDL_Scancode s) {
     }
 }
 
+// Gamepad buttons by the raw axis names the input bindings and the UI read (1 held, 0 not).
+const char* gamepadButtonName(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return "GamepadA";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "GamepadB";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "GamepadX";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "GamepadY";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "GamepadStart";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "GamepadBack";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "GamepadDpadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "GamepadDpadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "GamepadDpadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "GamepadDpadRight";
+        default:
+            return nullptr;
+    }
+}
+
 class SdlWindow : public Window {
   public:
     SdlWindow(SDL_Window* window, SDL_GLContext context, bool offscreen, bool es)
@@ -69,6 +97,9 @@ class SdlWindow : public Window {
         updateSize();
     }
     ~SdlWindow() override {
+        for (auto& [id, pad] : pads_)
+            SDL_GameControllerClose(pad);
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -165,6 +196,47 @@ class SdlWindow : public Window {
                 }
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    pads_.erase(it);
+                    input.reset();
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* name = gamepadButtonName(e.cbutton.button)) {
+                    input.setRawAxis(name, e.type == SDL_CONTROLLERBUTTONDOWN ? 1.0f : 0.0f);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                float v = float(e.caxis.value) / 32767.0f;
+                switch (e.caxis.axis) {
+                    case SDL_CONTROLLER_AXIS_LEFTX:
+                        input.setRawAxis("GamepadLeftX", v);
+                        break;
+                    case SDL_CONTROLLER_AXIS_LEFTY:
+                        input.setRawAxis("GamepadLeftY", -v);  // up is +
+                        break;
+                    case SDL_CONTROLLER_AXIS_RIGHTX:
+                        input.setRawAxis("GamepadRightX", v);
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                        input.setRawAxis("GamepadLeftTrigger", v);
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                        input.setRawAxis("GamepadRightTrigger", v);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.reset();
@@ -203,6 +275,7 @@ class SdlWindow : public Window {
     int width_ = 0, height_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
     std::map<SDL_FingerID, int> fingers_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::function<void(const void*)> hook_;
 };
 
@@ -226,6 +299,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
         Log::error(std::string("window: video could not start: ") + SDL_GetError());
         return nullptr;
     }
+    // Gamepads are optional: without the subsystem the keys and touches still work.
+    if (!o.offscreen && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::warning(std::string("window: no gamepads: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

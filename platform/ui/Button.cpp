@@ -35,6 +35,7 @@ void Button::reflect(TypeBuilder<Button>& t) {
     t.field("holdAxis", &Button::holdAxis);
     t.field("holdAxisValue", &Button::holdAxisValue).range(-1, 1);
     t.field("holdButton", &Button::holdButton);
+    t.field("shortcut", &Button::shortcut);
 }
 
 }  // namespace zk

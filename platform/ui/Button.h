@@ -20,6 +20,12 @@ class Button : public Selectable {
     std::string holdAxis;  // virtual axis set to holdAxisValue while held, 0 after
     float holdAxisValue = 1;
     std::string holdButton;  // virtual button held while the button is
+    // Keys ("Escape") and gamepad raw axes ("GamepadStart"), space-separated, that press it
+    // while a pointer could reach it; "" for none.
+    std::string shortcut;
+
+    // Hold-to-ride controls are left to the riding keys.
+    bool takesFocus() const override { return navigable && holdAxis.empty() && holdButton.empty(); }
 
     // Code listeners, called after the bound operations.
     void addClickListener(std::function<void()> f) { clickListeners_.push_back(std::move(f)); }

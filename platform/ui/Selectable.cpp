@@ -58,6 +58,7 @@ void Selectable::updateTint() {
 
 void Selectable::reflect(TypeBuilder<Selectable>& t) {
     t.field("interactable", &Selectable::interactable);
+    t.field("navigable", &Selectable::navigable);
     t.field("targetGraphic", &Selectable::targetGraphic);
     t.field("normalColor", &Selectable::normalColor);
     t.field("pressedColor", &Selectable::pressedColor);

@@ -16,6 +16,9 @@ class Graphic;
 class Selectable : public Component {
   public:
     bool interactable = true;
+    // Walked by the arrow keys and the d-pad (UiFocus); off for controls whose keys do
+    // something else.
+    bool navigable = true;
     Ref<Graphic> targetGraphic;  // unset: the Graphic on this object
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
@@ -27,6 +30,10 @@ class Selectable : public Component {
     // Clicks it as a pointer would (the script runner's "click"); false when not interactable.
     bool click();
     int pointerCount() const { return static_cast<int>(pointers_.size()); }
+    // The graphic it is tinted through and found by (targetGraphic, else its own).
+    Graphic* graphic() const { return tintedGraphic(); }
+    // Whether the keyboard and gamepad focus may rest on it.
+    virtual bool takesFocus() const { return navigable; }
 
     // --- From the UI system ---
     void pointerDown(int pointerId, Vec2 pixel);

@@ -138,6 +138,7 @@ Selectable* UiSystem::selectableAt(Vec2 pixel) const {
 
 void UiSystem::processPointers(const std::vector<Pointer>& pointers) {
     for (const Pointer& p : pointers) {
+        if (p.pressedThisFrame) focus_.clear();  // a pointer in use hides the key focus
         if (p.pressedThisFrame && !held_.count(p.id)) {
             Selectable* s = selectableAt(p.position);
             if (s && s->isInteractable()) {
@@ -177,9 +178,9 @@ void UiSystem::pollInput() {
     if (canvasAdded_) layout();
     if (!readsInput_) return;
     const auto& pointers = Input::current().pointers();
-    if (pointers.empty() && held_.empty()) return;
     layout();
-    processPointers(pointers);
+    if (!pointers.empty() || !held_.empty()) processPointers(pointers);
+    focus_.update(*this, Input::current());
 }
 
 const UiDrawList& UiSystem::buildDrawList() {
@@ -210,6 +211,15 @@ const UiDrawList& UiSystem::buildDrawList() {
         }
         for (std::uint32_t index : scratch_.indices)
             batch->indices.push_back(base + index);
+    }
+    if (focus_.focused()) {
+        if (used == drawList_.batches.size()) drawList_.batches.emplace_back();
+        UiBatch& ring = drawList_.batches[used++];
+        ring.image = &atlas_.image();
+        ring.vertices.clear();
+        ring.indices.clear();
+        ring.clip.reset();
+        focus_.drawRing(*this, ring);
     }
     drawList_.batches.resize(used);
     return drawList_;

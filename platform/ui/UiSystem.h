@@ -2,7 +2,8 @@
 // The UI service: lays every canvas out for the screen, hands pointers to the widgets under
 // them, and builds the frame's draw list. It runs in two places of the frame:
 //   pollInput (after the input system): layout, then pointer events, so a held on-screen
-//     control has set its virtual axis before the frame's updates read it;
+//     control has set its virtual axis before the frame's updates read it, then the keyboard
+//     and gamepad focus (UiFocus);
 //   render: layout again (objects may have moved), rebuild every graphic's mesh, batch them
 //     and hand the list to the submit callback (the renderer draws it over the 3D frame).
 // Everything works headless: no GL is touched here.
@@ -24,6 +25,7 @@
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiAtlas.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiTextures.h"
 
 namespace zk {
@@ -62,6 +64,10 @@ class UiSystem : public EngineSystem {
     Selectable* selectableAt(Vec2 pixel) const;
     // Graphics in drawing order (from the last layout).
     const std::vector<Graphic*>& drawOrder() const { return order_; }
+    // Widgets that take pointers, in drawing order (from the last layout).
+    const std::vector<Selectable*>& selectables() const { return selectables_; }
+    // The keyboard and gamepad focus.
+    UiFocus& focus() { return focus_; }
 
     UiAtlas& atlas() { return atlas_; }
     UiTextures& textures() { return textures_; }
@@ -88,6 +94,7 @@ class UiSystem : public EngineSystem {
     std::map<int, Ref<Selectable>> held_;
     UiAtlas atlas_;
     UiTextures textures_;
+    UiFocus focus_;
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
     UiDrawList drawList_;
     UiMesh scratch_;

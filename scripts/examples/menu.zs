@@ -62,4 +62,27 @@ expect-shown Canvas/Exit true
 press Escape
 wait-frames 1
 expect-shown Canvas/Exit false
+
+# The keys walk the main panel's buttons: the first arrow shows the focus on PLAY, Down moves
+# it to SETTINGS, Enter presses it; the settings' DONE is reached with Down from the toggles.
+press Down
+wait-frames 1
+press Down
+wait-frames 1
+press Return
+wait-frames 1
+expect-shown Canvas/Settings true
+press Down
+wait-frames 1
+press Down
+wait-frames 1
+press Down
+wait-frames 1
+press Down
+wait-frames 1
+press Down
+wait-frames 1
+press Return
+wait-frames 1
+expect-shown Canvas/Settings false
 expect-no-log "failed"

@@ -1,0 +1,60 @@
+#pragma once
+// Keyboard and gamepad focus: the arrow keys or the d-pad walk the widgets a pointer could
+// press now, Enter or the gamepad's A presses the focused one, and a ring shows which it is.
+//
+// Which widgets take part: interactable and shown, `navigable`, not a hold-to-ride control,
+// and the one a pointer at its centre would reach, so a panel laid over others (its dim
+// backdrop catches pointers) keeps the focus among its own buttons. The first arrow press
+// only shows the focus, on the widget nearest the top left; a pointer press hides it again.
+//
+// A button's `shortcut` (key names, "Escape", or gamepad raw axes, "GamepadStart") presses
+// it while it is reachable: controls left out of the walk (the in-ride buttons, whose keys
+// ride the bike) are reached that way.
+//
+// Runs in UiSystem::pollInput after the pointers, on the unscaled clock, so a paused game
+// (time scale 0.0001) is still navigable.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace zk {
+
+class Input;
+class Selectable;
+class UiSystem;
+struct UiBatch;
+
+enum class FocusMove { None, Up, Down, Left, Right };
+
+class UiFocus {
+  public:
+    // Reads this frame's navigation keys and buttons and acts on them.
+    void update(UiSystem& ui, const Input& input);
+    // The steps, for tests: walk one way, press the focused widget.
+    void move(UiSystem& ui, FocusMove direction);
+    bool press(UiSystem& ui);
+    void clear();
+
+    // The focused widget while the focus is shown, else nullptr.
+    Selectable* focused() const;
+    // The widgets the focus can walk now, in drawing order.
+    std::vector<Selectable*> candidates(const UiSystem& ui) const;
+
+    // Adds the ring around the focused widget to a batch drawn with the atlas.
+    void drawRing(const UiSystem& ui, UiBatch& batch) const;
+    Color ringColor{1.0f, 0.78f, 0.23f, 1};
+    float ringWidth = 5;  // pixels
+
+  private:
+    bool edge(const Input& input, const std::string& rawAxis);
+    void runShortcuts(UiSystem& ui, const Input& input);
+
+    Ref<Selectable> focused_;
+    std::map<std::string, float> lastRaw_;
+    std::map<std::string, bool> frameEdges_;
+};
+
+}  // namespace zk
