@@ -245,6 +245,8 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
     t.operation("ToMenu", &GameManager::ToMenu);
     t.operation("ToReward", &GameManager::ToReward);
     t.operation("ToRewardClose", &GameManager::ToRewardClose);
+    t.operation("ShowRewardedVideoCoins", &GameManager::ShowRewardedVideoCoins);
+    t.operation("ShowAds", &GameManager::ShowAds);
     t.operation("ChangeCamera", &GameManager::ChangeCamera);
 }
 

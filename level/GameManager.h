@@ -135,6 +135,8 @@ class GameManager : public Component {
     void ToMenu();
     void ToReward();  // opens the double-coins offer
     void ToRewardClose();
+    void ShowRewardedVideoCoins();  // a rewarded video of kind 1
+    void ShowAds();                 // an interstitial
     // Swaps the follow camera and the current bike's front camera.
     void ChangeCamera();
     // The loading routine for `SceneName`, filling this level's `fillbar`; the caller starts it.

@@ -6,6 +6,7 @@
 // level sets time back to full speed and replaces the scene through the loading routine.
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "level/GameManager.h"
 #include "level/Timer.h"
 #include "platform/audio/AudioSource.h"
@@ -21,6 +22,23 @@ namespace {
 constexpr float kPausedTimeScale = 0.0001f;
 constexpr const char* kOffroadScene = "ZUV_bicycle_FullSuspension";
 constexpr const char* kStuntScene = "Stunt Mode";
+
+template <class F>
+void withAds(F&& f) {
+    if (AdsManager* ads = AdsManager::Instance()) f(*ads);
+}
+// The medium rectangle a pause or a completion may have put up.
+void hideRectangle() {
+    withAds([](AdsManager& a) {
+        if (a.rectanglebanner) a.rectanglebanner->hide();
+    });
+}
+void pauseAds() {
+    withAds([](AdsManager& a) {
+        a.showsmartBanner();
+        a.ShowInterstitail();
+    });
+}
 }  // namespace
 
 void GameManager::ToPause() {
@@ -30,6 +48,7 @@ void GameManager::ToPause() {
         pausePanel->setActive(true);
         music->mute = true;
         timer().timerIsRunning = false;
+        pauseAds();
     });
 }
 
@@ -40,6 +59,7 @@ void GameManager::ToResume() {
         pausePanel->setActive(false);
         music->mute = false;
         timer().timerIsRunning = true;
+        hideRectangle();
     });
 }
 
@@ -50,6 +70,7 @@ void GameManager::ToSetting() {
         click();
         settingPanel->setActive(true);
         music->mute = true;
+        withAds([](AdsManager& a) { a.showsmartBanner(); });
     });
 }
 
@@ -62,6 +83,7 @@ void GameManager::FromSetting() {
         settingPanel->setActive(false);
         music->mute = false;
         ControlOnStart();
+        hideRectangle();
     });
 }
 
@@ -84,6 +106,7 @@ void GameManager::restartSteps() {
     loadingPanel->setActive(true);
     failed = false;
     startRoutine(LoadingScene(engine().activeSceneName()));
+    hideRectangle();
 }
 
 // The last level of the mode is not raised, so "next" there plays it again.
@@ -102,6 +125,7 @@ void GameManager::nextSteps(std::string_view levelKey, const char* scene) {
     completePanel->setActive(false);
     loadingPanel->setActive(true);
     startRoutine(LoadingScene(scene));
+    hideRectangle();
 }
 
 // No loading panel: the level stays on screen until the menu has loaded.
@@ -111,6 +135,7 @@ void GameManager::ToMenu() {
         click();
         failed = false;
         startRoutine(LoadingScene("Menu"));
+        hideRectangle();
     });
 }
 
@@ -128,6 +153,17 @@ void GameManager::ToRewardClose() {
         rewardPanel->setActive(false);
         completePanel->setActive(true);
     });
+}
+
+// A granted reward comes back through the reward dispatch as CoinsGiven, which pays the
+// level's coins again and closes the offer.
+void GameManager::ShowRewardedVideoCoins() {
+    guarded("ShowRewardedVideoCoins",
+            [&] { withAds([](AdsManager& a) { a.ShowRewardBasedVideo(1); }); });
+}
+
+void GameManager::ShowAds() {
+    withAds([](AdsManager& a) { a.ShowInterstitail(); });
 }
 
 Routine GameManager::LoadingScene(std::string SceneName) {

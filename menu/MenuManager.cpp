@@ -1,5 +1,8 @@
 #include "menu/MenuManager.h"
 
+#include "ads/AdsManager.h"
+#include "ads/RewardDispatch.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
@@ -22,6 +25,7 @@ MenuManager* MenuManager::instance = nullptr;
 // in force at once: the settings panel shows the stored level, which must be the one drawn.
 void MenuManager::onCreated() {
     instance = this;
+    RewardDispatch::Register(RewardSide::Menu, *this);
     detectQuality(Device::current().systemMemorySize());
     applyStoredQuality();
 }
@@ -43,6 +47,11 @@ void MenuManager::onStarted() {
     if (!ProgressStore::HasKey(firstRider)) ProgressStore::WriteInt(firstRider, 1);
     // Once free ride is open the lock picture goes, until the next start of the menu.
     if (ProgressStore::ReadInt(keys::UnlockLevels) >= 4) lockFreeMode->setActive(false);
+    if (AdsManager* ads = AdsManager::Instance()) ads->showBanner();
+}
+
+void MenuManager::onDestroyed() {
+    RewardDispatch::Clear(*this);
 }
 
 // The back key toggles the exit confirmation over whatever is shown, the loading screen too.

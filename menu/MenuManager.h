@@ -103,6 +103,7 @@ class MenuManager : public Component {
     void onCreated() override;
     void onStarted() override;
     void onUpdate() override;
+    void onDestroyed() override;
     // The loading routine for `SceneName`, filling this menu's `fillbar`; the caller starts it.
     Routine LoadingScene(std::string SceneName);
 

@@ -367,8 +367,9 @@ J menuScene() {
     child(manager, music);
     objects.insert(objects.begin() + 1, manager);
     objects.push_back(canvas());
-    // The ad manager (the splash's copy wins when the game starts from the splash).
-    objects.push_back(J{{"template", "AdsManager"}, {"name", "AdsManager"}});
+    // The ad manager (the splash's copy wins when the game starts from the splash), first, so
+    // that it has its banners when the menu's set-up shows one.
+    objects.insert(objects.begin(), J{{"template", "AdsManager"}, {"name", "AdsManager"}});
     scene["objects"] = objects;
     return scene;
 }

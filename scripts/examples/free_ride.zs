@@ -36,10 +36,13 @@ expect-field GameManager Timer timerIsRunning true
 expect-shown Canvas/GamePlay/Right false
 expect-shown Canvas/GamePlay/Left false
 
-# Pause stops the timer; resume runs it on.
+# Pause stops the timer and brings an interstitial; resume runs the timer on.
 click Canvas/GamePlay/Pause
 expect-shown Canvas/Pause true
 expect-field GameManager Timer timerIsRunning false
+wait-frames 1
+ad complete
+wait-frames 1
 click Canvas/Pause/Card/Resume
 expect-shown Canvas/Pause false
 expect-field GameManager Timer timerIsRunning true

@@ -12,11 +12,15 @@ expect-store Bikes 0
 expect-shown Stand/Turntable/Bikes/Trail/rigid_bike true
 expect-shown Stand/Turntable/Bikes/Hardtail/rigid_bike false
 
-# Garage, then the mode choice; free ride is locked with one career level open.
+# Garage, then the mode choice; free ride is locked with one career level open. The first
+# garage visit of the installation brings an interstitial (the viewer watches it to the end).
 click Canvas/Main/Column/Play
 expect-shown Canvas/Garage true
 expect-shown Canvas/Main false
 expect-store FirstAds 1
+wait-frames 1
+ad complete
+wait-frames 1
 expect-shown Canvas/Garage/Drive true
 click Canvas/Garage/Drive
 expect-shown Canvas/ModeChoice true

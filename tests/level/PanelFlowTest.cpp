@@ -1,6 +1,8 @@
 // The level's ways out: restart keeps the scene and its mode, next raises the level except on
 // the last one, the menu leaves without a loading panel; the double-coins offer's panels.
 #include "LevelFixture.h"
+#include "ads/AdsManager.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/ui/Image.h"
 
 namespace zk::test {
@@ -110,6 +112,44 @@ TEST_F(PanelFlowTest, TheDoubleCoinsOfferSwapsWithTheCompletionPanel) {
     EXPECT_FALSE(shown("UI/Reward"));
     EXPECT_TRUE(shown("UI/Complete"));
     EXPECT_EQ(comp<AudioSource>("Sound").playOnceCount(), clicks + 2);
+}
+
+// Pause brings the rectangle and an interstitial, the settings the rectangle alone; resuming,
+// closing the settings and every way out hide the rectangle again.
+TEST_F(PanelFlowTest, PauseAndSettingsShowTheirAdsAndTheWayBackHidesTheRectangle) {
+    registerAdsTypes();
+    ads::LocalAdNetwork* net = ads::LocalAdNetwork::install(*engine, {});
+    Json ads = levelObject(
+        "AdsManager",
+        {{"components", Json::array({component("AdsManager", {{"secondaryGameId", "7654321"}})})}});
+    scene["objects"].insert(scene["objects"].begin(), ads);
+    engine->registerScene("ZUV_bicycle_FullSuspension", scene);
+    set(keys::Mode, 1);
+    set(keys::Levels, 1);
+    loadAs("ZUV_bicycle_FullSuspension");
+    engine->runFrames(60);
+    AdsManager* manager_ads = AdsManager::Instance();
+    ASSERT_NE(manager_ads, nullptr);
+
+    manager->ToPause();
+    EXPECT_TRUE(manager_ads->rectanglebanner->isShown());
+    EXPECT_EQ(net->fullScreensShown(), 1);
+    net->endFullScreen(ads::AdEnd::Complete);
+    engine->runFrames(2);
+    manager->ToResume();
+    EXPECT_FALSE(manager_ads->rectanglebanner->isShown());
+
+    manager->ToSetting();
+    EXPECT_TRUE(manager_ads->rectanglebanner->isShown());
+    EXPECT_EQ(net->fullScreensShown(), 1) << "no interstitial with the settings";
+    manager->FromSetting();
+    EXPECT_FALSE(manager_ads->rectanglebanner->isShown());
+
+    manager->ToPause();
+    net->endFullScreen(ads::AdEnd::Complete);
+    engine->runFrames(2);
+    manager->ToRestart();
+    EXPECT_FALSE(manager_ads->rectanglebanner->isShown());
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "menu/MenuManager.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CoreTypes.h"
@@ -136,6 +138,7 @@ class MenuTest : public ::testing::Test {
         registerUiTypes();
         registerAudioTypes();
         registerMenuTypes();
+        registerAdsTypes();
         Log::setEcho(false);
         Log::clearRecent();
         ProgressStore::install(nullptr);
@@ -178,11 +181,28 @@ class MenuTest : public ::testing::Test {
         return *at(path).getComponent<T>();
     }
     int clicks() { return comp<AudioSource>("Sound").playOnceCount(); }
+    // The local ad network and an ad manager in the menu, with its ads loaded.
+    void loadWithAds() {
+        net = ads::LocalAdNetwork::install(*engine, {});
+        // First, as in the game's menu, so its banners exist when the menu starts.
+        Json manager = menuObject(
+            "AdsManager",
+            {{"components",
+              Json::array({menuComponent("AdsManager", {{"secondaryGameId", "7654321"}})})}});
+        scene["objects"].insert(scene["objects"].begin(), manager);
+        engine->registerScene("Menu", scene);
+        load();
+        engine->runFrames(60);
+        ads = AdsManager::Instance();
+        ASSERT_NE(ads, nullptr);
+    }
 
     Json scene = menuScene();
     std::unique_ptr<Engine> engine;
     MenuManager* menu = nullptr;
     SilentDeviceBackend* memory = nullptr;
+    ads::LocalAdNetwork* net = nullptr;
+    AdsManager* ads = nullptr;
 };
 
 }  // namespace zk::test

@@ -158,14 +158,47 @@ TEST_F(MenuTest, TheBackKeyTogglesTheExitConfirmationWithoutAClick) {
 
 // Only the first garage visit of an installation asks for an interstitial, also across
 // restarts of the app (the store outlives the menu).
-TEST_F(MenuTest, TheFirstGarageVisitIsMarkedOncePerInstallation) {
-    load();
-    EXPECT_FALSE(ProgressStore::HasKey(keys::FirstAds));
+TEST_F(MenuTest, TheFirstGarageVisitOfAnInstallationBringsTheOneInterstitial) {
+    loadWithAds();
+    EXPECT_TRUE(ads->bannerView->isShown()) << "the menu starts with the standard banner";
     menu->ToPlay();
     EXPECT_EQ(get(keys::FirstAds), 1);
+    EXPECT_EQ(net->fullScreensShown(), 1);
+    net->endFullScreen(ads::AdEnd::Complete);
+    engine->runFrames(60);
     menu->FromPlay();
     menu->ToPlay();
-    EXPECT_EQ(get(keys::FirstAds), 1);
+    EXPECT_EQ(net->fullScreensShown(), 1);
+
+    // The app starts again on the same store.
+    scene = menuScene();
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    engine->addSystem(std::make_shared<InputSystem>());
+    loadWithAds();
+    menu->ToPlay();
+    EXPECT_EQ(net->fullScreensShown(), 0);
+}
+
+// The exit and settings overlays swap the standard banner for the rectangle and back; the
+// back key leaves the banners alone.
+TEST_F(MenuTest, TheOverlaysSwapTheBannersAndTheBackKeyDoesNot) {
+    loadWithAds();
+    for (auto [open, close] : {std::pair{&MenuManager::ToExit, &MenuManager::FromExit},
+                               std::pair{&MenuManager::ToSetting, &MenuManager::FromSetting}}) {
+        (menu->*open)();
+        EXPECT_FALSE(ads->bannerView->isShown());
+        EXPECT_TRUE(ads->rectanglebanner->isShown());
+        (menu->*close)();
+        EXPECT_TRUE(ads->bannerView->isShown());
+        EXPECT_FALSE(ads->rectanglebanner->isShown());
+    }
+    Input::current().setKey(Key::Escape, true);
+    engine->frame(1.0 / 60.0);
+    Input::current().setKey(Key::Escape, false);
+    EXPECT_TRUE(shown("UI/Exit"));
+    EXPECT_TRUE(ads->bannerView->isShown());
+    EXPECT_FALSE(ads->rectanglebanner->isShown());
 }
 
 }  // namespace
