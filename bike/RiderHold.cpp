@@ -19,6 +19,9 @@ void RiderHold::onPhysicsStep() {
     if (across <= hold) return;
     Log::debug("the rider was thrown off by a blow of " + std::to_string(across) + " m/s");
     bike->crash();
+    // A thrown rider is a crash like any other: the revive offer or the failure follows now,
+    // whether or not the bike then topples into a crash attitude.
+    bike->crashRules();
 }
 
 void RiderHold::reflect(TypeBuilder<RiderHold>& t) {

@@ -3,8 +3,8 @@
 // legs, and the bike's low centre of mass stands for the balance he keeps over it. A blow the
 // tyres do not take (the front of the bike against a wall, the frame striking the ground) comes
 // through his arms instead, and a hard one throws him off: the bike crashes at once, its centre of
-// mass goes up to where a riderless bike has it (`CoMWhenCrahsed`) and it topples; bicycle_code's
-// crash test runs the crash outcome once the bike lies in a crash attitude.
+// mass goes up to where a riderless bike has it (`CoMWhenCrahsed`) and it topples. The crash
+// takes the same outcome rules as one the crash test finds (revive offer, failure), at once.
 //
 // The blow is the change of speed that the last step's contacts gave the body, across its own up
 // axis (along that axis the legs take it). Riding into a wall at 22 km/h is a blow of about

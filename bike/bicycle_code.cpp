@@ -6,6 +6,7 @@
 #include "bike/pedalControls.h"
 #include "level/GameManager.h"
 #include "platform/audio/AudioSource.h"
+#include "ui/QueueSpritesAnimator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics3d/RigidBody.h"
@@ -164,6 +165,7 @@ void bicycle_code::onPhysicsStep() {
     // 16.
     if (crashed) {
         rear.motorTorque = 0;
+        crashedRule();
         if (crashedStep) crashedStep();
     }
 }
@@ -288,6 +290,7 @@ void bicycle_code::crashTest() {
     if (!crashed)
         Log::debug("bike crashed at roll " + std::to_string(r) + ", pitch " + std::to_string(p));
     crash();
+    crashRules();
     if (crashOutcome) crashOutcome();
 }
 
@@ -345,6 +348,15 @@ void bicycle_code::reflect(TypeBuilder<bicycle_code>& t) {
     t.field("manager", &bicycle_code::manager);
     t.field("camera", &bicycle_code::camera);
     t.field("flip", &bicycle_code::flip);
+    t.field("dead", &bicycle_code::dead);
+    t.field("ran", &bicycle_code::ran);
+    t.field("randamValue", &bicycle_code::randamValue);
+    t.field("longtrailEnter", &bicycle_code::longtrailEnter);
+    t.field("longtrailExit", &bicycle_code::longtrailExit);
+    t.field("startingPoint", &bicycle_code::startingPoint);
+    t.field("coinsanim", &bicycle_code::coinsanim);
+    t.operation("RveiveCancel", &bicycle_code::RveiveCancel);
+    t.operation("Respawn", &bicycle_code::Respawn);
 }
 
 }  // namespace zk

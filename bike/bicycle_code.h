@@ -8,7 +8,8 @@
 // Euler x angle, both in degrees in [0, 360).
 //
 // bicycle_code.cpp: set-up and the physics step. bicycle_code_wheels.cpp: the wheel visuals
-// and the suspension restorations.
+// and the suspension restorations. bicycle_code_triggers.cpp: the track's trigger volumes and
+// the bonus pop-up. bicycle_code_outcome.cpp: what a crash, the finish and a dead zone lead to.
 #include <functional>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/WheelCollider.h"
 #include "platform/ui/Text.h"
@@ -27,6 +29,7 @@ class AudioSource;
 class GameManager;
 class RigidBody;
 class pedalControls;
+class QueueSpritesAnimator;
 
 class bicycle_code : public Component {
   public:
@@ -90,12 +93,44 @@ class bicycle_code : public Component {
     // The speedometer label; may be left empty.
     Ref<Text> showSpeed;
 
+    // --- Track triggers and scoring (bicycle_code_triggers.cpp) ---
+    bool dead = false;         // a dead zone was entered
+    int ran = 0;               // the last checkpoint bonus drawn: 0 "GOOD", 1 "NICE", 2 "EXCELLENT"
+    bool randamValue = false;  // a checkpoint bonus pop-up is showing
+    bool longtrailEnter = false;
+    bool longtrailExit = false;
+    bool startingPoint = false;
+    Ref<QueueSpritesAnimator> coinsanim;  // the coin burst to the counter; may be left empty
+
+    // The engine reports the body entering a volume: the tag decides what the track does.
+    void onTriggerEnter(SceneObject& other) override;
+    // The bonus pop-up: hides both bonus texts one game second after it starts.
+    Routine TextOf();
+
+    // --- End of the run (bicycle_code_outcome.cpp) ---
+    // The finish: two seconds on, the level is completed.
+    Routine GameComplete();
+    // A crash after a checkpoint: the revive offer shows 1.5 s after the crash.
+    Routine GameRevive();
+    // A crash that fails the level: the manager's failure routine 1.5 s after it.
+    Routine GameFailed();
+    // A dead zone: the bike stops and the manager's failure routine runs 0.5 s after entry.
+    Routine GameFailedStunt();
+    // The revive offer expired (a delayed call 8 s after the crash; a respawn cancels it).
+    void RveiveCancel();
+    // The bike goes back to the last checkpoint, as the restart control has it.
+    void Respawn() { respawn(); }
+    // The outcome rules of a crash, run in every step the bike lies in a crash attitude and once
+    // at a crash from a blow: the revive offer, the failure, or nothing.
+    void crashRules();
+    // Every step while crashed: after a granted revive the next crash fails the level.
+    void crashedRule();
+
     // --- Seams for the parts of the game that plug into the step. Each default is what a bare
     // bike needs. ---
-    // Runs in every step in which the bike is in a crash attitude, after `crashed` is set: the
-    // revive offer or the level's failure.
+    // Runs in every step in which the bike is in a crash attitude, after the crash rules.
     std::function<void()> crashOutcome;
-    // Runs in every step while crashed, after the rear drive is cut.
+    // Runs in every step while crashed, after the rear drive is cut and the crashed rule.
     std::function<void()> crashedStep;
     // The gear was toggled: the level's gear label shows "R" in red or "F" in green.
     std::function<void(bool reverse)> gearChanged;
@@ -116,14 +151,19 @@ class bicycle_code : public Component {
     float roll() const;
     float pitch() const;
     // The bike crashes as its crash test has it (low drag, `crashed`, the marker at
-    // `CoMWhenCrahsed`, applied), without the outcome: the crash test runs that once the bike
-    // lies in a crash attitude. For what throws the rider off other than the bike's angles.
+    // `CoMWhenCrahsed`, applied), without the outcome rules. For what throws the rider off other
+    // than the bike's angles; such a crash then runs crashRules() itself.
     void crash();
     // A stunt is running (`linkToStunt`'s `stuntIsOn`): no crash test, no coasting reset of the
     // weight, no rider thrown off.
     bool stunt() const;
 
   private:
+    SceneObject& joy(int i) const;
+    void showJoy(int i, const std::string& text);
+    void cameraTo(float distance, float height, const bool* fallow);
+    void stuntRamp(SceneObject& volume, const std::string& tag);
+    void startStunt(const std::string& tag);
     void setMarker(Vec3 local) { CoM->setLocalPosition(local); }
     Vec3 marker() const { return CoM->localPosition(); }
     void applyMarker();

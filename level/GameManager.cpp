@@ -204,6 +204,8 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
     t.field("checkPoints", &GameManager::checkPoints);
     t.field("total", &GameManager::total);
     t.field("doubleCoinsButton", &GameManager::doubleCoinsButton);
+    t.field("rideTime", &GameManager::rideTime);
+    t.field("bestTime", &GameManager::bestTime);
     t.field("race", &GameManager::race);
     t.field("brake", &GameManager::brake);
     t.field("right", &GameManager::right);
@@ -248,6 +250,14 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
     t.operation("ShowRewardedVideoCoins", &GameManager::ShowRewardedVideoCoins);
     t.operation("ShowAds", &GameManager::ShowAds);
     t.operation("ChangeCamera", &GameManager::ChangeCamera);
+    t.operation("GameCompleted", &GameManager::GameCompleted);
+    t.operation("Completed", &GameManager::Completed);
+    t.operation("CompletedStunt", &GameManager::CompletedStunt);
+    t.operation("CoinsGiven", &GameManager::CoinsGiven);
+    t.operation("GameFailed", &GameManager::GameFailed);
+    t.operation("GameFailed2", &GameManager::GameFailed2);
+    t.operation("ShowRewardedVideoRevive", &GameManager::ShowRewardedVideoRevive);
+    t.operation("GameRevive", &GameManager::GameRevive);
 }
 
 }  // namespace zk

@@ -13,10 +13,12 @@
 #include "level/BiCycle.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
 
 namespace zk {
 
 class AudioSource;
+class bicycle_code;
 class Image;
 class Text;
 class Timer;
@@ -81,6 +83,9 @@ class GameManager : public Component {
     Ref<Text> checkPoints;
     Ref<Text> total;
     Ref<SceneObject> doubleCoinsButton;
+    // The completion panel's riding time of this run and the level's best, "m:ss.t".
+    Ref<Text> rideTime;
+    Ref<Text> bestTime;
 
     // On-screen controls and the markers whose world positions place them, per steering
     // scheme: all four buttons for arrows, only race and brake for tilt.
@@ -142,6 +147,30 @@ class GameManager : public Component {
     // The loading routine for `SceneName`, filling this level's `fillbar`; the caller starts it.
     Routine LoadingScene(std::string SceneName);
 
+    // --- Completion and failure (GameManager_outcome.cpp) ---
+    // The level is finished: unlock, stars, the payout and the completion panel.
+    void GameCompleted();
+    // Star rating of the career / stunt level being played; keeps the best rating.
+    void Completed();
+    void CompletedStunt();
+    // The double-coins reward was earned: the level's payout is paid once more.
+    void CoinsGiven();
+    // The revive was refused (or its offer expired): the failure routine runs.
+    void GameFailed();
+    void GameFailed2();
+    // The failure routine: the failure panel, its report and ads.
+    Routine Failed();
+    // The revive panel's watch button: a rewarded video of reward kind 0.
+    void ShowRewardedVideoRevive();
+    // The revive was earned: the ride goes on from the last checkpoint.
+    void GameRevive();
+    // Stars for a riding time `seconds` on level n: 3, 2 or 1.
+    static int starsFor(int n, float seconds);
+    // "m:ss.t" of a time in tenths of a second.
+    static std::string tenthsText(int tenths);
+    // The level's stopwatch, on this object.
+    Timer& timer();
+
     static void reflect(TypeBuilder<GameManager>& t);
 
   private:
@@ -150,9 +179,11 @@ class GameManager : public Component {
     void showHandlebar();
     void placeBike(SceneObject& placement);
     void click();
-    Timer& timer();
     void restartSteps();
     void nextSteps(std::string_view levelKey, const char* scene);
+    void rate(std::string_view starsKey, std::string_view bestKey, int n);
+    bicycle_code* currentCycle();
+    bool coinsDoubled_ = false;
     // Runs an operation's steps; a failing step is logged with the operation's name and the
     // steps after it are skipped.
     void guarded(const char* operation, const std::function<void()>& steps);

@@ -38,6 +38,9 @@ inline constexpr std::string_view Sound = "Sound";
 inline constexpr std::string_view Quality = "Quality";
 inline constexpr std::string_view Memory = "Memory";
 inline constexpr std::string_view FirstAds = "FirstAds";
+// Our own: the best riding time of a finished level, in tenths of a second.
+inline constexpr std::string_view BestTime = "BestTime";            // prefix, + level number
+inline constexpr std::string_view BestTimeStunt = "BestTimeStunt";  // prefix, + level number
 
 }  // namespace keys
 
@@ -58,7 +61,7 @@ struct KeyInfo {
 };
 
 // clang-format off
-inline constexpr std::array<KeyInfo, 24> allKeys{{
+inline constexpr std::array<KeyInfo, 26> allKeys{{
     {keys::Mode, false, 0, FirstRun::Missing, "3D mode to set up: 0 free ride, 1 career, 2 stunt"},
     {keys::Levels, false, 0, FirstRun::Missing, "career level being played, from 1"},
     {keys::LevelsStunt, false, 0, FirstRun::Missing, "stunt level being played, from 1"},
@@ -83,6 +86,8 @@ inline constexpr std::array<KeyInfo, 24> allKeys{{
     {keys::Quality, false, 0, FirstRun::FromDevice, "graphics quality: 0 low, 2 medium, 4 high; from memory size until Memory is 1"},
     {keys::Memory, false, 0, FirstRun::Missing, "1 once the player picked a quality level"},
     {keys::FirstAds, false, 0, FirstRun::Missing, "1 once the first garage visit's interstitial was requested"},
+    {keys::BestTime, true, 0, FirstRun::Missing, "best riding time of career level n in tenths of a second; 0 never completed"},
+    {keys::BestTimeStunt, true, 0, FirstRun::Missing, "best riding time of stunt level n in tenths of a second; 0 never completed"},
 }};
 // clang-format on
 

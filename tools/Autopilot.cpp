@@ -5,7 +5,11 @@
 #include <cstdio>
 
 #include "bike/bicycle_code.h"
+#include "level/GameManager.h"
+#include "level/Timer.h"
 #include "platform/input/Input.h"
+#include "progress/ProgressKeys.h"
+#include "progress/ProgressStore.h"
 
 namespace zk {
 
@@ -19,37 +23,57 @@ float flatDistance(Vec3 a, Vec3 b) {
 }  // namespace
 
 std::shared_ptr<Autopilot> Autopilot::attach(Engine& engine, Options options, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return std::shared_ptr<Autopilot>();
-    };
-    SceneObject* bikeObject = engine.find("rigid_bike");
-    bicycle_code* bike = bikeObject ? bikeObject->getComponent<bicycle_code>() : nullptr;
-    if (!bike)
-        return fail("autopilot: no 'rigid_bike' with a bicycle_code in scene '" +
-                    engine.activeSceneName() + "'");
-    SceneObject* route = engine.find("Route");
-    if (!route || route->children().empty())
-        return fail("autopilot: no 'Route' with waypoints in scene '" + engine.activeSceneName() +
-                    "'");
-    std::vector<Ref<SceneObject>> points;
-    for (SceneObject* p : route->children())
-        points.emplace_back(p);
-    std::shared_ptr<Autopilot> pilot(new Autopilot(engine, *bike, std::move(points), options));
+    std::shared_ptr<Autopilot> pilot(new Autopilot(engine, options));
+    // A level shows its bike and route when its set-up says so; elsewhere both must be there.
+    GameManager* m = GameManager::Instance;
+    pilot->level_ = m && m->object().alive();
+    if (!pilot->level_ && !pilot->bind()) {
+        if (error) {
+            bool bike = engine.find("rigid_bike") != nullptr;
+            *error = std::string(bike ? "autopilot: no 'Route' with waypoints"
+                                      : "autopilot: no 'rigid_bike' with a bicycle_code") +
+                     " in scene '" + engine.activeSceneName() + "'";
+        }
+        return nullptr;
+    }
     engine.addSystem(pilot);
     return pilot;
 }
 
-Autopilot::Autopilot(Engine& engine, bicycle_code& bike, std::vector<Ref<SceneObject>> route,
-                     Options options)
-    : engine_(engine), bike_(&bike), route_(std::move(route)), options_(options) {
+Autopilot::Autopilot(Engine& engine, Options options) : engine_(engine), options_(options) {
     start_ = engine.frameTime().gameTime;
-    last_ = bike.object().position();
+    startCash_ = ProgressStore::ReadInt(keys::Cash);
+}
+
+// A ramp's trigger goes once its stunt has started.
+int Autopilot::stuntsFired() const {
+    int fired = 0;
+    for (const Ref<SceneObject>& r : ramps_)
+        fired += r.valid() ? 0 : 1;
+    return fired;
+}
+
+bool Autopilot::bind() {
+    SceneObject* bikeObject = engine_.find("rigid_bike");
+    bicycle_code* bike = bikeObject ? bikeObject->getComponent<bicycle_code>() : nullptr;
+    SceneObject* route = engine_.find("Route");
+    if (!bike || !route || route->children().empty()) return false;
+    bike_ = bike;
+    for (SceneObject* p : route->children())
+        route_.emplace_back(p);
+    for (const char* tag : {"BackFlip", "FrontFlip", "RightFlip"})
+        for (SceneObject* t : engine_.findAllWithTag(tag))
+            ramps_.emplace_back(t);
+    last_ = bike->object().position();
     result_.waypointCount = static_cast<int>(route_.size());
+    result_.stuntRamps = static_cast<int>(ramps_.size());
+    result_.level = level_;
+    return true;
 }
 
 // Slower before a sharp turn: the heading change over the next stretch of route sets the speed.
-float Autopilot::desiredSpeed(std::size_t from) const {
+// On the run-up of a stunt ramp the bike wants the ramp's speed, whatever the turns.
+float Autopilot::desiredSpeed(std::size_t from, Vec3 pos) const {
     float turn = 0;
     for (std::size_t i = from; i + 2 < route_.size() && i < from + 3; ++i) {
         Vec2 a = flat(route_[i + 1]->position()) - flat(route_[i]->position());
@@ -59,11 +83,29 @@ float Autopilot::desiredSpeed(std::size_t from) const {
         turn = std::max(turn, angle);
     }
     float t = clampf(turn / 30.0f, 0, 1);
-    return options_.cruiseKmh + (options_.cornerKmh - options_.cruiseKmh) * t;
+    float want = options_.cruiseKmh + (options_.cornerKmh - options_.cruiseKmh) * t;
+    const bicycle_code& bike = *bike_;
+    for (const Ref<SceneObject>& r : ramps_) {
+        SceneObject* ramp = r.get();
+        if (!ramp || !ramp->activeInHierarchy()) continue;
+        Vec3 ahead = bike.object().inverseTransformDirection(ramp->position() - pos);
+        if (ahead.z > -1 && flatDistance(ramp->position(), pos) < options_.runUp)
+            want = std::max(want, options_.stuntKmh);
+    }
+    return want;
 }
 
 void Autopilot::pollInput() {
     if (finished_) return;
+    result_.seconds = engine_.frameTime().gameTime - start_;
+    if (level_ && levelOutcome()) return;
+    if (!bike_.valid() && route_.empty() && !bind()) {
+        if (result_.seconds > options_.timeLimit) {
+            result_.timedOut = true;
+            finish();
+        }
+        return;
+    }
     bicycle_code* bike = bike_.get();
     if (!bike) {
         finish();
@@ -71,14 +113,25 @@ void Autopilot::pollInput() {
     }
     SceneObject& body = bike->object();
     Vec3 pos = body.position();
-    result_.seconds = engine_.frameTime().gameTime - start_;
     result_.metres += flatDistance(pos, last_);
     last_ = pos;
     result_.topSpeedKmh = std::max(result_.topSpeedKmh, bike->bikeSpeed);
+    result_.stuntsStarted = stuntsFired();
 
-    if (bike->crashed) {
-        result_.crashed = true;
+    if (result_.seconds > options_.timeLimit) {
+        result_.timedOut = true;
         finish();
+        return;
+    }
+    // A level decides what a crash or the finish leads to; the pilot lets go and waits.
+    if (bike->crashed || bike->completed) {
+        result_.crashed = result_.crashed || bike->crashed;
+        if (!level_) {
+            finish();
+            return;
+        }
+        VirtualInput::setAxis("Vertical", 0);
+        VirtualInput::setAxis("Horizontal", 0);
         return;
     }
     // Passed: close enough, or already behind the bike.
@@ -92,13 +145,12 @@ void Autopilot::pollInput() {
     }
     if (next_ >= route_.size()) {
         result_.reachedEnd = true;
-        finish();
-        return;
-    }
-    if (result_.seconds > options_.timeLimit) {
-        result_.timedOut = true;
-        finish();
-        return;
+        // A level's finish line lies before the route's end and stops the bike itself.
+        if (!level_) {
+            finish();
+            return;
+        }
+        next_ = route_.size() - 1;
     }
 
     // Pure pursuit: the first point of the route at least lookAhead metres away.
@@ -117,7 +169,7 @@ void Autopilot::pollInput() {
     float limit = std::max(bike->tempMaxWheelAngle, 1.0f);
     VirtualInput::setAxis("Horizontal", clampf(steer / limit, -1, 1));
 
-    float want = desiredSpeed(next_ > 0 ? next_ - 1 : 0);
+    float want = desiredSpeed(next_ > 0 ? next_ - 1 : 0, pos);
     float speed = bike->bikeSpeed;
     float throttle = speed < want ? 1.0f : (speed > want + 5 ? -0.3f : 0.0f);
     VirtualInput::setAxis("Vertical", throttle);
@@ -129,8 +181,47 @@ void Autopilot::finish() {
     VirtualInput::setAxis("Horizontal", 0);
 }
 
+// The level's panels say how it ended; the times are the level timer's.
+bool Autopilot::levelOutcome() {
+    GameManager* m = GameManager::Instance;
+    if (!m) {
+        finish();
+        return true;
+    }
+    bool complete = m->completePanel->activeSelf();
+    bool failed = m->failedPanel->activeSelf();
+    if (!complete && !failed) return false;
+    result_.outcome = complete ? LevelOutcome::Complete : LevelOutcome::Failed;
+    result_.levelSeconds = m->timer().timeRemaining;
+    result_.stars = complete ? (m->star1->activeSelf() ? 1 : 0) + (m->star2->activeSelf() ? 1 : 0) +
+                                   (m->star3->activeSelf() ? 1 : 0)
+                             : 0;
+    result_.coins = ProgressStore::ReadInt(keys::Cash) - startCash_;
+    if (bicycle_code* bike = bike_.get()) {
+        result_.deadZone = bike->dead;
+        result_.crashed = result_.crashed || bike->crashed;
+    }
+    result_.stuntsStarted = stuntsFired();
+    finish();
+    return true;
+}
+
 std::string Autopilot::summary() const {
     char line[256];
+    if (result_.level) {
+        if (result_.outcome == LevelOutcome::Complete) {
+            std::snprintf(line, sizeof line, "autopilot: level complete in %.1f s, %d star%s, %d coins",
+                          result_.levelSeconds, result_.stars, result_.stars == 1 ? "" : "s",
+                          result_.coins);
+        } else if (result_.outcome == LevelOutcome::Failed) {
+            std::snprintf(line, sizeof line, "autopilot: level failed at %.1f s (%s)",
+                          result_.levelSeconds, result_.deadZone ? "dead zone" : "crash");
+        } else {
+            std::snprintf(line, sizeof line, "autopilot: level not finished after %.1f s (%s)",
+                          result_.seconds, result_.timedOut ? "out of time" : "no level");
+        }
+        return line;
+    }
     const char* how = result_.reachedEnd ? "reached the end of the route"
                       : result_.crashed  ? "crashed"
                       : result_.timedOut ? "ran out of time"

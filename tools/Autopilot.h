@@ -1,9 +1,14 @@
 #pragma once
 // Rides a scene's track by itself, through the virtual input layer only ("Vertical" and
 // "Horizontal", as the on-screen buttons would), never by touching the physics. It finds the
-// bike (the object "rigid_bike" with its bicycle_code) and the route (the children of the object
-// "Route", in riding order; the last one is the end), steers by pure pursuit towards a point a
-// few metres ahead on the route, and holds a cruising speed that drops before sharp turns.
+// bike (the shown object "rigid_bike" with its bicycle_code) and the route (the children of the
+// shown object "Route", in riding order; the last one is the end), steers by pure pursuit
+// towards a point a few metres ahead on the route, and holds a cruising speed that drops before
+// sharp turns and rises to full pedalling on the run-up of a stunt ramp.
+//
+// In a level scene (one with a GameManager) it waits for the bike to be shown (a stunt level's
+// intro), rides on to the level's outcome and reports that: the completion panel with the run's
+// time, stars and coins, or the failure panel and why. Elsewhere the ride ends at the route's end.
 //
 //   auto pilot = Autopilot::attach(engine);      // after the scene is loaded
 //   while (!pilot->finished()) engine.frame(1.0 / 60.0);
@@ -19,16 +24,28 @@ namespace zk {
 
 class bicycle_code;
 
+enum class LevelOutcome { None, Complete, Failed };
+
 struct RideResult {
     bool reachedEnd = false;
     bool crashed = false;
     bool timedOut = false;
+    // In a level scene: how the level ended, on the level timer's clock, the stars and the coins
+    // the run earned (the growth of "Cash"); a failure says whether a dead zone caused it.
+    bool level = false;
+    LevelOutcome outcome = LevelOutcome::None;
+    double levelSeconds = 0;
+    int stars = 0;
+    int coins = 0;
+    bool deadZone = false;
+    int stuntsStarted = 0;  // stunt ramps whose trigger fired
+    int stuntRamps = 0;     // stunt ramp triggers of the level
     double seconds = 0;  // game time from attach to the end of the ride
     double metres = 0;   // along the ground
     int waypointsPassed = 0;
     int waypointCount = 0;
     float topSpeedKmh = 0;
-    bool ok() const { return reachedEnd && !crashed; }
+    bool ok() const { return level ? outcome == LevelOutcome::Complete : reachedEnd && !crashed; }
 };
 
 class Autopilot : public EngineSystem {
@@ -39,6 +56,8 @@ class Autopilot : public EngineSystem {
         float cornerKmh = 14;      // before the sharpest turns
         float lookAhead = 6;       // metres
         float reachRadius = 3.5f;  // a waypoint this close counts as passed
+        float stuntKmh = 33;       // wanted at a stunt ramp's trigger (it fires from 30)
+        float runUp = 70;          // metres before a stunt ramp where the run-up starts
     };
 
     // Finds the bike and the route in the engine's live scene and joins the engine's systems.
@@ -50,22 +69,28 @@ class Autopilot : public EngineSystem {
     bool finished() const { return finished_; }
     RideResult result() const { return result_; }
     // One line: "autopilot: reached the end of the route in 52.3 s, 281.4 m, top 25.1 km/h,
-    // no crash".
+    // no crash"; in a level "autopilot: level complete in 47.3 s, 3 stars, 115 coins" or
+    // "autopilot: level failed at 31.0 s (dead zone)".
     std::string summary() const;
 
     // Every frame, after the devices were read: the demand for this frame.
     void pollInput() override;
 
   private:
-    Autopilot(Engine& engine, bicycle_code& bike, std::vector<Ref<SceneObject>> route,
-              Options options);
+    Autopilot(Engine& engine, Options options);
+    bool bind();
     void finish();
-    float desiredSpeed(std::size_t from) const;
+    bool levelOutcome();
+    int stuntsFired() const;
+    float desiredSpeed(std::size_t from, Vec3 pos) const;
 
     Engine& engine_;
     Ref<bicycle_code> bike_;
     std::vector<Ref<SceneObject>> route_;
+    std::vector<Ref<SceneObject>> ramps_;  // stunt triggers still in place
     Options options_;
+    bool level_ = false;
+    int startCash_ = 0;
     std::size_t next_ = 0;
     double start_ = 0;
     Vec3 last_;

@@ -70,7 +70,8 @@ J pendingButton(const std::string& name, J rect, const std::string& color, const
 // The operations of GameManager the panels' buttons call; the others wait for theirs.
 bool bound(const std::string& operation) {
     for (const char* o : {"ToRestart", "ToRestartStunt", "ToNext", "ToNextStunt", "ToMenu",
-                          "ToReward", "ToRewardClose", "ShowRewardedVideoCoins"})
+                          "ToReward", "ToRewardClose", "ShowRewardedVideoCoins", "GameFailed",
+                          "ShowRewardedVideoRevive"})
         if (operation == o) return true;
     return false;
 }
@@ -284,10 +285,19 @@ J completePanel(const UiLinks& links) {
                               {180, 180}),
                            "\xe2\x98\x85", i == 1 ? 170 : 140, kGold));
     child(c, stars);
+    // This run's riding time and the level's best, side by side under the stars.
+    const char* times[][2] = {{"TimeLabel", "TIME"}, {"BestLabel", "BEST"}};
+    for (int i = 0; i < 2; ++i) {
+        float x = i == 0 ? -250.0f : 250.0f;
+        child(c, label(times[i][0], at({0.5f, 1}, {x - 80, -300}, {160, 60}), times[i][1], 34,
+                       "#aab4c6", MiddleLeft, false));
+        child(c, label(i == 0 ? "RideTime" : "BestTime", at({0.5f, 1}, {x + 70, -300}, {220, 60}),
+                       "0:00.0", 42, "#ffffff", MiddleLeft));
+    }
     const char* rows[] = {"Level bonus", "Checkpoints", "Total"};
     const char* names[] = {"LevelBonus", "CheckPoints", "Total"};
     for (int i = 0; i < 3; ++i) {
-        float y = -360.0f - 80.0f * float(i);
+        float y = -390.0f - 72.0f * float(i);
         child(c, label(std::string(names[i]) + "Label", at({0.5f, 1}, {-150, y}, {440, 70}),
                        rows[i], 40, "#c9d2e2", MiddleLeft, false));
         child(c, label(names[i], at({0.5f, 1}, {250, y}, {240, 70}), "0", 46,
@@ -354,8 +364,7 @@ J levelCanvas(const UiLinks& links) {
     child(canvas, simpleCard(links, "Failed", "LEVEL FAILED", "Try the track again.",
                              {{"Menu", "ToMenu"}, {"Restart", links.restart}}));
     child(canvas, simpleCard(links, "Revive", "REVIVE?",
-                             "Watch a video, then press the restart button to ride on from the "
-                             "last checkpoint.",
+                             "Watch a video to ride on from the last checkpoint.",
                              {{"NoThanks", "GameFailed"}, {"Watch", "ShowRewardedVideoRevive"}}));
     child(canvas,
           simpleCard(links, "Reward", "DOUBLE COINS", "Watch a video to double this level's coins.",
@@ -394,6 +403,8 @@ void addUiFields(J& f, const UiLinks&) {
     f["checkPoints"] = ref("Canvas/Complete/Card/CheckPoints", "Text");
     f["total"] = ref("Canvas/Complete/Card/Total", "Text");
     f["doubleCoinsButton"] = "Canvas/Complete/Card/DoubleCoins";
+    f["rideTime"] = ref("Canvas/Complete/Card/RideTime", "Text");
+    f["bestTime"] = ref("Canvas/Complete/Card/BestTime", "Text");
     f["race"] = kPlay + "/Race";
     f["brake"] = kPlay + "/Brake";
     f["right"] = kPlay + "/Right";

@@ -129,7 +129,15 @@ J bikeInstance(const std::string& group, const std::string& tmpl) {
                                {{"object", "."},
                                 {"component", "bicycle_code"},
                                 {"field", "showSpeed"},
-                                {"value", ref("Canvas/GamePlay/Speedo/showSpeed", "Text")}}});
+                                {"value", ref("Canvas/GamePlay/Speedo/showSpeed", "Text")}},
+                               {{"object", "."},
+                                {"component", "bicycle_code"},
+                                {"field", "manager"},
+                                {"value", ref("GameManager", "GameManager")}},
+                               {{"object", "."},
+                                {"component", "bicycle_code"},
+                                {"field", "camera"},
+                                {"value", "Main Camera"}}});
     J rig = node("FrontCam", false);
     add(rig, comp("camSwitcher", {{"backCamera", ref(path + "/FrontCam/BackCamera", "Camera")},
                                   {"aroundCamera", ref(path + "/FrontCam/AroundCamera", "Camera")},

@@ -1,0 +1,182 @@
+// The end of a run: completion with its stars and payout, the failure routine, and the revive.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "ads/AnalyticsEvents.h"
+#include "bike/bicycle_code.h"
+#include "level/GameManager.h"
+#include "level/Timer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "progress/ProgressKeys.h"
+#include "progress/ProgressStore.h"
+
+namespace zk {
+
+namespace {
+
+constexpr int kLastLevel = 20;  // of the career and of the stunt levels
+constexpr int kLevelBonus = 100;
+constexpr float kFailedPanelDelay = 0.2f;
+
+void add(std::string_view key, int amount) {
+    ProgressStore::WriteInt(key, ProgressStore::ReadInt(key) + amount);
+}
+
+// The level after n opens when n is the highest one open; the last level opens nothing. It
+// opens as level n + 1, not by counting up: a store that never had its first-run value (0)
+// would otherwise open only level 1 again after level 1 was finished.
+void unlockAfter(std::string_view unlockKey, int n) {
+    if (n >= ProgressStore::ReadInt(unlockKey) && n != kLastLevel)
+        ProgressStore::WriteInt(unlockKey, n + 1);
+}
+
+}  // namespace
+
+int GameManager::starsFor(int n, float seconds) {
+    // Whole seconds, truncated: 45.9 s counts as 45.
+    long t = std::lround(std::trunc(double(seconds)));
+    if (t <= 5L * n + 20) return 3;
+    if (t <= 5L * n + 40) return 2;
+    return 1;
+}
+
+std::string GameManager::tenthsText(int tenths) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
+    return text;
+}
+
+void GameManager::GameCompleted() {
+    int mode = ProgressStore::ReadInt(keys::Mode);
+    if (mode == 1) {
+        int n = ProgressStore::ReadInt(keys::Levels);
+        unlockAfter(keys::UnlockLevels, n);
+        Completed();
+        events::send(events::level_complete, events::offroad_q4n, n);
+    } else if (mode == 2) {
+        int n = ProgressStore::ReadInt(keys::LevelsStunt);
+        unlockAfter(keys::UnlockLevelsStunt, n);
+        CompletedStunt();
+        events::send(events::level_complete, events::stunt_q4n, n);
+    }
+    completePanel->setActive(true);
+    gamePlayPanel->setActive(false);
+    int v = ProgressStore::ReadInt(keys::Val);
+    levelBonus->text = std::to_string(kLevelBonus);
+    checkPoints->text = std::to_string(v);
+    total->text = std::to_string(v + kLevelBonus);
+    ProgressStore::WriteInt(keys::DoubleCoins, v + kLevelBonus);
+    add(keys::Cash, v + kLevelBonus);
+    Timer& t = timer();
+    t.timerIsRunning = false;
+    if (mode == 0) {
+        if (Text* label = rideTime.get()) label->text = tenthsText(int(std::lround(t.timeRemaining * 10.0)));
+        if (Text* label = bestTime.get()) label->text = "-";
+    }
+}
+
+void GameManager::Completed() {
+    rate(keys::Timer, keys::BestTime, ProgressStore::ReadInt(keys::Levels));
+}
+
+void GameManager::CompletedStunt() {
+    rate(keys::TimerStunt, keys::BestTimeStunt, ProgressStore::ReadInt(keys::LevelsStunt));
+}
+
+// This run's stars are shown; the stored rating and best time only ever get better.
+void GameManager::rate(std::string_view starsKey, std::string_view bestKey, int n) {
+    Timer& t = timer();
+    int stars = starsFor(n, t.timeRemaining);
+    star1->setActive(true);
+    star2->setActive(stars >= 2);
+    star3->setActive(stars >= 3);
+    std::string key = composedKey(starsKey, n);
+    if (ProgressStore::ReadInt(key) <= stars) ProgressStore::WriteInt(key, stars);
+    music->mute = true;
+
+    int tenths = int(std::lround(double(t.timeRemaining) * 10.0));
+    std::string best = composedKey(bestKey, n);
+    int stored = ProgressStore::ReadInt(best);
+    if (stored <= 0 || tenths < stored) ProgressStore::WriteInt(best, stored = tenths);
+    if (Text* label = rideTime.get()) label->text = tenthsText(tenths);
+    if (Text* label = bestTime.get()) label->text = tenthsText(stored);
+}
+
+// Paid once: the offer's button goes, and a second grant on the same panel pays nothing.
+void GameManager::CoinsGiven() {
+    guarded("CoinsGiven", [&] {
+        if (coinsDoubled_) {
+            Log::info("the level's coins were doubled already");
+            return;
+        }
+        doubleCoinsButton->setActive(false);
+        int payout = ProgressStore::ReadInt(keys::DoubleCoins);
+        add(keys::Cash, payout);
+        coinsDoubled_ = true;
+        ProgressStore::WriteInt(keys::DoubleCoins, 2 * payout);
+        total->text = std::to_string(2 * payout);
+        rewardPanel->setActive(false);
+        completePanel->setActive(true);
+    });
+}
+
+// The offer's expiry is cancelled with it: a refused revive fails the run once, not again
+// when the eight seconds are up.
+void GameManager::GameFailed() {
+    revivePanel->setActive(false);
+    revive = true;
+    if (bicycle_code* cycle = currentCycle()) cycle->cancelInvoke("RveiveCancel");
+    startRoutine(Failed());
+}
+
+void GameManager::GameFailed2() {
+    startRoutine(Failed());
+}
+
+Routine GameManager::Failed() {
+    co_await WaitSeconds{kFailedPanelDelay};
+    failedPanel->setActive(true);
+    music->mute = true;
+    switch (ProgressStore::ReadInt(keys::Mode)) {
+        case 1:
+            events::send(events::level_fail, events::offroad_q4n,
+                         ProgressStore::ReadInt(keys::Levels));
+            break;
+        case 2:
+            events::send(events::level_fail, events::stunt_q4n,
+                         ProgressStore::ReadInt(keys::LevelsStunt));
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManager::ShowRewardedVideoRevive() {
+    guarded("ShowRewardedVideoRevive", [&] {});
+}
+
+// A paid revive puts the bike back on its last checkpoint and ends the offer's expiry: the
+// player who watched the video rides on, even if the bike still lay where it fell.
+void GameManager::GameRevive() {
+    guarded("GameRevive", [&] {
+        revivePanel->setActive(false);
+        revive = false;
+        music->mute = false;
+        timer().timerIsRunning = true;
+        bicycle_code* cycle = currentCycle();
+        if (!cycle) return;
+        cycle->cancelInvoke("RveiveCancel");
+        if (cycle->crashed) cycle->Respawn();
+    });
+}
+
+bicycle_code* GameManager::currentCycle() {
+    SceneObject* b = bike[ProgressStore::ReadInt(keys::Bikes)].get();
+    return b ? b->getComponent<bicycle_code>() : nullptr;
+}
+
+}  // namespace zk
