@@ -24,9 +24,10 @@ float flatDistance(Vec3 a, Vec3 b) {
 
 std::shared_ptr<Autopilot> Autopilot::attach(Engine& engine, Options options, std::string* error) {
     std::shared_ptr<Autopilot> pilot(new Autopilot(engine, options));
-    // A level shows its bike and route when its set-up says so; elsewhere both must be there.
+    // A level with a finish shows its bike and route when its set-up says so; elsewhere (free
+    // ride, the test tracks) both must be there.
     GameManager* m = GameManager::Instance;
-    pilot->level_ = m && m->object().alive();
+    pilot->level_ = m && m->object().alive() && engine.findWithTag("Complete");
     if (!pilot->level_ && !pilot->bind()) {
         if (error) {
             bool bike = engine.find("rigid_bike") != nullptr;
@@ -210,9 +211,9 @@ std::string Autopilot::summary() const {
     char line[256];
     if (result_.level) {
         if (result_.outcome == LevelOutcome::Complete) {
-            std::snprintf(line, sizeof line, "autopilot: level complete in %.1f s, %d star%s, %d coins",
-                          result_.levelSeconds, result_.stars, result_.stars == 1 ? "" : "s",
-                          result_.coins);
+            std::snprintf(
+                line, sizeof line, "autopilot: level complete in %.1f s, %d star%s, %d coins",
+                result_.levelSeconds, result_.stars, result_.stars == 1 ? "" : "s", result_.coins);
         } else if (result_.outcome == LevelOutcome::Failed) {
             std::snprintf(line, sizeof line, "autopilot: level failed at %.1f s (%s)",
                           result_.levelSeconds, result_.deadZone ? "dead zone" : "crash");

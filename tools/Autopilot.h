@@ -6,7 +6,7 @@
 // towards a point a few metres ahead on the route, and holds a cruising speed that drops before
 // sharp turns and rises to full pedalling on the run-up of a stunt ramp.
 //
-// In a level scene (one with a GameManager) it waits for the bike to be shown (a stunt level's
+// In a level (a GameManager and a finish line) it waits for the bike to be shown (a stunt level's
 // intro), rides on to the level's outcome and reports that: the completion panel with the run's
 // time, stars and coins, or the failure panel and why. Elsewhere the ride ends at the route's end.
 //
@@ -40,8 +40,8 @@ struct RideResult {
     bool deadZone = false;
     int stuntsStarted = 0;  // stunt ramps whose trigger fired
     int stuntRamps = 0;     // stunt ramp triggers of the level
-    double seconds = 0;  // game time from attach to the end of the ride
-    double metres = 0;   // along the ground
+    double seconds = 0;     // game time from attach to the end of the ride
+    double metres = 0;      // along the ground
     int waypointsPassed = 0;
     int waypointCount = 0;
     float topSpeedKmh = 0;

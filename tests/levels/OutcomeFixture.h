@@ -7,6 +7,7 @@
 #include "LevelFixture.h"
 #include "bike/SmoothFallow.h"
 #include "bike/bicycle_code.h"
+#include "bike/pedalControls.h"
 #include "level/GameManager.h"
 #include "level/Timer.h"
 #include "platform/analytics/Analytics.h"
