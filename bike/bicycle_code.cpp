@@ -6,10 +6,10 @@
 #include "bike/pedalControls.h"
 #include "level/GameManager.h"
 #include "platform/audio/AudioSource.h"
-#include "ui/QueueSpritesAnimator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics3d/RigidBody.h"
+#include "ui/QueueSpritesAnimator.h"
 
 namespace zk {
 
