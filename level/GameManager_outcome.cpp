@@ -74,7 +74,8 @@ void GameManager::GameCompleted() {
     Timer& t = timer();
     t.timerIsRunning = false;
     if (mode == 0) {
-        if (Text* label = rideTime.get()) label->text = tenthsText(int(std::lround(t.timeRemaining * 10.0)));
+        if (Text* label = rideTime.get())
+            label->text = tenthsText(int(std::lround(t.timeRemaining * 10.0)));
         if (Text* label = bestTime.get()) label->text = "-";
     }
 }
