@@ -161,9 +161,10 @@ J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks) 
     J cps = node("CheckPoints");
     for (std::size_t i = 0; i < marks.checkpoints.size(); ++i) {
         float s = marks.checkpoints[i];
-        J c = trigger("CheckPoint" + std::to_string(i + 1), "checkPoints",
-                      path.at(s).position + Vec3{0, 1.5f, 0}, path.headingAt(s),
-                      {plan.width + 2, 3, 2});
+        // The volume is hidden once reached; the gate around it stays.
+        J c = node("CheckPoint" + std::to_string(i + 1));
+        place(c, path.at(s).position + Vec3{0, 1.5f, 0}, {0, path.headingAt(s), 0});
+        child(c, trigger("Volume", "checkPoints", {}, 0, {plan.width + 2, 3, 2}));
         addGate(c, plan.width, kCheckMat, 0.5f, -1.5f);
         child(cps, c);
     }

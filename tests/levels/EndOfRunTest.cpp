@@ -139,7 +139,7 @@ class Revive : public Outcome {
     void crashAfterCheckpoint() {
         career(5);
         run(5);
-        bike->onTriggerEnter(volume("CheckPoints/CheckPoint1"));
+        bike->onTriggerEnter(volume("CheckPoints/CheckPoint1/Volume"));
         run(1.2f);
         topple();
         run(1.0f / 60);
@@ -171,7 +171,7 @@ TEST_F(Revive, TheOfferShowsAfterOneAndAHalfSecondsAndExpiresAtEight) {
 TEST_F(Revive, AWatchedVideoRidesOnFromTheCheckpoint) {
     crashAfterCheckpoint();
     run(3);
-    Vec3 checkpoint = volume("CheckPoints/CheckPoint1").position();
+    Vec3 checkpoint = volume("CheckPoints/CheckPoint1/Volume").position();
     manager->GameRevive();
     EXPECT_FALSE(manager->revivePanel->activeSelf());
     EXPECT_FALSE(manager->revive);
@@ -186,7 +186,7 @@ TEST_F(Revive, AWatchedVideoRidesOnFromTheCheckpoint) {
     EXPECT_EQ(reportsNamed("level_fail"), 0);
 
     // The one revive is spent: the next crash fails, also past a further checkpoint.
-    bike->onTriggerEnter(volume("CheckPoints/CheckPoint2"));
+    bike->onTriggerEnter(volume("CheckPoints/CheckPoint2/Volume"));
     run(1.2f);
     topple();
     run(1.0f / 60);
@@ -221,7 +221,7 @@ TEST_F(Revive, TheRestartControlDuringTheOfferCancelsTheExpiryOnly) {
 TEST_F(Revive, AThrownRiderTakesTheSameRules) {
     career(5);
     run(5);
-    bike->onTriggerEnter(volume("CheckPoints/CheckPoint1"));
+    bike->onTriggerEnter(volume("CheckPoints/CheckPoint1/Volume"));
     run(1.2f);
     // A blow across the frame far harder than the rider holds, the bike still upright.
     body().setContactImpulse(bike->object().forward() * (-20.0f * body().mass));
@@ -236,7 +236,7 @@ TEST_F(Revive, AThrownRiderTakesTheSameRules) {
 TEST_F(Outcome, ADeadZoneFailsAtOnceAlsoAfterACheckpoint) {
     career(5);
     run(5);
-    bike->onTriggerEnter(volume("CheckPoints/CheckPoint1"));
+    bike->onTriggerEnter(volume("CheckPoints/CheckPoint1/Volume"));
     run(1.2f);
     SceneObject* dead = engine->findWithTag("DeadZone");
     ASSERT_TRUE(dead);

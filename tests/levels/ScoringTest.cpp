@@ -11,8 +11,8 @@ namespace {
 TEST_F(Outcome, CheckpointsSaveAndPayTheirBonusOnlyWhenNoPopUpShows) {
     career(5);
     ASSERT_TRUE(bike);
-    SceneObject& first = volume("CheckPoints/CheckPoint1");
-    SceneObject& second = volume("CheckPoints/CheckPoint2");
+    SceneObject& first = volume("CheckPoints/CheckPoint1/Volume");
+    SceneObject& second = volume("CheckPoints/CheckPoint2/Volume");
 
     // Crashed: ignored, and the volume stays for the ride after the respawn.
     bike->crashed = true;
@@ -59,7 +59,7 @@ TEST_F(Outcome, CheckpointsSaveAndPayTheirBonusOnlyWhenNoPopUpShows) {
 
 TEST_F(Outcome, OverlappingPopUpsEndWithTheFirstRoutine) {
     career(5);
-    bike->onTriggerEnter(volume("CheckPoints/CheckPoint1"));
+    bike->onTriggerEnter(volume("CheckPoints/CheckPoint1/Volume"));
     run(0.6f);
     SceneObject* coin = engine->findWithTag("Coins");
     ASSERT_TRUE(coin);
