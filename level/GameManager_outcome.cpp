@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "ads/AnalyticsEvents.h"
 #include "bike/bicycle_code.h"
 #include "level/GameManager.h"
@@ -32,6 +33,14 @@ void add(std::string_view key, int amount) {
 void unlockAfter(std::string_view unlockKey, int n) {
     if (n >= ProgressStore::ReadInt(unlockKey) && n != kLastLevel)
         ProgressStore::WriteInt(unlockKey, n + 1);
+}
+
+// The end of a run, completed or failed: the rectangle banner, then an interstitial.
+void endOfRunAds() {
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->showsmartBanner();
+        ads->ShowInterstitail();
+    }
 }
 
 }  // namespace
@@ -78,6 +87,7 @@ void GameManager::GameCompleted() {
             label->text = tenthsText(int(std::lround(t.timeRemaining * 10.0)));
         if (Text* label = bestTime.get()) label->text = "-";
     }
+    endOfRunAds();
 }
 
 void GameManager::Completed() {
@@ -154,10 +164,17 @@ Routine GameManager::Failed() {
         default:
             break;
     }
+    endOfRunAds();
 }
 
+// The player takes the offer: its expiry stops, so a video that outlasts the eight seconds is
+// not followed by a failure before its reward arrives. Unwatched, the offer stays to be
+// refused or tried again.
 void GameManager::ShowRewardedVideoRevive() {
-    guarded("ShowRewardedVideoRevive", [&] {});
+    guarded("ShowRewardedVideoRevive", [&] {
+        if (bicycle_code* cycle = currentCycle()) cycle->cancelInvoke("RveiveCancel");
+        if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardBasedVideo(0);
+    });
 }
 
 // A paid revive puts the bike back on its last checkpoint and ends the offer's expiry: the

@@ -207,6 +207,20 @@ TEST_F(Revive, ARefusedOfferFailsOnceAndTheExpiryAddsNothing) {
     EXPECT_EQ(reportsNamed("level_fail"), 1) << "one failure, one report";
 }
 
+TEST_F(Revive, AVideoLongerThanTheOfferStillRevives) {
+    crashAfterCheckpoint();
+    run(2);
+    manager->ShowRewardedVideoRevive();  // the watch button
+    run(9);                              // the video runs past the eight seconds
+    EXPECT_FALSE(manager->failedPanel->activeSelf());
+    EXPECT_TRUE(manager->revivePanel->activeSelf());
+    manager->GameRevive();
+    run(2);
+    EXPECT_FALSE(bike->crashed);
+    EXPECT_FALSE(manager->failedPanel->activeSelf());
+    EXPECT_EQ(reportsNamed("level_fail"), 0);
+}
+
 TEST_F(Revive, TheRestartControlDuringTheOfferCancelsTheExpiryOnly) {
     crashAfterCheckpoint();
     run(2);
