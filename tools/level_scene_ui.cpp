@@ -69,9 +69,9 @@ J pendingButton(const std::string& name, J rect, const std::string& color, const
 }
 // The operations of GameManager the panels' buttons call; the others wait for theirs.
 bool bound(const std::string& operation) {
-    for (const char* o : {"ToRestart", "ToRestartStunt", "ToNext", "ToNextStunt", "ToMenu",
-                          "ToReward", "ToRewardClose", "ShowRewardedVideoCoins", "GameFailed",
-                          "ShowRewardedVideoRevive"})
+    for (const char* o :
+         {"ToRestart", "ToRestartStunt", "ToNext", "ToNextStunt", "ToMenu", "ToReward",
+          "ToRewardClose", "ShowRewardedVideoCoins", "GameFailed", "ShowRewardedVideoRevive"})
         if (operation == o) return true;
     return false;
 }
