@@ -4,8 +4,11 @@
 // otherwise to the system temp directory.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +48,34 @@ void BM_StoreWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreWrite);
 
+// Every write on a full disk fails, late, when its commit reaches the journal: the process may
+// not grow any file (RLIMIT_FSIZE 0, as the kernel refuses a full disk's writes). Each write is a
+// new key, so the held backlog grows by one per write: the cost per write must stay flat.
+double fullDiskSecondsPerOp = 0;
+
+void BM_StoreWriteFullDisk(benchmark::State& state) {
+    auto store = zk::SqliteIntStore::open(benchDir());
+    for (int n = 0; n < 300; ++n)
+        store->writeInt("Timer" + std::to_string(n), n % 4);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    std::int64_t n = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        store->writeInt("Key" + std::to_string(++n), 1);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    fullDiskSecondsPerOp = elapsed.count() / static_cast<double>(state.iterations());
+    state.counters["held"] = static_cast<double>(store->heldWrites());
+    store.reset();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+}
+BENCHMARK(BM_StoreWriteFullDisk)->Iterations(20000);
+
 void BM_StoreRead(benchmark::State& state) {
     auto store = zk::SqliteIntStore::open(benchDir());
     for (int n = 0; n < 300; ++n)
@@ -76,6 +107,10 @@ int main(int argc, char** argv) {
         const double share = writeSecondsPerOp / frameSeconds;
         std::printf("one store write: %.1f us = 1/%.0f of a 16.7 ms frame (goal: under 1/50)\n",
                     writeSecondsPerOp * 1e6, 1.0 / share);
+    }
+    if (writeSecondsPerOp > 0 && fullDiskSecondsPerOp > 0) {
+        std::printf("one store write on a full disk: %.1f us = %.2f times a normal write\n",
+                    fullDiskSecondsPerOp * 1e6, fullDiskSecondsPerOp / writeSecondsPerOp);
     }
     return 0;
 }

@@ -15,7 +15,8 @@ constexpr SqliteSchema schema{
     "CREATE TABLE IF NOT EXISTS outbox("
     "seq INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, key TEXT NOT NULL,"
     " value INTEGER NOT NULL, game_time REAL NOT NULL, wall_time_ms INTEGER NOT NULL)",
-    "SELECT seq, name, key, value, game_time, wall_time_ms FROM outbox"};
+    "SELECT seq, name, key, value, game_time, wall_time_ms FROM outbox",
+    "INSERT INTO outbox(name, key, value, game_time, wall_time_ms) VALUES(?1, ?2, ?3, ?4, ?5)"};
 
 constexpr std::string_view insertSql =
     "INSERT INTO outbox(name, key, value, game_time, wall_time_ms) VALUES(?1, ?2, ?3, ?4, ?5)";

@@ -1,6 +1,7 @@
 #include "platform/store/SqliteDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <optional>
 #include <system_error>
@@ -12,27 +13,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What an open attempt tells about the file. Only a file SQLite cannot read as a database, or
+// one that fails its check, is damaged; a database of another program's making is foreign; any
+// other failure (no descriptors left, no permission, a lock, a full disk) says nothing about the
+// file, which must then stay exactly where it is.
+enum class Verdict { Usable, Damaged, Foreign, Unavailable };
+
 struct Attempt {
     sqlite3* db = nullptr;
-    int rc = SQLITE_OK;
+    Verdict verdict = Verdict::Usable;
     std::string reason;
 };
 
-// Failures that say nothing about the file itself: moving a sound file aside because the disk
-// is full, the directory is read-only or another process holds a lock would hide the player's
-// progress for nothing.
-bool isTransient(int rc) {
+Verdict verdictOf(int rc, Verdict onError) {
     switch (rc & 0xff) {
-        case SQLITE_READONLY:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_IOERR:
-        case SQLITE_INTERRUPT:
-            return true;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return Verdict::Damaged;
+        case SQLITE_ERROR:
+            return onError;
         default:
-            return false;
+            return Verdict::Unavailable;
     }
 }
 
@@ -70,19 +71,54 @@ void setKeepOnClose(sqlite3* db, bool keep) {
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
 }
 
-Attempt fail(Attempt attempt, int rc) {
-    attempt.rc = rc;
+Attempt fail(Attempt attempt, int rc, Verdict onError = Verdict::Unavailable) {
+    attempt.verdict = verdictOf(rc, onError);
     attempt.reason = attempt.db != nullptr ? sqlite3_errmsg(attempt.db) : sqlite3_errstr(rc);
     sqlite3_close_v2(attempt.db);
     attempt.db = nullptr;
     return attempt;
 }
 
-Attempt tryOpen(const fs::path& file, const SqliteSchema& schema, std::string_view owner) {
+// SQLite's URI form of a path, for the read-only open: '?', '#' and '%' would end or escape it.
+std::string fileUri(const fs::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (char c : fs::absolute(file).string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            static constexpr char hex[] = "0123456789abcdef";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+bool prepares(sqlite3* db, std::string_view sql, int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_OK;
+}
+
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+Attempt tryOpen(const fs::path& file, const SqliteSchema& schema, std::string_view owner,
+                Access access) {
     Attempt attempt;
     int rc =
-        sqlite3_open_v2(file.string().c_str(), &attempt.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        access == Access::ReadWrite
+            ? sqlite3_open_v2(file.string().c_str(), &attempt.db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                              nullptr)
+            : sqlite3_open_v2(
+                  fileUri(file, access == Access::Immutable ? "mode=ro&immutable=1" : "mode=ro")
+                      .c_str(),
+                  &attempt.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                  nullptr);
     if (rc != SQLITE_OK) return fail(attempt, rc);
     sqlite3_extended_result_codes(attempt.db, 1);
     sqlite3_busy_timeout(attempt.db, SqliteDatabase::busyTimeoutMs);
@@ -97,51 +133,56 @@ Attempt tryOpen(const fs::path& file, const SqliteSchema& schema, std::string_vi
     }
     if (check != "ok") {
         sqlite3_close_v2(attempt.db);
-        return Attempt{nullptr, SQLITE_CORRUPT, "quick check: " + check};
+        return Attempt{nullptr, Verdict::Damaged, "quick check: " + check};
     }
 
-    std::string mode;
-    if ((rc = queryText(attempt.db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) {
-        return fail(attempt, rc);
+    if (access == Access::ReadWrite) {
+        std::string mode;
+        if ((rc = queryText(attempt.db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) {
+            return fail(attempt, rc);
+        }
+        // WAL with NORMAL loses nothing committed when the process dies and stays atomic on
+        // power loss; a rollback journal needs FULL for the same promise.
+        const bool wal = mode == "wal";
+        if (!wal) {
+            Log::warning(std::string(owner) + ": " + quoted(file) +
+                         " cannot use a WAL journal (got " + mode +
+                         "); every write will be synced");
+        }
+        if ((rc = sqlite3_exec(attempt.db,
+                               wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
+                               nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            return fail(attempt, rc);
+        }
+        std::string create(schema.create);
+        if ((rc = sqlite3_exec(attempt.db, create.c_str(), nullptr, nullptr, nullptr)) !=
+            SQLITE_OK) {
+            return fail(attempt, rc, Verdict::Foreign);
+        }
     }
-    // WAL with NORMAL loses nothing committed when the process dies and stays atomic on power
-    // loss; a rollback journal needs FULL for the same promise.
-    const bool wal = mode == "wal";
-    if (!wal) {
-        Log::warning(std::string(owner) + ": " + quoted(file) + " cannot use a WAL journal (got " +
-                     mode + "); every write will be synced");
-    }
-    if ((rc =
-             sqlite3_exec(attempt.db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
-                          nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return fail(attempt, rc);
-    }
-
-    std::string create(schema.create);
-    if ((rc = sqlite3_exec(attempt.db, create.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return fail(attempt, rc);
-    }
-    sqlite3_stmt* probe = nullptr;
-    rc = sqlite3_prepare_v2(attempt.db, schema.probe.data(), static_cast<int>(schema.probe.size()),
-                            &probe, nullptr);
-    sqlite3_finalize(probe);
-    if (rc != SQLITE_OK) return fail(attempt, rc);
-
-    if (sqlite3_db_readonly(attempt.db, "main") == 1) {
-        Log::error(std::string(owner) + ": " + quoted(file) +
-                   " is read-only; what this run writes is kept in memory only");
+    // A table of our name but not our shape (other columns, no unique key, a view) reads or
+    // writes nothing of ours: the file is foreign.
+    if (!prepares(attempt.db, schema.probe, rc) || !prepares(attempt.db, schema.write, rc)) {
+        return fail(attempt, rc, Verdict::Foreign);
     }
     // A sound file: the last connection to close may checkpoint and tidy up again.
-    setKeepOnClose(attempt.db, false);
+    if (access == Access::ReadWrite) setKeepOnClose(attempt.db, false);
     return attempt;
 }
 
-// Renames the file with its journals to the first free FILE.corrupt-N. A stale journal next to
-// a fresh file would be replayed into it, so the fresh file is only made once all have moved.
-std::optional<fs::path> moveAside(const fs::path& file, std::string& why) {
+// Whether this process may change the file or make its journals beside it (a read-only
+// mount, a folder or file the user may not write).
+bool writable(const fs::path& file) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return ::access(dir.c_str(), W_OK) == 0 && ::access(file.c_str(), W_OK) == 0;
+}
+
+// Renames the file with its journals to the first free FILE.TAG-N. A stale journal next to a
+// fresh file would be replayed into it, so the fresh file is only made once all have moved.
+std::optional<fs::path> moveAside(const fs::path& file, std::string_view tag, std::string& why) {
     static constexpr std::string_view companions[] = {"-wal", "-shm", "-journal"};
     for (int n = 1; n < 10000; ++n) {
-        fs::path aside = withSuffix(file, ".corrupt-" + std::to_string(n));
+        fs::path aside = withSuffix(file, "." + std::string(tag) + "-" + std::to_string(n));
         bool taken = pathExists(aside);
         for (auto suffix : companions)
             taken = taken || pathExists(withSuffix(aside, suffix));
@@ -176,7 +217,8 @@ std::string quoted(const std::filesystem::path& path) {
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& file,
                                                      const SqliteSchema& schema,
-                                                     std::string_view owner) {
+                                                     std::string_view owner,
+                                                     std::filesystem::path* foreignAside) {
     const std::string who(owner);
     if (file.has_parent_path()) {
         std::error_code ec;
@@ -188,29 +230,59 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
         }
     }
 
-    Attempt first = tryOpen(file, schema, owner);
-    if (first.db != nullptr)
+    Attempt first = tryOpen(file, schema, owner, Access::ReadWrite);
+    if (first.db != nullptr) {
+        if (sqlite3_db_readonly(first.db, "main") == 1) {
+            Log::error(who + ": " + quoted(file) +
+                       " is read-only; what this run writes is kept in memory only");
+        }
         return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(first.db, file, owner));
+    }
 
-    if (isTransient(first.rc) || !pathExists(file)) {
-        Log::error(who + ": cannot open " + quoted(file) + " (" + first.reason + ")");
+    std::error_code ec;
+    const bool present = pathExists(file);
+    // A directory or other non-file in the file's place can never be a database.
+    if (present && fs::status(file, ec).type() != fs::file_type::regular) {
+        first.verdict = Verdict::Damaged;
+    }
+    if (first.verdict == Verdict::Unavailable && present && !writable(file)) {
+        // Without -shm beside it, a WAL file opens read-only only as immutable.
+        for (Access access : {Access::ReadOnly, Access::Immutable}) {
+            Attempt readOnly = tryOpen(file, schema, owner, access);
+            if (readOnly.db != nullptr) {
+                Log::error(who + ": " + quoted(file) +
+                           " is read-only; its values are read, and what this run writes is "
+                           "kept in memory only");
+                return std::unique_ptr<SqliteDatabase>(
+                    new SqliteDatabase(readOnly.db, file, owner));
+            }
+            if (readOnly.verdict != Verdict::Unavailable) break;
+        }
+    }
+    if (first.verdict == Verdict::Unavailable || !present) {
+        Log::error(
+            who + ": cannot open " + quoted(file) + " (" + first.reason + ")" +
+            (present ? "; the file is left as it is and opened again at the next start" : ""));
         return nullptr;
     }
+    const bool foreign = first.verdict == Verdict::Foreign;
     std::string why;
-    std::optional<fs::path> aside = moveAside(file, why);
+    std::optional<fs::path> aside = moveAside(file, foreign ? "foreign" : "corrupt", why);
+    const std::string what = foreign ? " holds tables of another shape (" : " is unusable (";
     if (!aside) {
-        Log::error(who + ": " + quoted(file) + " is unusable (" + first.reason +
+        Log::error(who + ": " + quoted(file) + what + first.reason +
                    ") and could not be moved aside (" + why + ")");
         return nullptr;
     }
-    Log::error(who + ": " + quoted(file) + " is unusable (" + first.reason + "); moved it to " +
+    Log::error(who + ": " + quoted(file) + what + first.reason + "); moved it to " +
                quoted(*aside) + " and started a fresh one");
 
-    Attempt fresh = tryOpen(file, schema, owner);
+    Attempt fresh = tryOpen(file, schema, owner, Access::ReadWrite);
     if (fresh.db == nullptr) {
         Log::error(who + ": cannot create a fresh " + quoted(file) + " (" + fresh.reason + ")");
         return nullptr;
     }
+    if (foreign && foreignAside != nullptr) *foreignAside = *aside;
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(fresh.db, file, owner));
 }
 
@@ -228,6 +300,17 @@ bool SqliteDatabase::exec(std::string_view sql) {
 
 std::string SqliteDatabase::lastError() const {
     return sqlite3_errmsg(db_);
+}
+
+std::string SqliteDatabase::pragma(std::string_view name) {
+    std::string result;
+    const std::string sql = "PRAGMA " + std::string(name);
+    int rc = queryText(db_, sql.c_str(), result);
+    return rc == SQLITE_OK ? result : std::string(sqlite3_errstr(rc));
+}
+
+bool SqliteDatabase::readOnly() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
 }
 
 std::string SqliteDatabase::integrityCheck() {

@@ -19,8 +19,10 @@ namespace zk {
 struct SqliteSchema {
     // Idempotent statements that make the tables (CREATE TABLE IF NOT EXISTS ...).
     std::string_view create;
-    // A query that must prepare, so that a sound database of some other shape counts as unusable.
+    // A query and a write that must prepare, so that a sound database of some other shape (other
+    // columns, no unique key where a write needs one, a view) counts as foreign.
     std::string_view probe;
+    std::string_view write;
 };
 
 class SqliteDatabase {
@@ -29,14 +31,18 @@ class SqliteDatabase {
     // write lasts tens of microseconds, so the wait only runs out when the other side is stuck.
     static constexpr int busyTimeoutMs = 1000;
 
-    // Creates the file's directory, opens the file and checks it. A file that cannot be opened
-    // or fails the check is renamed to FILE.corrupt-N (its -wal and -shm follow it, so the pair
-    // still opens for a post-mortem) and a fresh file takes its place; nothing is deleted.
-    // Returns nullptr only when no usable file could be had at all, e.g. a read-only directory
-    // or a file another process keeps locked. Every outcome other than a clean open is logged
-    // as an error that starts with `owner` and names the file.
+    // Creates the file's directory, opens the file and checks it. Only a file SQLite cannot read
+    // as a database or that fails the check is renamed to FILE.corrupt-N, and one whose tables
+    // are of another shape to FILE.foreign-N (its -wal and -shm follow it, so the pair still
+    // opens for a post-mortem); a fresh file takes its place and nothing is deleted. A file that
+    // merely cannot be opened now (no descriptors left, no permission, a lock) stays where it
+    // is: nullptr. A file in a place this process may not write is opened read-only.
+    // Every outcome other than a clean open is logged as an error that starts with `owner` and
+    // names the file. When a foreign file was moved aside, `foreignAside` gets its new path, so
+    // that the caller can copy what it can read from there.
     static std::unique_ptr<SqliteDatabase> open(const std::filesystem::path& file,
-                                                const SqliteSchema& schema, std::string_view owner);
+                                                const SqliteSchema& schema, std::string_view owner,
+                                                std::filesystem::path* foreignAside = nullptr);
 
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -49,6 +55,9 @@ class SqliteDatabase {
     // Runs statements that return no rows; false on failure, with SQLite's reason in lastError().
     bool exec(std::string_view sql);
     std::string lastError() const;
+    // The value of a setting (`PRAGMA name`) on this connection, e.g. "journal_mode".
+    std::string pragma(std::string_view name);
+    bool readOnly() const;
     // The full integrity check (slow on big files, so not run at open): "ok" when sound,
     // otherwise SQLite's first complaint.
     std::string integrityCheck();

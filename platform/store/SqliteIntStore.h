@@ -5,11 +5,14 @@
 // Implements: reads from an in-memory mirror loaded at open (a read never touches the disk);
 // every write its own committed transaction, so a killed process loses nothing a write call
 // returned from, and a power cut leaves the file at some earlier whole state; unusable files
-// moved aside at open (see SqliteDatabase); failed writes held and retried.
+// moved aside at open (see SqliteDatabase), and the values of a foreign file's progress table
+// copied into the fresh one; values that are not 32-bit integers read as 0 with a warning;
+// failed writes held and retried.
 // Does not: notice writes made by another process after open. Two game processes may share
 // the file and both write; on disk the last write of a key wins, while each process keeps
 // reading its own mirror (what it loaded plus what it wrote) until it next opens the store.
 // Not thread-safe.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,8 +36,11 @@ class SqliteIntStore final : public IntStore {
 
     std::int32_t readInt(std::string_view key) const override;
     // A write that fails (disk full, read-only, another process stuck on the lock) is logged
-    // once per streak of failures, stays readable for the run and is written again, together
-    // with every other held value, in one transaction by the next write.
+    // once per streak of failures and stays readable for the run. The held values are written
+    // again together, in one transaction, by a later write: once as many writes as there are
+    // held values have come in, or a second after the last try, so that a long streak costs
+    // each write a constant. What is still held at close is reported as lost, naming the first
+    // few keys.
     void writeInt(std::string_view key, std::int32_t value) override;
     bool hasKey(std::string_view key) const override;
 
@@ -43,6 +49,10 @@ class SqliteIntStore final : public IntStore {
     std::string integrityCheck() { return db_->integrityCheck(); }
     // Writes held because they failed, not yet on disk.
     std::size_t heldWrites() const { return held_.size(); }
+    // Held values written again so far, over all retries: what a failure streak has cost.
+    std::size_t retriedValues() const { return retriedValues_; }
+    // A setting of the connection (`PRAGMA name`), e.g. "journal_mode".
+    std::string setting(std::string_view name) { return db_->pragma(name); }
 
     // Makes SQLite itself refuse every write (query_only), the way a full disk or a read-only
     // file would, so the failure path runs for real in tests.
@@ -61,6 +71,9 @@ class SqliteIntStore final : public IntStore {
     Values mirror_;  // every key on disk at open plus every key written since
     Values held_;    // written but not yet committed; always a subset of mirror_
     bool failing_ = false;
+    std::size_t writesSinceAttempt_ = 0;
+    std::size_t retriedValues_ = 0;
+    std::chrono::steady_clock::time_point lastAttempt_;
 };
 
 // The store the game installs: the SQLite store in `dataDir`, or, when even a fresh file cannot

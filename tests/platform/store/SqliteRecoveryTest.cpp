@@ -130,12 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const fs::path& db) {
                                    fs::create_directories(db);
                                    writeFile(db / "note", "kept");
-                               }},
-                      Unusable{"otherShape",
-                               [](const fs::path& db) {
-                                   SqliteDatabase::open(
-                                       db, {"CREATE TABLE progress(name TEXT)", "SELECT 1"},
-                                       "other program");
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -150,18 +144,20 @@ TEST_F(storeRecovery, EachCorruptionKeepsEarlierAsides) {
     EXPECT_TRUE(readFile(dir / "progress.db.corrupt-2") == randomBytes(4096, 2));
 }
 
-TEST_F(storeRecovery, UnreadableFileIsMovedAside) {
+// No permission is no sign of damage: the file stays, and the run goes on in memory.
+TEST_F(storeRecovery, UnreadableFileIsKept) {
     SqliteIntStore::open(dir.path())->writeInt("Cash", 1);
     ASSERT_EQ(::chmod(db.c_str(), 0), 0);
     if (::access(db.c_str(), R_OK) == 0) {
-        GTEST_SKIP() << "this user reads files whatever their mode (root); the directoryInItsPlace "
+        GTEST_SKIP() << "this user reads files whatever their mode (root); the fewDescriptors "
                         "case covers a file that cannot be opened";
     }
-    auto store = SqliteIntStore::open(dir.path());
-    ASSERT_NE(store, nullptr);
+    auto store = openIntStore(dir.path());
     EXPECT_FALSE(store->hasKey("Cash"));
-    EXPECT_TRUE(fs::exists(dir / "progress.db.corrupt-1"));
-    EXPECT_EQ(errorLinesWith({db.string()}), 1u);
+    EXPECT_FALSE(fs::exists(dir / "progress.db.corrupt-1"));
+    EXPECT_EQ(errorLinesWith({db.string(), "left as it is"}), 1u);
+    ASSERT_EQ(::chmod(db.c_str(), 0644), 0);
+    EXPECT_EQ(SqliteIntStore::open(dir.path())->readInt("Cash"), 1);
 }
 
 TEST_F(storeRecovery, NoUsableDirectoryFallsBackToMemory) {
@@ -177,7 +173,7 @@ TEST_F(storeRecovery, NoUsableDirectoryFallsBackToMemory) {
     EXPECT_EQ(readFile(blocked), "not a directory");
 }
 
-TEST_F(storeRecovery, FailedWritesStayReadableAreLoggedOnceAndLandWithTheNextWrite) {
+TEST_F(storeRecovery, FailedWritesStayReadableAreLoggedOnceAndLandWithALaterWrite) {
     auto store = SqliteIntStore::open(dir.path());
     ASSERT_NE(store, nullptr);
     store->writeInt("Cash", 5);
@@ -200,8 +196,10 @@ TEST_F(storeRecovery, FailedWritesStayReadableAreLoggedOnceAndLandWithTheNextWri
         EXPECT_FALSE(other->hasKey("Timer3"));
     }
 
+    // Retried once as many writes as there are held values have come in.
     store->setFailWritesForTest(false);
-    store->writeInt("Bikes", 1);
+    for (int i = 0; i < 3; ++i)
+        store->writeInt("Bikes", 1);
     EXPECT_EQ(store->heldWrites(), 0u);
     EXPECT_TRUE(Log::contains("works again"));
     store.reset();
