@@ -247,11 +247,15 @@ void Engine::stepLoad(SceneLoad& load) {
     try {
         switch (load.stage_) {
             case 0: {
-                Json doc = readSceneDocument(load.name_);
-                std::string file = registeredScenes_.count(load.name_)
-                                       ? "scene '" + load.name_ + "'"
-                                       : scenePath(load.name_).string();
-                load.blueprint_ = SceneBlueprint::fromScene(doc, file, *templates_);
+                // A registered document is read where it lies: a copy would recurse once per
+                // level of nesting, before the loader could refuse a file that nests too deep.
+                auto registered = registeredScenes_.find(load.name_);
+                const bool known = registered != registeredScenes_.end();
+                const Json fromFile = known ? Json() : readSceneDocument(load.name_);
+                const std::string file =
+                    known ? "scene '" + load.name_ + "'" : scenePath(load.name_).string();
+                load.blueprint_ = SceneBlueprint::fromScene(known ? registered->second : fromFile,
+                                                            file, *templates_);
                 load.progress_ = 0.5f;
                 load.stage_ = 1;
                 break;

@@ -35,7 +35,8 @@ const std::set<std::string> kInstanceKeys = {
 
 class Parser {
   public:
-    Parser(TemplateLibrary& templates) : templates_(templates) {}
+    Parser(TemplateLibrary& templates, std::string rootFile)
+        : templates_(templates), rootFile_(std::move(rootFile)) {}
 
     [[noreturn]] static void fail(const std::string& origin, const std::string& path,
                                   const std::string& what) {
@@ -50,6 +51,15 @@ class Parser {
             fail(origin, parentPath + "/?", "expected an object, got " + detail::jsonKind(j));
         if (j.contains("template")) return parseInstance(j, parentPath, scope, origin);
         return parsePlain(j, parentPath, scope, origin, nullptr);
+    }
+
+    // " (template chain: a > b > c)" while inside templates, else "".
+    std::string chain() const {
+        if (stack_.empty()) return "";
+        std::string text = " (template chain: ";
+        for (std::size_t i = 0; i < stack_.size(); ++i)
+            text += (i ? " > " : "") + stack_[i];
+        return text + ")";
     }
 
     void checkAll(const std::vector<ObjectBlueprint>& roots) {
@@ -200,10 +210,32 @@ class Parser {
                         fail(origin, path,
                              "component '" + typeName + "': unknown field '" + it.key() + "'");
                     }
+                    checkValueDepth(it.value(), origin, path, typeName, f);
                     setField(c, f, it.value(), scope);
                 }
             }
             o.components.push_back(std::move(c));
+        }
+    }
+
+    // Field values are read and checked by recursive codecs; their nesting is bounded first,
+    // without recursion.
+    static void checkValueDepth(const Json& value, const std::string& origin,
+                                const std::string& path, const std::string& typeName,
+                                const FieldInfo* f) {
+        std::vector<std::pair<const Json*, int>> pending{{&value, 1}};
+        while (!pending.empty()) {
+            auto [v, depth] = pending.back();
+            pending.pop_back();
+            if (depth > SceneBlueprint::maxValueDepth) {
+                fail(origin, path,
+                     "component '" + typeName + "': field '" + f->name + "': the value nests " +
+                         "deeper than " + std::to_string(SceneBlueprint::maxValueDepth) +
+                         " levels");
+            }
+            if (!v->is_structured()) continue;
+            for (const Json& element : *v)
+                pending.emplace_back(&element, depth + 1);
         }
     }
 
@@ -231,6 +263,23 @@ class Parser {
                                const std::string* nameOverride) {
         std::string name = nameOverride ? *nameOverride : readName(j, origin, parentPath, nullptr);
         std::string path = joinPath(parentPath, name);
+        // Every walk over the tree recurses once per level: the depth is bounded before any.
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(depth_);
+        // Named from the file being loaded: the path and the template chain start there.
+        if (depth_ > SceneBlueprint::maxObjectDepth) {
+            fail(rootFile_, path,
+                 "objects nest deeper than " + std::to_string(SceneBlueprint::maxObjectDepth) +
+                     " levels" + chain());
+        }
+        if (++objects_ > SceneBlueprint::maxObjects) {
+            fail(rootFile_, path,
+                 "the scene expands to more than " + std::to_string(SceneBlueprint::maxObjects) +
+                     " objects" + chain());
+        }
         checkKeys(j, kObjectKeys, origin, path);
         ObjectBlueprint o;
         o.name = name;
@@ -338,12 +387,16 @@ class Parser {
                      "component '" + typeName + "': unknown field '" +
                          ov["field"].get<std::string>() + "'");
             }
+            checkValueDepth(ov["value"], origin, targetPath, typeName, f);
             setField(*comp, f, ov["value"], scope);
         }
     }
 
     TemplateLibrary& templates_;
+    std::string rootFile_;
     std::vector<std::string> stack_;
+    int depth_ = 0;
+    std::size_t objects_ = 0;  // made by this load, templates expanded
     std::unordered_map<std::string, const ObjectBlueprint*> index_;
 };
 
@@ -369,7 +422,7 @@ std::unique_ptr<SceneBlueprint> SceneBlueprint::fromScene(const Json& document,
     }
     auto blueprint = std::make_unique<SceneBlueprint>();
     blueprint->file_ = file;
-    Parser parser(templates);
+    Parser parser(templates, file);
     for (const auto& o : document["objects"])
         blueprint->roots_.push_back(parser.parseObject(o, "", "", file));
     parser.checkAll(blueprint->roots_);
@@ -384,7 +437,7 @@ std::unique_ptr<SceneBlueprint> SceneBlueprint::fromTemplate(const Json& documen
     }
     auto blueprint = std::make_unique<SceneBlueprint>();
     blueprint->file_ = file;
-    Parser parser(templates);
+    Parser parser(templates, file);
     const Json& root = document["object"];
     std::string rootName = root.is_object() && root.contains("name") && root["name"].is_string()
                                ? root["name"].get<std::string>()

@@ -63,6 +63,13 @@ struct ObjectBlueprint {
 
 class SceneBlueprint {
   public:
+    // Bounds on what one file may ask for, so that no file can overflow the stack or expand
+    // (template by template) past memory and time: objects nested in objects, objects made by
+    // one load, and the nesting of one field value.
+    static constexpr int maxObjectDepth = 64;
+    static constexpr std::size_t maxObjects = 20'000;
+    static constexpr int maxValueDepth = 32;
+
     // Throw SceneError on the first fault, naming the file, object and field.
     static std::unique_ptr<SceneBlueprint> fromScene(const Json& document, const std::string& file,
                                                      TemplateLibrary& templates);

@@ -4,7 +4,35 @@
 #include "tests/platform/core/CoreFixture.h"
 
 namespace zk::test {
+
+// A value that every check accepts and no read can take: a fault that only shows when the
+// objects are built.
+struct Sealed {
+    int n = 0;
+};
+
+}  // namespace zk::test
+
+namespace zk {
+template <>
+struct Codec<test::Sealed> : CodecBase<test::Sealed> {
+    static std::string typeName() { return "Sealed"; }
+    static std::string check(const Json&, const CheckContext&) { return ""; }
+    static void read(const Json&, test::Sealed&, const ResolveContext&) {
+        throw SceneError("sealed shut");
+    }
+    static Json write(const test::Sealed& v) { return v.n; }
+};
+}  // namespace zk
+
+namespace zk::test {
 namespace {
+
+class SealedBox : public Component {
+  public:
+    Sealed lid;
+    static void reflect(TypeBuilder<SealedBox>& t) { t.field("lid", &SealedBox::lid); }
+};
 
 using SceneFiles = CoreTest;
 
@@ -81,6 +109,85 @@ TEST_F(SceneFiles, BadFilesAreRefusedWholeWithOneClearError) {
         EXPECT_EQ(e.objectCount(), 0u) << c.name;
     }
     EXPECT_TRUE(journal().empty());  // not one component was made, so none was created
+}
+
+TEST_F(SceneFiles, AFieldThatFailsWhenReadNamesItsComponentAndField) {
+    Registry::instance().add<SealedBox>("SealedBox");
+    engine.registerScene("sealed", Json::parse(R"({"objects": [{"name": "a", "children": [
+        {"name": "b", "components": [{"type": "SealedBox", "fields": {"lid": 1}}]}]}]})"));
+    try {
+        engine.loadScene("sealed");
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneError& err) {
+        EXPECT_NE(std::string(err.what())
+                      .find("object 'a/b': component 'SealedBox': field 'lid': sealed shut"),
+                  std::string::npos)
+            << err.what();
+    }
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+std::string nested(int depth, const std::string& open, const std::string& inner,
+                   const std::string& close) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+// Files that would overflow the stack or expand past memory: refused with the file, the object
+// path and, inside templates, the chain that got there.
+TEST_F(SceneFiles, DepthAndExpansionAreBounded) {
+    const int limit = SceneBlueprint::maxObjectDepth;
+    auto tree = [](int depth) {
+        return R"({"objects": [)" +
+               nested(depth - 1, R"({"name": "n", "children": [)", R"({"name": "n"})", "]}") + "]}";
+    };
+    {
+        Engine e;
+        e.registerScene("deepest", Json::parse(tree(limit)));
+        EXPECT_NO_THROW(e.loadScene("deepest"));
+    }
+    struct Case {
+        const char* name;
+        std::string json;
+        std::string message;
+    } cases[] = {
+        {"one level too deep", tree(limit + 1),
+         "object '" + nested(limit, "n/", "n", "") + "': objects nest deeper than 64 levels"},
+        {"20,000 levels", tree(20000), "objects nest deeper than 64 levels"},
+        {"a deep field value",
+         R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "fields": {"numbers": )" +
+             nested(20000, "[", "1", "]") + "}}]}]}",
+         "object 'a': component 'Recorder': field 'numbers': the value nests deeper than 32"},
+        {"templates that each use the next twice",
+         R"({"objects": [{"name": "r", "children": [{"template": "t0", "name": "x"}]}]})",
+         "the scene expands to more than 20000 objects (template chain: t0 > t1 > t2 > t3 > "},
+    };
+    for (const auto& c : cases) {
+        Engine e;
+        for (int i = 0; i < 25; ++i) {
+            const std::string next = "t" + std::to_string(i + 1);
+            e.templates().registerTemplate(
+                "t" + std::to_string(i),
+                Json::parse(R"({"object": {"name": "t", "children": [{"template": ")" + next +
+                            R"(", "name": "x"}, {"template": ")" + next + R"(", "name": "y"}]}})"));
+        }
+        e.templates().registerTemplate("t25", Json::parse(R"({"object": {"name": "leaf"}})"));
+        e.registerScene("bad", Json::parse(c.json));
+        try {
+            e.loadScene("bad");
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const SceneError& err) {
+            std::string what = err.what();
+            EXPECT_NE(what.find("scene 'bad': "), std::string::npos) << c.name << ": " << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << c.name << ": " << what;
+        }
+        EXPECT_EQ(e.objectCount(), 0u) << c.name;
+    }
 }
 
 TEST_F(SceneFiles, AFileOnDiskNamesItselfInErrors) {
