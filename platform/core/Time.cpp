@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneError.h"
@@ -16,16 +17,22 @@ FixedStepClock::Advance FixedStepClock::advance(double unscaled) {
     accumulator_ += a.gameDelta;
     // Epsilon: 0.02 accumulated from float frame times must still count as one whole step.
     const double eps = 1e-9;
+    double steps = 0;
     if (accumulator_ + eps >= fixedStep_) {
-        a.steps = static_cast<int>(std::floor((accumulator_ + eps) / fixedStep_));
-        accumulator_ = std::max(0.0, accumulator_ - a.steps * fixedStep_);
+        steps = std::floor((accumulator_ + eps) / fixedStep_);
+        accumulator_ = std::max(0.0, accumulator_ - steps * fixedStep_);
     }
-    // A frame never runs more steps than the maximum frame time allows.
-    int cap = std::max(
-        1, static_cast<int>(std::ceil(maximumDelta_ * std::max(timeScale(), 1.0) / fixedStep_)));
-    if (a.steps > cap) {
+    // A frame never runs more steps than the maximum frame time allows, nor more than a hard
+    // cap: game time then falls behind rather than one frame running away. Counted in double,
+    // so that no count overflows an int.
+    const double allowed = std::ceil(maximumDelta_ * std::max(timeScale(), 1.0) / fixedStep_);
+    const int cap = static_cast<int>(std::clamp(allowed, 1.0, double(maxStepsPerFrame)));
+    if (steps > cap) {
         a.steps = cap;
         accumulator_ = 0;
+        if (allowed > maxStepsPerFrame) a.gameDelta = cap * fixedStep_;
+    } else {
+        a.steps = static_cast<int>(steps);
     }
     return a;
 }
@@ -37,8 +44,10 @@ void FixedStepClock::setFixedStep(double seconds) {
 }
 
 void FixedStepClock::setTimeScale(double scale) {
-    if (!(scale >= 0) || !std::isfinite(scale)) {
-        throw SceneError("time scale must be 0 or more, got " + std::to_string(scale));
+    if (!(scale >= 0 && scale <= maxTimeScale)) {
+        std::ostringstream text;
+        text << "time scale must be from 0 to " << maxTimeScale << ", got " << scale;
+        throw SceneError(text.str());
     }
     timeScale_ = scale;
 }

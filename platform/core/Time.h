@@ -9,6 +9,11 @@ namespace zk {
 // come out.
 class FixedStepClock {
   public:
+    // Beyond these one frame would take seconds of wall time (and its step count would not fit
+    // an int): faster-than-life runs stay below the scale, and no frame runs more steps.
+    static constexpr double maxTimeScale = 100;
+    static constexpr int maxStepsPerFrame = 200;
+
     struct Advance {
         int steps = 0;         // fixed steps to run this frame
         double gameDelta = 0;  // scaled, clamped frame duration

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 
@@ -83,6 +85,22 @@ TEST(FixedStepClock, OneLongFrameIsClamped) {
     EXPECT_NEAR(a.gameDelta, clock.maximumDelta(), 1e-12);
     EXPECT_THROW(clock.setTimeScale(-1), std::exception);
     EXPECT_THROW(clock.setFixedStep(0), std::exception);
+}
+
+// No frame may run away: scales past the maximum (or not numbers) are refused, and at the
+// highest one a slow frame runs a bounded number of steps that game time agrees with.
+TEST(FixedStepClock, NoFrameRunsAway) {
+    FixedStepClock clock;
+    for (double bad : {1e6, 3e9, FixedStepClock::maxTimeScale * 1.01, std::nan(""), HUGE_VAL})
+        EXPECT_THROW(clock.setTimeScale(bad), std::exception) << bad;
+    EXPECT_EQ(clock.timeScale(), 1.0);
+
+    clock.setTimeScale(FixedStepClock::maxTimeScale);
+    auto normal = clock.advance(1.0 / 60.0);
+    EXPECT_NEAR(normal.gameDelta, FixedStepClock::maxTimeScale / 60.0, 1e-9);
+    auto slow = clock.advance(1.0);
+    EXPECT_EQ(slow.steps, FixedStepClock::maxStepsPerFrame);
+    EXPECT_NEAR(slow.gameDelta, slow.steps * clock.fixedStep(), 1e-9);
 }
 
 }  // namespace
