@@ -37,10 +37,20 @@
 namespace zk {
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) {
-    g_stop = 1;
+// The signal that asked the game to end (SIGINT, SIGTERM), or 0. The game then ends at the next
+// frame the way it ends when the player quits: store and outbox closed.
+volatile std::sig_atomic_t g_signal = 0;
+void onSignal(int sig) {
+    g_signal = sig;
 }
+void catchStopSignals() {
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+}
+
+// Scripts are short text files; anything else (a device, a directory, a huge file) is a mistake
+// that must not be read until memory runs out.
+constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
@@ -110,6 +120,16 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     // Read the script before anything starts, so a typo costs nothing.
     std::vector<ScriptCommand> script;
     if (!options.script.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(options.script, ec)) {
+            err << "script " << options.script << " is not a regular file\n";
+            return 2;
+        }
+        if (std::filesystem::file_size(options.script, ec) > kMaxScriptBytes) {
+            err << "script " << options.script << " is larger than " << (kMaxScriptBytes >> 20)
+                << " MB\n";
+            return 2;
+        }
         std::ifstream in(options.script);
         if (!in) {
             err << "cannot read script " << options.script << "\n";
@@ -125,6 +145,17 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
 
+    // A screenshot goes into a folder that exists; none is made on the way.
+    if (!options.screenshot.empty()) {
+        std::error_code ec;
+        const std::filesystem::path folder = options.screenshot.parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            err << "--screenshot: the folder " << folder << " does not exist\n";
+            return 2;
+        }
+    }
+
+    catchStopSignals();
     ProgressStore::install(openIntStore(dataDir));
     Analytics::install(std::make_unique<OutboxAnalytics>(dataDir, [] {
         return Engine::hasCurrent() ? Engine::current().frameTime().gameTime : 0.0;
@@ -145,6 +176,8 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
         window = Window::open(wo);
         if (!window) Log::warning("no window could be opened: running headless");
     }
+    // Opening the window may have put the video backend's own handlers in place.
+    catchStopSignals();
     if (!window) Screen::setSize(options.width, options.height);
     Device::current().setOffline(options.offline);
     // The level in force from the first frame is the one the settings panels will show; the
@@ -250,21 +283,26 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     hooks.screenshot = [r = renderer.get()](const std::filesystem::path& file) -> std::string {
         return r->saveScreenshot(file) ? "" : "the frame could not be written (see the log)";
     };
+    hooks.interrupted = [] { return g_signal != 0; };
 
     int code = 0;
     if (!options.script.empty()) {
         ScriptRunner runner(engine, options.script.string(), std::move(script), runFrame, out,
                             hooks);
+        runner.setTimeout(options.scriptTimeout);
         code = runner.run();
         if (code != 0) err << runner.failure() << "\n";
     } else {
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-        for (long i = 0; (options.frames < 0 || i < options.frames) && !g_stop; ++i) {
+        for (long i = 0; (options.frames < 0 || i < options.frames) && !g_signal; ++i) {
             runFrame();
             if (input->quit() || Device::current().quitRequested()) break;
             if (pilot && pilot->finished()) break;
         }
+    }
+    if (g_signal != 0) {
+        // The shell's convention: 128 + the signal's number (130 for SIGINT, 143 for SIGTERM).
+        Log::info(std::string("stopped by ") + (g_signal == SIGINT ? "SIGINT" : "SIGTERM"));
+        code = 128 + g_signal;
     }
     if (pilot) {
         out << pilot->summary() << "\n";

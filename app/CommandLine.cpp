@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
-
+#include <cmath>
 #include <limits>
 #include "platform/ads/LocalAdNetwork.h"
 
@@ -23,6 +23,7 @@ std::string usage() {
   --scene NAME          start in scene NAME (assets/scenes/NAME.json)
   --set KEY=VALUE       write an integer to the progress store before the scene loads (repeatable)
   --script FILE         play a script against the game; exits non-zero on a failed expectation
+  --script-timeout S    wall-clock seconds one script command may run (default 120)
   --data-dir DIR        keep the progress store and analytics outbox in DIR
   --seed N              seed of the game's randomness (default 1)
   --frames N            stop after N frames
@@ -66,6 +67,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
+            if (o.scene.empty()) {
+                r.error = "--scene wants a scene name, not an empty one";
+                return r;
+            }
         } else if (a == "--set") {
             if (!value(v)) return r;
             auto eq = v.find('=');
@@ -78,6 +83,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--script") {
             if (!value(v)) return r;
             o.script = v;
+        } else if (a == "--script-timeout") {
+            if (!value(v)) return r;
+            if (!parseNumber(v, o.scriptTimeout) || !(o.scriptTimeout > 0) ||
+                !std::isfinite(o.scriptTimeout)) {
+                r.error = "--script-timeout wants a number of seconds above 0, got '" + v + "'";
+                return r;
+            }
         } else if (a == "--data-dir") {
             if (!value(v)) return r;
             o.dataDir = v;

@@ -14,6 +14,7 @@ struct AppOptions {
     std::string scene;                                       // empty: the start scene
     std::vector<std::pair<std::string, std::int32_t>> sets;  // store writes before the scene loads
     std::filesystem::path script;
+    double scriptTimeout = 120;     // wall-clock seconds one script command may run
     std::filesystem::path dataDir;  // empty: the player's data directory
     std::uint64_t seed = 1;
     long frames = -1;  // -1: until the game quits

@@ -84,7 +84,22 @@ template <class T>
 bool number(const std::string& s, T& out) {
     if (quoted(s)) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    if (ec != std::errc() || p != s.data() + s.size()) return false;
+    // "nan" and "inf" parse, but no command has a use for them.
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
+}
+
+// Why a command stopped between frames; not a std::exception, so no command's own handling
+// can swallow it.
+struct Stopped {
+    std::string why;
+};
+
+// A line is echoed in messages only this far, so that a runaway line cannot flood the log.
+std::string shortened(const std::string& text) {
+    constexpr std::size_t keep = 40;
+    return text.size() <= keep ? text : text.substr(0, keep) + "...";
 }
 
 bool parseBool(const std::string& s, bool& out) {
@@ -155,7 +170,8 @@ std::vector<ScriptCommand> ScriptRunner::parse(const std::string& source,
         c.args.assign(tokens.begin() + 1, tokens.end());
         auto it = verbs().find(c.verb);
         if (it == verbs().end()) {
-            error = fileName + ":" + std::to_string(n) + ": unknown command '" + c.verb + "'";
+            error = fileName + ":" + std::to_string(n) + ": unknown command '" + shortened(c.verb) +
+                    "'";
             return {};
         }
         int count = static_cast<int>(c.args.size());
@@ -185,8 +201,13 @@ ScriptRunner::ScriptRunner(Engine& engine, std::string fileName,
 int ScriptRunner::run() {
     for (const auto& c : commands_) {
         std::string why;
+        deadline_ = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(timeout_));
         try {
             why = execute(c);
+        } catch (const Stopped& s) {
+            why = s.why;
         } catch (const std::exception& e) {
             why = e.what();
         }
@@ -204,16 +225,25 @@ SceneObject* ScriptRunner::object(const std::string& path) const {
     return engine_.findPath(plain(path));
 }
 
+void ScriptRunner::frame() {
+    runFrame_();
+    if (hooks_.interrupted && hooks_.interrupted()) throw Stopped{"interrupted"};
+    if (std::chrono::steady_clock::now() > deadline_) {
+        std::ostringstream why;
+        why << "still running after " << timeout_ << " s of wall time (--script-timeout)";
+        throw Stopped{why.str()};
+    }
+}
+
 std::string ScriptRunner::runGameSeconds(double seconds) {
     const double until = engine_.frameTime().gameTime + seconds - 1e-9;
-    // A wait under a time scale of 0 would never end: a script is a test and must finish.
-    long guard = 0;
+    // A wait under a time scale of 0 would never end; slower waits end at the timeout.
     while (engine_.frameTime().gameTime < until) {
-        if (engine_.clock().timeScale() <= 0 || ++guard > 5'000'000) {
+        if (engine_.clock().timeScale() <= 0) {
             return "game time does not advance (time scale " +
                    Json(engine_.clock().timeScale()).dump() + ")";
         }
-        runFrame_();
+        frame();
     }
     return "";
 }
@@ -240,7 +270,7 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         long n = 0;
         if (!number(a[0], n) || n < 0) return "wants a number of frames";
         for (long i = 0; i < n; ++i)
-            runFrame_();
+            frame();
         return "";
     }
     if (v == "hold" || v == "release" || v == "press") {
@@ -248,7 +278,7 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         if (!key(a[0], k)) return "unknown key '" + plain(a[0]) + "'";
         input.setKey(k, v != "release");
         if (v == "press") {
-            runFrame_();
+            frame();
             input.setKey(k, false);
         }
         return "";
@@ -269,7 +299,7 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
     }
     if (v == "tap-button") {
         input.pressButton(plain(a[0]));
-        runFrame_();
+        frame();
         input.releaseButton(plain(a[0]));
         return "";
     }
@@ -305,6 +335,7 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
     }
     if (v == "set" || v == "expect-store") {
         std::int32_t n = 0;
+        if (plain(a[0]).empty()) return "wants a key, not an empty one";
         if (!number(a[1], n)) return "wants a 32-bit integer value";
         if (v == "set") {
             ProgressStore::WriteInt(plain(a[0]), n);
@@ -314,13 +345,14 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         return got == n ? "" : "store holds " + std::to_string(got);
     }
     if (v == "load") {
+        if (plain(a[0]).empty()) return "wants a scene name, not an empty one";
         engine_.loadScene(plain(a[0]));
         return "";
     }
     if (v == "timescale") {
         double s = 0;
         if (!number(a[0], s)) return "wants a number";
-        engine_.clock().setTimeScale(s);
+        engine_.clock().setTimeScale(s);  // refuses scales past the maximum
         return "";
     }
     if (v == "expect-shown") {
@@ -391,7 +423,7 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
         quit_ = true;
         return "";
     }
-    return "unknown command";
+    return "unknown command '" + shortened(v) + "'";
 }
 
 }  // namespace zk

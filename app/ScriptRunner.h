@@ -26,8 +26,9 @@
 //   app background|foreground    send the app to the background or bring it back
 //   quit                         stop here, successfully
 //
-// A failed expectation or a command that cannot run stops the script with
-// "FILE:LINE: COMMAND: what went wrong" and a non-zero exit.
+// A failed expectation, a command that cannot run or one that runs longer than the timeout
+// stops the script with "FILE:LINE: COMMAND: what went wrong" and a non-zero exit.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -57,6 +58,8 @@ struct ScriptHooks {
     std::function<std::string(const std::filesystem::path&)> screenshot;
     // Ends the full-screen ad on screen ("complete", "skip", "close"); "" when done.
     std::function<std::string(const std::string&)> endAd;
+    // Asked after every frame: true stops the script (a signal came).
+    std::function<bool()> interrupted;
 };
 
 class ScriptRunner {
@@ -69,6 +72,11 @@ class ScriptRunner {
     ScriptRunner(Engine& engine, std::string fileName, std::vector<ScriptCommand> commands,
                  std::function<void()> runFrame, std::ostream& out, ScriptHooks hooks = {});
 
+    // Wall-clock seconds one command may run before it fails, so that a script stuck in a
+    // slowed pause or an endless wait still ends.
+    static constexpr double defaultTimeout = 120;
+    void setTimeout(double seconds) { timeout_ = seconds; }
+
     // Runs every command; 0 when all held, 1 on the first failure (see failure()).
     int run();
     const std::string& failure() const { return failure_; }
@@ -77,6 +85,8 @@ class ScriptRunner {
     // "" when the command ran; else why it failed.
     std::string execute(const ScriptCommand& c);
     std::string runGameSeconds(double seconds);
+    // One frame, then the checks that stop a command: a signal, the wall-clock timeout.
+    void frame();
     SceneObject* object(const std::string& path) const;
 
     Engine& engine_;
@@ -87,6 +97,8 @@ class ScriptRunner {
     ScriptHooks hooks_;
     std::string failure_;
     bool quit_ = false;
+    double timeout_ = defaultTimeout;
+    std::chrono::steady_clock::time_point deadline_;
 };
 
 }  // namespace zk

@@ -20,8 +20,14 @@ bool writePng(const std::filesystem::path& file, int width, int height,
         Log::error("screenshot '" + file.string() + "': no pixels to write");
         return false;
     }
+    // Only into a folder that exists: a path from a script or the command line must not make
+    // folders anywhere on the disk.
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec)) {
+        Log::error("screenshot '" + file.string() + "': the folder '" +
+                   file.parent_path().string() + "' does not exist");
+        return false;
+    }
     if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
         Log::error("screenshot '" + file.string() + "' could not be written");
         return false;

@@ -55,6 +55,9 @@ TEST(CommandLine, RefusesBadValuesWithAReason) {
         {{"--size", "1280"}, "--size wants"},
         {{"--scene"}, "--scene needs a value"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--scene", ""}, "--scene wants a scene name"},
+        {{"--script-timeout", "0"}, "--script-timeout wants a number of seconds above 0"},
+        {{"--script-timeout", "nan"}, "--script-timeout wants"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseCommandLine(c.args);

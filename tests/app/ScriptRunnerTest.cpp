@@ -53,12 +53,14 @@ class Script : public ::testing::Test {
     }
 
     // Runs a script; returns the failure message ("" when it all held).
-    std::string play(const std::string& source) {
+    std::string play(const std::string& source, double timeout = ScriptRunner::defaultTimeout,
+                     ScriptHooks hooks = {}) {
         std::string error;
         auto commands = ScriptRunner::parse(source, "t.zs", error);
         if (!error.empty()) return error;
         ScriptRunner runner(
-            engine, "t.zs", std::move(commands), [&] { engine.frame(1.0 / 60); }, out);
+            engine, "t.zs", std::move(commands), [&] { engine.frame(1.0 / 60); }, out, hooks);
+        runner.setTimeout(timeout);
         return runner.run() == 0 ? "" : runner.failure();
     }
 
@@ -110,6 +112,36 @@ TEST_F(Script, BadScriptsAreRefusedBeforeAnythingRuns) {
     EXPECT_EQ(play("expect-store Cash"), "t.zs:1: 'expect-store' takes 2 arguments, got 1");
     EXPECT_EQ(play("echo \"open"), "t.zs:1: unclosed quote");
     EXPECT_EQ(engine.frameTime().frameCount, 0);
+}
+
+// Every command ends: bad numbers and empty keys are refused, a time scale that would make
+// one frame take seconds is refused, and anything still running at the timeout fails.
+TEST_F(Script, BadValuesAndRunawayCommandsFailWithTheLine) {
+    const std::string longVerb(5000, 'x');
+    struct Case {
+        std::string script;
+        std::string failure;
+    } cases[] = {
+        {"wait nan", "t.zs:1: wait nan: wants a number"},
+        {"axis Vertical nan", "t.zs:1: axis Vertical nan: wants a number"},
+        {"tilt 0 inf 0", "t.zs:1: tilt 0 inf 0: wants three numbers"},
+        {"set \"\" 5", "t.zs:1: set \"\" 5: wants a key, not an empty one"},
+        {"timescale 1e6", "t.zs:1: timescale 1e6: time scale must be from 0 to 100, got 1e+06"},
+        {"wait-frames 1000000000000",
+         "t.zs:1: wait-frames 1000000000000: still running after 0.2 s of wall time"},
+        {"wait 100000", "t.zs:1: wait 100000: still running after 0.2 s of wall time"},
+        {"timescale 0.0001\nwait 10", "t.zs:2: wait 10: still running after 0.2 s"},
+        {longVerb, "t.zs:1: unknown command '" + longVerb.substr(0, 40) + "...'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(play(c.script, 0.2).substr(0, c.failure.size()), c.failure)
+            << c.script.substr(0, 60);
+        engine.clock().setTimeScale(1);
+    }
+    ScriptHooks stop;
+    stop.interrupted = [] { return true; };
+    EXPECT_EQ(play("set Bikes 2\nwait 1", 120, stop), "t.zs:2: wait 1: interrupted");
+    EXPECT_EQ(ProgressStore::ReadInt("Bikes"), 2);
 }
 
 TEST_F(Script, HoldsKeysAndVirtualInputAcrossFrames) {

@@ -1,0 +1,127 @@
+// The game as a process: what it refuses before it starts, and how it ends on a signal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/store/SqliteIntStore.h"
+#include "tests/support/TempDir.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int code = -1;
+    std::string output;  // standard output and error together
+};
+
+// Starts the game with `args`; once its output contains `ready` (when given), sends `signal`.
+GameRun runGame(const std::vector<std::string>& args, const std::string& ready = "",
+                int signal = 0) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::dup2(pipeFds[1], 2);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        std::vector<char*> argv{const_cast<char*>(ZEMBRIK_BINARY)};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(ZEMBRIK_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    GameRun run;
+    bool signalled = signal == 0;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        run.output.append(buffer, static_cast<std::size_t>(n));
+        if (!signalled && run.output.find(ready) != std::string::npos) {
+            ::kill(child, signal);
+            signalled = true;
+        }
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+TEST(appProcess, RefusesWhatItCannotUseBeforeItStarts) {
+    test::TempDir dir;
+    std::ofstream(dir / "huge.zs") << std::string(5u << 20, '#');
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {"a device as the script", {"--script", "/dev/zero"}, "is not a regular file"},
+        {"a folder as the script", {"--script", dir.path().string()}, "is not a regular file"},
+        {"a huge script", {"--script", (dir / "huge.zs").string()}, "is larger than 4 MB"},
+        {"a screenshot into no folder",
+         {"--screenshot", (dir / "no" / "such" / "x.png").string()},
+         "does not exist"},
+        {"an empty scene name", {"--scene", ""}, "--scene wants a scene name"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--headless", "--frames", "1", "--data-dir",
+                                      (dir / "data").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        GameRun run = runGame(args);
+        EXPECT_EQ(run.code, 2) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.error), std::string::npos) << c.name << ": " << run.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+// Ended by a signal, the game closes the store and the outbox as on a quit (their journals are
+// folded back and removed) and says which signal in its exit code.
+TEST(appProcess, EndsCleanlyOnASignal) {
+    struct Case {
+        const char* name;
+        int signal;
+        int code;
+        bool script;
+    } cases[] = {
+        {"SIGTERM while frames run", SIGTERM, 143, false},
+        {"SIGINT during a script's wait", SIGINT, 130, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::ofstream(dir / "long.zs") << "set Bikes 3\nwait 100000\n";
+        std::vector<std::string> args{"--headless",        "--scene", "hello",   "--data-dir",
+                                      dir.path().string(), "--set",   "Cash=100"};
+        if (c.script) {
+            args.insert(args.end(), {"--script", (dir / "long.zs").string()});
+        }
+        GameRun run = runGame(args, "scene 'hello' is running", c.signal);
+        EXPECT_EQ(run.code, c.code) << run.output;
+        EXPECT_NE(run.output.find(c.signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(dir / "progress.db-wal")) << "the store was not closed";
+        EXPECT_FALSE(fs::exists(dir / "analytics.db-wal")) << "the outbox was not closed";
+        Log::setEcho(false);
+        auto store = SqliteIntStore::open(dir.path());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->readInt("Cash"), 100);
+        EXPECT_EQ(store->readInt("Bikes"), c.script ? 3 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace zk
