@@ -50,6 +50,15 @@ TEST_F(StepTest, TouchThrottleNeverReachesTheFullPowerCase) {
     EXPECT_NEAR(m.y, bike->baseDistance / 2.8f - 0.995f - 20 / 300.0f, 1e-5);
 }
 
+// The rider's sideways weight moves the centre of mass by a fortieth of the shift.
+TEST_F(StepTest, SidewaysWeightShiftMovesTheMarkerAFortieth) {
+    for (float shift : {-1.0f, 0.5f}) {
+        hub->HorizontalMassShift = shift;
+        at(20);
+        EXPECT_NEAR(bike->CoM->localPosition().x, shift / 40, 1e-6) << "shift " << shift;
+    }
+}
+
 TEST_F(StepTest, ReverseTogglesAtFiveKmhAndNotAtSix) {
     std::vector<bool> labels;
     bike->gearChanged = [&](bool reverse) { labels.push_back(reverse); };

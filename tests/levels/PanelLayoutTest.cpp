@@ -128,11 +128,13 @@ TEST_F(PanelLayout, TheOnScreenButtonsRideTheBike) {
     input.pointerDown(1, centreOf("Canvas/GamePlay/Race"));
     engine->runFor(4.0);
     EXPECT_GT(bike->bikeSpeed, 10) << "km/h after four seconds on the pedal button";
-    Quat heading = bike->object().rotation();
+    const float yaw = bike->object().eulerAngles().y;
     input.pointerDown(2, centreOf("Canvas/GamePlay/Left"));
     engine->runFor(1.5);
-    float turned = std::abs(angleBetween(heading, bike->object().rotation()));
-    EXPECT_GT(turned, 5) << "degrees of turn with the left button held";
+    // The direction, not only the size: swapped buttons would turn as far the other way.
+    EXPECT_LT(input.getAxis("Horizontal"), 0) << "the left button steers left";
+    EXPECT_LT(deltaAngle(yaw, bike->object().eulerAngles().y), -5)
+        << "degrees of turn to the left with the left button held";
     input.pointerUp(2, centreOf("Canvas/GamePlay/Left"));
     input.pointerUp(1, centreOf("Canvas/GamePlay/Race"));
     input.pointerDown(3, centreOf("Canvas/GamePlay/Brake"));

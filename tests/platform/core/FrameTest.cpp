@@ -35,6 +35,26 @@ TEST_F(Frame, MomentsRunInTheFrameOrder) {
     EXPECT_EQ(journal(), expected);
 }
 
+// Destroyed during the update, an object still sees its own end of that frame: the pending
+// destroys are the frame's very last step.
+TEST_F(Frame, PendingDestroysRunAfterTheEndOfFrameRoutines) {
+    SceneObject& doomed = engine.createObject("doomed");
+    Recorder& r = addRecorder(doomed, "d");
+    r.startRoutine([]() -> Routine {
+        co_await EndOfFrame{};
+        journal().push_back("d:end of frame");
+    }());
+    struct Killer : Component {
+        SceneObject* target = nullptr;
+        void onUpdate() override { engine().destroy(*target); }
+    };
+    engine.createObject("killer").addComponent<Killer>()->target = &doomed;
+    journal().clear();
+    engine.frame(0.005);
+    const std::vector<std::string> tail(journal().end() - 3, journal().end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"d:end of frame", "d:disabled", "d:destroyed"}));
+}
+
 TEST_F(Frame, ALoadedBatchIsCreatedBeforeAnyStarts) {
     engine.registerScene("s", Json::parse(R"({"objects": [
         {"name": "a", "components": [{"type": "Recorder", "fields": {"label": "a"}}]},
