@@ -357,18 +357,19 @@ class Parser {
             for (auto it = ov.begin(); it != ov.end(); ++it) {
                 static const std::set<std::string> keys = {"object",   "component", "field",
                                                            "value",    "active",    "position",
-                                                           "rotation", "comment"};
+                                                           "rotation", "enabled",   "comment"};
                 if (!keys.count(it.key()))
                     fail(origin, targetPath, "override: unknown key '" + it.key() + "'");
             }
             target->active = read<bool>(ov, "active", origin, targetPath, target->active);
             target->position = read<Vec3>(ov, "position", origin, targetPath, target->position);
             target->rotation = read<Quat>(ov, "rotation", origin, targetPath, target->rotation);
-            if (!ov.contains("field")) continue;
+            if (!ov.contains("field") && !ov.contains("enabled")) continue;
             if (!ov.contains("component") || !ov["component"].is_string() ||
-                !ov["field"].is_string() || !ov.contains("value")) {
+                (ov.contains("field") && (!ov["field"].is_string() || !ov.contains("value")))) {
                 fail(origin, targetPath,
-                     "override: a field override needs \"component\", \"field\" and \"value\"");
+                     "override: a field override needs \"component\", \"field\" and \"value\", "
+                     "a switch \"component\" and \"enabled\"");
             }
             std::string typeName = ov["component"].get<std::string>();
             ComponentBlueprint* comp = nullptr;
@@ -381,6 +382,8 @@ class Parser {
             if (!comp)
                 fail(origin, targetPath,
                      "override: no component '" + typeName + "' on this object");
+            comp->enabled = read<bool>(ov, "enabled", origin, targetPath, comp->enabled);
+            if (!ov.contains("field")) continue;
             const FieldInfo* f = comp->type->field(ov["field"].get<std::string>());
             if (!f) {
                 fail(origin, targetPath,

@@ -13,7 +13,8 @@
 //          {"template": "bike_full", "name": "Bike", "position": ..., "active": ...,
 //           "overrides": [{"object": "rigid_bike", "component": "bicycle_code",
 //                          "field": "LegsPower", "value": 5},
-//                         {"object": "Frame", "active": false}],
+//                         {"object": "Frame", "active": false},
+//                         {"object": ".", "component": "Rider", "enabled": false}],
 //           "components": [...], "children": [...]}   (added to the copy's root)
 // References in a scene file are paths from a root ("World/Bike/rigid_bike"); inside a
 // template they are relative to the template's root ("rigid_bike", "." for the root itself).

@@ -253,7 +253,8 @@ TEST_F(SceneFiles, TemplatesAreCopiedWithRelativeReferencesAndOverrides) {
     engine.registerScene("s", Json::parse(R"({"objects": [{"name": "Track"},
         {"template": "bike", "name": "Bike", "position": [5, 0, 0], "overrides": [
             {"object": "wheel", "component": "Marker", "field": "value", "value": 9},
-            {"object": "frame", "component": "Recorder", "field": "other", "value": "Track"}]}]})"));
+            {"object": "frame", "component": "Recorder", "field": "other", "value": "Track"},
+            {"object": ".", "component": "Recorder", "enabled": false}]}]})"));
     engine.loadScene("s");
     SceneObject* frame = engine.find("Bike/frame");
     ASSERT_NE(frame, nullptr);
@@ -262,6 +263,8 @@ TEST_F(SceneFiles, TemplatesAreCopiedWithRelativeReferencesAndOverrides) {
     EXPECT_EQ(r->peer.get(), engine.find("Bike")->getComponent<Recorder>());
     EXPECT_EQ(engine.find("Bike/wheel")->getComponent<Marker>()->value, 9);
     EXPECT_NEAR(engine.find("Bike")->position().x, 5, 1e-6);
+    EXPECT_FALSE(engine.find("Bike")->getComponent<Recorder>()->enabled());
+    EXPECT_TRUE(r->enabled());
 
     SceneObject& copy = engine.instantiate("bike");
     EXPECT_EQ(copy.name(), "bike(Clone)");
