@@ -1,6 +1,5 @@
 #include "menu/MenuManager.h"
 
-#include "ads/AdsManager.h"
 #include "ads/RewardDispatch.h"
 
 #include "platform/audio/AudioSource.h"
@@ -25,6 +24,7 @@ MenuManager* MenuManager::instance = nullptr;
 // in force at once: the settings panel shows the stored level, which must be the one drawn.
 void MenuManager::onCreated() {
     instance = this;
+    // The menu's rewards (coins, level unlocks) reach it through the dispatch.
     RewardDispatch::Register(RewardSide::Menu, *this);
     detectQuality(Device::current().systemMemorySize());
     applyStoredQuality();
@@ -38,18 +38,23 @@ void MenuManager::onStarted() {
     SoundManage();
     Quality();
     CashAdjustment();
-    i = ProgressStore::ReadInt(keys::Bikes);
+    i = storedIndex(keys::Bikes, bike.size());
     std::string firstBike = composedKey(keys::BuyBikes, 0);
     if (!ProgressStore::HasKey(firstBike)) ProgressStore::WriteInt(firstBike, 1);
     SelectedPlayer();
-    j = ProgressStore::ReadInt(keys::Rider);
+    j = storedIndex(keys::Rider, riderTexture.size());
     std::string firstRider = composedKey(keys::BuyRider, 0);
     if (!ProgressStore::HasKey(firstRider)) ProgressStore::WriteInt(firstRider, 1);
+    SelectedRider();
+    UnlockLevels();
+    StarFun();
+    checkIAP();
     // Once free ride is open the lock picture goes, until the next start of the menu.
     if (ProgressStore::ReadInt(keys::UnlockLevels) >= 4) lockFreeMode->setActive(false);
-    if (AdsManager* ads = AdsManager::Instance()) ads->showBanner();
+    adsShowBanner();
 }
 
+// A reward that arrives after the menu is gone grants nothing.
 void MenuManager::onDestroyed() {
     RewardDispatch::Clear(*this);
 }
@@ -106,12 +111,24 @@ void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
     t.field("costBike", &MenuManager::costBike);
     t.field("playerCostText", &MenuManager::playerCostText);
     t.field("playerCost", &MenuManager::playerCost);
+    t.field("tyretexture", &MenuManager::tyretexture);
     t.field("rid", &MenuManager::rid);
+    t.field("rider", &MenuManager::rider);
+    t.field("riderTexture", &MenuManager::riderTexture);
+    t.field("NextBtnRider", &MenuManager::NextBtnRider);
+    t.field("PreBtnRider", &MenuManager::PreBtnRider);
+    t.field("SelectBtn", &MenuManager::SelectBtn);
+    t.field("lockRider", &MenuManager::lockRider);
+    t.field("costRider", &MenuManager::costRider);
+    t.field("riderCostText", &MenuManager::riderCostText);
+    t.field("riderCost", &MenuManager::riderCost);
     t.field("cash", &MenuManager::cash);
     t.field("levels", &MenuManager::levels);
     t.field("levelLocks", &MenuManager::levelLocks);
+    t.field("levelStar", &MenuManager::levelStar);
     t.field("levelsStunt", &MenuManager::levelsStunt);
     t.field("levelLocksStunt", &MenuManager::levelLocksStunt);
+    t.field("levelStarStunt", &MenuManager::levelStarStunt);
     t.field("fillbar", &MenuManager::fillbar);
     t.field("lockFreeMode", &MenuManager::lockFreeMode);
     t.field("lockFreeModetext", &MenuManager::lockFreeModetext);
@@ -157,6 +174,35 @@ void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
     t.operation("Quality", &MenuManager::Quality);
     t.operation("CashAdjustment", &MenuManager::CashAdjustment);
     t.operation("SelectedPlayer", &MenuManager::SelectedPlayer);
+    t.operation("SelectedRider", &MenuManager::SelectedRider);
+    t.operation("NextPlayer", &MenuManager::NextPlayer);
+    t.operation("PrePlayer", &MenuManager::PrePlayer);
+    t.operation("BuyBike", &MenuManager::BuyBike);
+    t.operation("SetHandle", &MenuManager::SetHandle);
+    t.operation("SetTyre", &MenuManager::SetTyre);
+    t.operation("NextRider", &MenuManager::NextRider);
+    t.operation("PreRider", &MenuManager::PreRider);
+    t.operation("BuyRider", &MenuManager::BuyRider);
+    t.operation("SelectRider", &MenuManager::SelectRider);
+    t.operation("BackRider", &MenuManager::BackRider);
+    t.operation("RiderPos", &MenuManager::RiderPos);
+    t.operation("NotEnough", &MenuManager::NotEnough);
+    t.operation("SelectLevels", &MenuManager::SelectLevels);
+    t.operation("SelectLevelsStunt", &MenuManager::SelectLevelsStunt);
+    t.operation("SelectLevelsMini", &MenuManager::SelectLevelsMini);
+    t.operation("UnlockLevels", &MenuManager::UnlockLevels);
+    t.operation("StarFun", &MenuManager::StarFun);
+    t.operation("checkIAP", &MenuManager::checkIAP);
+    t.operation("ToReward", &MenuManager::ToReward);
+    t.operation("FromReward", &MenuManager::FromReward);
+    t.operation("ShowRewardedVideo", &MenuManager::ShowRewardedVideo);
+    t.operation("ShareText", &MenuManager::ShareText);
+    t.operation("ToMoreGames", &MenuManager::ToMoreGames);
+    t.operation("ToCrossPromo", &MenuManager::ToCrossPromo);
+    t.operation("CoinsGiven", &MenuManager::CoinsGiven);
+    t.operation("IapUnlockLevelsCareer", &MenuManager::IapUnlockLevelsCareer);
+    t.operation("IapUnlockLevelsStunt", &MenuManager::IapUnlockLevelsStunt);
+    t.operation("IapUnlockLevelsMini", &MenuManager::IapUnlockLevelsMini);
 }
 
 void registerMenuTypes() {

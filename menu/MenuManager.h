@@ -18,10 +18,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "level/BiCycle.h"
+#include "menu/LevelsStar.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/render/Material.h"
 
 namespace zk {
 
@@ -71,8 +74,18 @@ class MenuManager : public Component {
     Ref<SceneObject> upGrade;
     Ref<SceneObject> costBike;
     Ref<Text> playerCostText;
-    List<std::int32_t> playerCost;  // parallel to bike
-    Ref<SceneObject> rid;           // the garage's rider figure
+    List<std::int32_t> playerCost;                // parallel to bike
+    List<std::shared_ptr<Texture>> tyretexture;   // tyre looks
+    Ref<SceneObject> rid;                         // the garage's rider figure
+    std::shared_ptr<Material> rider;              // the rider's material, in every scene
+    List<std::shared_ptr<Texture>> riderTexture;  // one look per rider
+    Ref<Button> NextBtnRider;
+    Ref<Button> PreBtnRider;
+    Ref<Button> SelectBtn;
+    Ref<SceneObject> lockRider;
+    Ref<SceneObject> costRider;
+    Ref<Text> riderCostText;
+    List<std::int32_t> riderCost;  // parallel to riderTexture
     Ref<Text> cash;
     List<BiCycle> cycle;  // parallel to bike
     std::int32_t i = 0;   // bike shown in the garage
@@ -81,8 +94,10 @@ class MenuManager : public Component {
     // --- Level lists ---
     List<Ref<Button>> levels;
     List<Ref<SceneObject>> levelLocks;
+    List<LevelsStar> levelStar;
     List<Ref<Button>> levelsStunt;
     List<Ref<SceneObject>> levelLocksStunt;
+    List<LevelsStarStunt> levelStarStunt;
     List<Ref<Button>> levelsMini;
     List<Ref<SceneObject>> levelLocksMini;
 
@@ -139,9 +154,42 @@ class MenuManager : public Component {
     void SoundManage();
     void Quality();
 
+    // --- Level lists (MenuManager_levels.cpp) ---
+    void SelectLevels(int i);
+    void SelectLevelsStunt(int i);
+    void SelectLevelsMini(int i);
+    void UnlockLevels();
+    void StarFun();
+    void checkIAP();
+
     // --- Garage (MenuManager_garage.cpp) ---
     void CashAdjustment();
     void SelectedPlayer();
+    void SelectedRider();
+    void NextPlayer();
+    void PrePlayer();
+    void BuyBike();
+    void SetHandle(int val);
+    void SetTyre(int val);
+    void NextRider();
+    void PreRider();
+    void BuyRider();
+    void SelectRider();
+    void BackRider();
+    void RiderPos();
+    void NotEnough();
+
+    // --- Rewards, sharing and links (MenuManager_rewards.cpp) ---
+    void ToReward(int val);
+    void FromReward();
+    void ShowRewardedVideo();
+    void ShareText(std::string body);
+    void ToMoreGames(std::string url);
+    void ToCrossPromo(std::string url);
+    void CoinsGiven();
+    void IapUnlockLevelsCareer();
+    void IapUnlockLevelsStunt();
+    void IapUnlockLevelsMini();
 
     static void reflect(TypeBuilder<MenuManager>& t);
 
@@ -153,6 +201,28 @@ class MenuManager : public Component {
     // Back from the garage, the stand shows the selected bike (MenuManager_garage.cpp).
     void garageExitStaging();
     void arrowRule(Button& previous, Button& next, int index, int count);
+
+    // Stored numbers that index the scene's lists, read safely (MenuManager_levels.cpp and
+    // MenuManager_garage.cpp): an old or damaged store must not fail the menu's set-up.
+    int storedCount(std::string_view key, std::size_t listSize) const;
+    int storedIndex(std::string_view key, std::size_t listSize) const;
+    void startLevel(std::string_view levelKey, int level, SceneObject& list, bool cancelDelayed,
+                    const char* scene, std::string_view parameter);
+    // Spends coins on an item: the coins and the ownership are written together or not at all.
+    bool buy(std::int32_t price, std::string_view ownedKey);
+    void unlockNext(std::string_view key, int limit, SceneObject& offerButton);
+    void showBikeOwnership();
+    void showChosenRiderLook();
+    void stageBikeSlideIn();
+    void garageEntryStaging();
+
+    // The ad manager's calls the menu makes; nothing when the app runs without ads.
+    void adsBannerToRectangle();
+    void adsBannerToStandard();
+    void adsHideBanner();
+    void adsShowBanner();
+    void adsInterstitial();
+    void adsRewarded(int kind);
 };
 
 // Registers MenuManager; safe to call any number of times.

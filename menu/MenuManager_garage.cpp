@@ -1,14 +1,42 @@
-// The garage's displays the menu needs from its first start: the coin counter and the bike
-// on show with its drive button (shown for an owned bike) or its lock and price.
+// The garage: the coin counter, the bike on show with its lock, price, drive and upgrade
+// buttons, the rider on show, buying with coins, the handlebar and tyre choices, and the
+// staging of the models as the garage opens and closes.
 #include <string>
 
 #include "menu/MenuManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/IntStore.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
 
 namespace zk {
+
+namespace {
+
+// Where the models stand: the main panel's spot in front of the camera, and the garage's spot
+// further back, beside the rider.
+constexpr Vec3 kBikeMainSpot{-15.5f, -0.6f, -1};
+constexpr Vec3 kBikeGarageSpot{-16, -0.6f, 2.5f};
+constexpr Vec3 kRiderGarageSpot{-17.5f, -0.77f, 1.2f};
+constexpr Vec3 kRiderGarageTurn{0, -70, 0};
+constexpr Vec3 kRiderMainSpot{-17.04f, -0.77f, 3.55f};
+constexpr Vec3 kRiderMainTurn{0, -120, 0};
+constexpr Vec3 kRiderFurtherSpot{-17.5f, -1, 1.2f};
+constexpr float kStagingSeconds = 1;
+
+}  // namespace
+
+int MenuManager::storedIndex(std::string_view key, std::size_t listSize) const {
+    int value = ProgressStore::ReadInt(key);
+    if (value >= 0 && static_cast<std::size_t>(value) < listSize) return value;
+    Log::warning("MenuManager: stored \"" + std::string(key) + "\" = " + std::to_string(value) +
+                 " is not one of the " + std::to_string(listSize) + " the scene has; showing 0");
+    return 0;
+}
 
 void MenuManager::CashAdjustment() {
     guarded("CashAdjustment",
@@ -19,6 +47,15 @@ void MenuManager::SelectedPlayer() {
     for (const auto& b : bike)
         b->setActive(false);
     bike[i]->setActive(true);
+    showBikeOwnership();
+    const BiCycle& parts = cycle[i];
+    parts.handle[storedIndex(composedKey(keys::Handles, i), parts.handle.size())]->setActive(true);
+    arrowRule(*PreBtn, *NextBtn, i, static_cast<int>(bike.size()));
+}
+
+// An owned bike offers the drive and upgrade buttons and becomes the one the levels use; one
+// not owned shows its lock and price.
+void MenuManager::showBikeOwnership() {
     if (ProgressStore::ReadInt(composedKey(keys::BuyBikes, i)) == 1) {
         driveBtn->setActive(true);
         costBike->setActive(false);
@@ -32,9 +69,21 @@ void MenuManager::SelectedPlayer() {
         costBike->setActive(true);
         playerCostText->text = std::to_string(playerCost[i]);
     }
-    const BiCycle& parts = cycle[i];
-    parts.handle[ProgressStore::ReadInt(composedKey(keys::Handles, i))]->setActive(true);
-    arrowRule(*PreBtn, *NextBtn, i, static_cast<int>(bike.size()));
+}
+
+void MenuManager::SelectedRider() {
+    rider->setMainTexture(riderTexture[j]);
+    if (ProgressStore::ReadInt(composedKey(keys::BuyRider, j)) == 1) {
+        SelectBtn->interactable = true;
+        lockRider->setActive(false);
+        costRider->setActive(false);
+    } else {
+        SelectBtn->interactable = false;
+        lockRider->setActive(true);
+        costRider->setActive(true);
+        riderCostText->text = std::to_string(riderCost[j]);
+    }
+    arrowRule(*PreBtnRider, *NextBtnRider, j, static_cast<int>(riderTexture.size()));
 }
 
 void MenuManager::arrowRule(Button& previous, Button& next, int index, int count) {
@@ -50,12 +99,148 @@ void MenuManager::arrowRule(Button& previous, Button& next, int index, int count
     }
 }
 
-// Back on the main panel the stand shows the selected bike again, whatever was browsed.
+// The new bike slides in from the main panel's spot to the garage's.
+void MenuManager::stageBikeSlideIn() {
+    SceneObject& model = *bike[i];
+    model.setPosition(kBikeMainSpot);
+    TweenSystem::of(engine()).move(model, kBikeGarageSpot, kStagingSeconds, Space::Local);
+}
+
+void MenuManager::NextPlayer() {
+    if (i < static_cast<int>(bike.size()) - 1) ++i;
+    guarded("NextPlayer", [&] {
+        SelectedPlayer();
+        stageBikeSlideIn();
+        click();
+    });
+}
+
+void MenuManager::PrePlayer() {
+    if (i > 0) --i;
+    guarded("PrePlayer", [&] {
+        SelectedPlayer();
+        stageBikeSlideIn();
+        click();
+    });
+}
+
+void MenuManager::NextRider() {
+    if (j < static_cast<int>(riderTexture.size()) - 1) ++j;
+    guarded("NextRider", [&] {
+        SelectedRider();
+        click();
+    });
+}
+
+void MenuManager::PreRider() {
+    if (j > 0) --j;
+    guarded("PreRider", [&] {
+        SelectedRider();
+        click();
+    });
+}
+
+void MenuManager::SelectRider() {
+    guarded("SelectRider", [&] { ProgressStore::WriteInt(keys::Rider, j); });
+}
+
+// The shown look goes back to the chosen rider; `j` and the lock stay on what was browsed, so
+// the arrows carry on from there.
+void MenuManager::BackRider() {
+    guarded("BackRider", [&] {
+        showChosenRiderLook();
+        int chosen = storedIndex(keys::Rider, riderTexture.size());
+        arrowRule(*PreBtnRider, *NextBtnRider, chosen, static_cast<int>(riderTexture.size()));
+    });
+}
+
+// The shared material "rider" is what every level draws the rider with, so a look browsed in
+// the garage but not chosen must not ride out with the player.
+void MenuManager::showChosenRiderLook() {
+    rider->setMainTexture(riderTexture[storedIndex(keys::Rider, riderTexture.size())]);
+}
+
+void MenuManager::RiderPos() {
+    TweenSystem::of(engine()).move(*rid, kRiderFurtherSpot, kStagingSeconds, Space::Local);
+}
+
+void MenuManager::SetHandle(int val) {
+    guarded("SetHandle", [&] {
+        click();
+        const BiCycle& parts = cycle[i];
+        for (const auto& h : parts.handle)
+            h->setActive(false);
+        parts.handle.at(val)->setActive(true);
+        ProgressStore::WriteInt(composedKey(keys::Handles, i), val);
+    });
+}
+
+void MenuManager::SetTyre(int val) {
+    guarded("SetTyre", [&] {
+        click();
+        cycle[i].trye->setMainTexture(tyretexture.at(val));
+        ProgressStore::WriteInt(composedKey(keys::Tyres, i), val);
+    });
+}
+
+bool MenuManager::buy(std::int32_t price, std::string_view ownedKey) {
+    std::int32_t coins = ProgressStore::ReadInt(keys::Cash);
+    if (price < 0 || coins < price) {
+        notEnoughCoins->setActive(true);
+        invoke("NotEnough", 2);
+        return false;
+    }
+    ProgressStore::WriteInts(
+        {{std::string(ownedKey), 1}, {std::string(keys::Cash), coins - price}});
+    return true;
+}
+
+void MenuManager::BuyBike() {
+    guarded("BuyBike", [&] {
+        click();
+        if (!buy(playerCost.at(i), composedKey(keys::BuyBikes, i))) return;
+        CashAdjustment();
+        SelectedPlayer();
+    });
+}
+
+void MenuManager::BuyRider() {
+    guarded("BuyRider", [&] {
+        click();
+        if (!buy(riderCost.at(j), composedKey(keys::BuyRider, j))) return;
+        CashAdjustment();
+        SelectedRider();
+    });
+}
+
+void MenuManager::NotEnough() {
+    notEnoughCoins->setActive(false);
+}
+
+// Into the garage: the selected bike rolls back to its spot and the rider walks up beside it.
+void MenuManager::garageEntryStaging() {
+    TweenSystem& tweens = TweenSystem::of(engine());
+    tweens.move(*bike[storedIndex(keys::Bikes, bike.size())], kBikeGarageSpot, kStagingSeconds,
+                Space::Local);
+    tweens.move(*rid, kRiderGarageSpot, kStagingSeconds, Space::Local);
+    tweens.rotateLocal(*rid, kRiderGarageTurn, kStagingSeconds);
+}
+
+// Back on the main panel the stand shows the selected bike again, whatever was browsed, and the
+// chosen rider's look, not the last one browsed.
 void MenuManager::garageExitStaging() {
+    int selected = storedIndex(keys::Bikes, bike.size());
     for (const auto& b : bike)
         b->setActive(false);
-    i = ProgressStore::ReadInt(keys::Bikes);
-    bike[i]->setActive(true);
+    bike[selected]->setActive(true);
+    bike[selected]->setPosition(kBikeMainSpot);
+    i = selected;
+    showBikeOwnership();  // its handlebars stay as they are
+    arrowRule(*PreBtn, *NextBtn, selected, static_cast<int>(bike.size()));
+    showChosenRiderLook();
+    TweenSystem& tweens = TweenSystem::of(engine());
+    tweens.move(*rid, kRiderMainSpot, kStagingSeconds, Space::Local);
+    tweens.rotateLocal(*rid, kRiderMainTurn, kStagingSeconds);
 }
 
 }  // namespace zk

@@ -1,7 +1,6 @@
 // The menu's panel handlers. Each acts on the panels it names without asking which one is
 // shown; the scene starts with the main panel alone, and the buttons sit on the panels they
 // lead away from.
-#include "ads/AdsManager.h"
 #include "menu/MenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
@@ -12,11 +11,6 @@
 namespace zk {
 
 namespace {
-// The ad manager lives in the splash and the menu scenes; a scene without one shows no ads.
-template <class F>
-void withAds(F&& f) {
-    if (AdsManager* ads = AdsManager::Instance()) f(*ads);
-}
 constexpr const char* kOffroadScene = "ZUV_bicycle_FullSuspension";
 constexpr int kFreeRideUnlock = 4;  // career levels unlocked before free ride opens
 }  // namespace
@@ -26,10 +20,11 @@ void MenuManager::ToPlay() {
         click();
         menuPanel->setActive(false);
         garragePanel->setActive(true);
+        garageEntryStaging();
         // The first garage visit of an installation is the one that asks for an
         // interstitial.
         if (ProgressStore::ReadInt(keys::FirstAds) != 1) {
-            withAds([](AdsManager& a) { a.ShowInterstitail(); });
+            adsInterstitial();
             ProgressStore::WriteInt(keys::FirstAds, 1);
         }
     });
@@ -49,6 +44,7 @@ void MenuManager::ToDrive() {
         click();
         garragePanel->setActive(false);
         modePanel->setActive(true);
+        showChosenRiderLook();
     });
 }
 
@@ -126,7 +122,7 @@ void MenuManager::ToFree() {
         loadingPanel->setActive(true);
         ProgressStore::WriteInt(keys::Mode, 0);
         startRoutine(LoadingScene(kOffroadScene));
-        withAds([](AdsManager& a) { a.hideBanner(); });
+        adsHideBanner();
     });
 }
 
@@ -138,10 +134,7 @@ void MenuManager::ToSetting() {
     guarded("ToSetting", [&] {
         click();
         settingPanel->setActive(true);
-        withAds([](AdsManager& a) {
-            a.hideBanner();
-            a.showsmartBanner();
-        });
+        adsBannerToRectangle();
     });
 }
 
@@ -149,10 +142,7 @@ void MenuManager::FromSetting() {
     guarded("FromSetting", [&] {
         click();
         settingPanel->setActive(false);
-        withAds([](AdsManager& a) {
-            a.showBanner();
-            a.hidesmartBanner();
-        });
+        adsBannerToStandard();
     });
 }
 
@@ -160,10 +150,7 @@ void MenuManager::ToExit() {
     guarded("ToExit", [&] {
         click();
         exitPanel->setActive(true);
-        withAds([](AdsManager& a) {
-            a.hideBanner();
-            a.showsmartBanner();
-        });
+        adsBannerToRectangle();
     });
 }
 
@@ -171,10 +158,7 @@ void MenuManager::FromExit() {
     guarded("FromExit", [&] {
         click();
         exitPanel->setActive(false);
-        withAds([](AdsManager& a) {
-            a.showBanner();
-            a.hidesmartBanner();
-        });
+        adsBannerToStandard();
     });
 }
 

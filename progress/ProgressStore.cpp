@@ -24,6 +24,10 @@ void ProgressStore::WriteInt(std::string_view key, std::int32_t value) {
     installed()->writeInt(key, value);
 }
 
+void ProgressStore::WriteInts(const IntStore::Batch& values) {
+    installed()->writeInts(values);
+}
+
 bool ProgressStore::HasKey(std::string_view key) {
     return installed()->hasKey(key);
 }

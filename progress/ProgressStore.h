@@ -20,6 +20,8 @@ class ProgressStore {
     static void WriteInt(std::string_view key, std::int32_t value);
     // Whether the key was ever written; for first-run initialisation only.
     static bool HasKey(std::string_view key);
+    // Writes values that belong together, all or none (see IntStore::writeInts).
+    static void WriteInts(const IntStore::Batch& values);
 
     // The app installs the device store (openIntStore) at start; until then, and after
     // install(nullptr), a MemoryIntStore serves. Returns the previous backend.

@@ -15,7 +15,8 @@ namespace {
 const std::string kManager = "MenuManager";
 const std::string kCanvasPath = "Canvas";
 const LandParams kMenuLand{11, 6, 120, 32};  // the off-road landscape, seen from its middle
-const Vec3 kStand{0, 0, 40};                 // where the turntable stands (its ground found below)
+const Vec3 kCameraPosition{-13.0f, 0.15f, -4.9f};
+const Vec3 kCameraAngles{8, -30, 0};
 
 J call(const std::string& operation) {
     return J{{"onClick", op(kManager, "MenuManager", operation)}};
@@ -27,30 +28,55 @@ J back(const std::string& operation) {
     f["shortcut"] = "GamepadB";
     return f;
 }
+J callArg(const std::string& operation, J arg) {
+    return J{{"onClick", opArg(kManager, "MenuManager", operation, std::move(arg))}};
+}
 
-// ---- The 3D backdrop: the selected bike and its rider on a slowly turning stand ----
+// Game pages outside the app; they open in the phone's browser or store.
+const char* kMoreGamesUrl = "https://zembrik.example/more-games";
+const char* kCrossPromoUrl = "https://zembrik.example/next-ride";
+const char* kShareText =
+    "I ride the trails in Zembrik: physics bikes, flips and 55 levels. Come and beat my time!";
+
+// ---- The 3D backdrop: the garage's floor over the landscape, the bikes and the rider ----
+
+// The garage's spots (the menu's staging moves the models between them): on the main panel the
+// selected bike stands at the front spot, beside the main panel's buttons; in the garage it
+// rolls back to the rear spot, and the rider walks up beside it.
+const Vec3 kBikeFront{-15.5f, -0.6f, -1};
+const Vec3 kRiderStart{-17.04f, -0.77f, 3.55f};
+const float kRiderStartYaw = -120;
+const float kFloor = -1.22f;  // the floor under the bikes' wheels (a bike's root is 0.62 up)
+// The rider's root is at his hips; his spot's parent lifts him so that his feet meet the floor.
+const float kRiderLift = kFloor + 0.9f + 0.77f;
+const Vec3 kFloorCentre{-16.4f, kFloor, 1.2f};
+// The landscape is slid under the garage so that a clear, gentle patch of it lies there.
+const Vec3 kClearing{30, 0, 0};
 
 const char* kBikes[][2] = {{"Trail", "bike_0_trail"},
                            {"Hardtail", "bike_1_hardtail"},
                            {"DirtJump", "bike_2_dirtjump"},
                            {"Downhill", "bike_3_downhill"}};
 
-// A bike of the garage from its template, held still by the stand: its body follows the
-// turntable instead of the physics world.
-J standBike(const std::string& group, const std::string& tmpl) {
-    J g = node(group);
-    J b{{"template", tmpl}, {"name", "rigid_bike"}, {"active", false}};
-    place(b, {0, 0.62f, 0});
+// A bike of the garage from its template, held still (kinematic) and slowly turning about its
+// own axis, without its rider (the garage shows the rider on foot beside it) and with every
+// handlebar variant hidden until the garage shows the fitted one.
+J standBike(const std::string& name, const std::string& tmpl, bool shown) {
+    J b{{"template", tmpl}, {"name", name}, {"active", shown}};
+    place(b, kBikeFront, {0, 150, 0});
     b["overrides"] = J::array(
         {{{"object", "handlebar/handle_0"}, {"active", false}},
+         {{"object", "char_anim"}, {"active", false}},
          {{"object", "."}, {"component", "RigidBody"}, {"field", "isKinematic"}, {"value", true}}});
-    child(g, b);
-    return g;
+    add(b, comp("Spinner", {{"degreesPerSecond", J::array({0, 12, 0})}}));
+    return b;
 }
 
 std::vector<J> backdrop(J& fields) {
     Ground ground(kMenuLand);
-    float y = ground.at(kStand.x, kStand.z);
+    // The landscape is lowered (or raised) so that it meets the garage's floor.
+    Vec3 slide{kFloorCentre.x - kClearing.x, 0, kFloorCentre.z - kClearing.z};
+    float landShift = kFloor - 0.12f - ground.at(kClearing.x, kClearing.z);
     std::vector<J> out;
     // The bikes' controls read this hub; nothing feeds it in the menu.
     J scenario = node("gameScenario");
@@ -71,11 +97,11 @@ std::vector<J> backdrop(J& fields) {
                                         {"fogStart", 90},
                                         {"fogEnd", 420}}));
     out.push_back(env);
-    // The camera looks at the stand from the left of the screen's middle, so the bike stands
-    // beside the main panel's buttons.
+    // One camera for every panel: on the main panel the bike stands to the right of the
+    // buttons, in the garage the bike and the rider stand in the middle, further back.
     J camera = node("Main Camera");
     camera["tag"] = "MainCamera";
-    place(camera, kStand + Vec3{-1.2f, y + 1.7f, -6.4f}, {8, 0, 0});
+    place(camera, kCameraPosition, kCameraAngles);
     add(camera,
         comp("Camera", {{"fieldOfView", 45}, {"nearClipPlane", 0.1}, {"farClipPlane", 700}}));
     add(camera, comp("AudioListener"));
@@ -83,7 +109,7 @@ std::vector<J> backdrop(J& fields) {
 
     J world = node("World");
     J land = node("Landscape");
-    place(land, {-kLandSize / 2, 0, -kLandSize / 2});
+    place(land, {slide.x - kLandSize / 2, landShift, slide.z - kLandSize / 2});
     add(land, comp("Landscape", {{"size", kLandSize},
                                  {"resolution", 160},
                                  {"amplitude", kMenuLand.amplitude},
@@ -101,42 +127,65 @@ std::vector<J> backdrop(J& fields) {
     child(world, land);
     out.push_back(world);
 
-    J stand = node("Stand");
-    place(stand, {kStand.x, y, kStand.z});
-    child(stand, prop("Plinth", "cylinder", material("menu_plinth", rgba(0.16f, 0.19f, 0.25f)),
-                      {0, 0.15f, 0}, {}, {2.8f, 0.3f, 2.8f}));
-    J turntable = node("Turntable");
-    place(turntable, {0, 0.3f, 0}, {0, 120, 0});
-    add(turntable, comp("Spinner", {{"degreesPerSecond", J::array({0, 14, 0})}}));
-    child(turntable, prop("Top", "cylinder", material("menu_turntable", rgba(1, 0.54f, 0.12f)),
-                          {0, 0.03f, 0}, {}, {2.5f, 0.06f, 2.5f}));
-    J bikes = node("Bikes");
+    // The garage's floor: a low platform under both spots.
+    J floor = node("Floor");
+    place(floor, kFloorCentre);
+    child(floor, prop("Plinth", "cylinder", material("menu_plinth", rgba(0.16f, 0.19f, 0.25f)),
+                      {0, -0.15f, 0}, {}, {9, 0.3f, 9}));
+    child(floor, prop("Ring", "cylinder", material("menu_turntable", rgba(1, 0.54f, 0.12f)),
+                      {0, -0.16f, 0}, {}, {9.3f, 0.28f, 9.3f}));
+    out.push_back(floor);
+
+    // The bikes stand in the garage's own frame (the world's), so the staging's positions are
+    // the same in world and local terms.
+    J garage = node("Garage");
     J list = J::array(), cycles = J::array();
-    for (const auto& [group, tmpl] : kBikes) {
-        child(bikes, standBike(group, tmpl));
-        std::string path = std::string("Stand/Turntable/Bikes/") + group + "/rigid_bike";
+    int n = 0;
+    for (const auto& [name, tmpl] : kBikes) {
+        child(garage, standBike(name, tmpl, n == 0));
+        std::string path = std::string("Garage/") + name;
         list.push_back(path);
         J handles = J::array();
-        for (int n = 0; n < 3; ++n)
-            handles.push_back(path + "/handlebar/handle_" + std::to_string(n));
-        cycles.push_back({{"handle", handles}});
+        for (int h = 0; h < 3; ++h)
+            handles.push_back(path + "/handlebar/handle_" + std::to_string(h));
+        cycles.push_back({{"handle", handles}, {"trye", "tyre_bike_" + std::to_string(n)}});
+        ++n;
     }
-    child(turntable, bikes);
-    child(stand, turntable);
-    out.push_back(stand);
+    J riderSpot = node("RiderSpot");
+    place(riderSpot, {0, kRiderLift, 0});
+    J rid{{"template", "char_rider"}, {"name", "Rider"}};
+    place(rid, kRiderStart, {0, kRiderStartYaw, 0});
+    rid["overrides"] =
+        J::array({{{"object", "."}, {"component", "biker_logic_mecanim"}, {"enabled", false}}});
+    child(riderSpot, rid);
+    child(garage, riderSpot);
+    out.push_back(garage);
     fields["bike"] = list;
     fields["cycle"] = cycles;
     fields["playerCost"] = J::array({0, 1500, 3000, 5000});
+    fields["rid"] = "Garage/RiderSpot/Rider";
+    fields["rider"] = "rider";
+    J looks = J::array(), tyres = J::array();
+    for (int k = 0; k < 4; ++k) {
+        looks.push_back("rider_look_" + std::to_string(k));
+        tyres.push_back("tyre_look_" + std::to_string(k));
+    }
+    fields["riderTexture"] = looks;
+    fields["riderCost"] = J::array({0, 800, 1600, 2500});
+    fields["tyretexture"] = tyres;
     return out;
 }
 
 // ---- Panels ----
 
 J coins() {
-    J box = image("Coins", at({1, 1}, {-40, -36}, {320, 100}), "#141a26c8");
+    J box = image("Coins", at({1, 1}, {-40, -36}, {440, 100}), "#141a26c8");
     child(box, label("Icon", at({0, 0.5f}, {20, 0}, {70, 70}), "\xe2\x97\x8f", 60, kGold));
-    child(box, label("Cash", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-110, 0}), "0", 52,
+    child(box, label("Cash", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {-30, 0}, {-230, 0}), "0", 52,
                      "#ffffff", MiddleRight));
+    // A rewarded video for a hundred coins.
+    child(box, button("More", at({1, 0.5f}, {-12, 0}, {110, 76}), kGreen, "+100", 32,
+                      callArg("ToReward", 2)));
     return box;
 }
 
@@ -150,7 +199,13 @@ J mainPanel() {
     child(column, button("Play", place(0), kAccent, "PLAY", 60, call("ToPlay")));
     child(column, button("Settings", place(1), kSlate, "SETTINGS", 48, call("ToSetting")));
     child(column, button("Exit", place(2), kSlate, "EXIT", 48, call("ToExit")));
+    child(column, button("Share", at({0.5f, 0}, {-135, 60}, {250, 100}), kBlue, "SHARE", 38,
+                         callArg("ShareText", kShareText)));
+    child(column, button("MoreGames", at({0.5f, 0}, {135, 60}, {250, 100}), kSlate, "MORE GAMES",
+                         32, callArg("ToMoreGames", kMoreGamesUrl)));
     child(p, column);
+    child(p, button("CrossPromo", at({1, 0}, {-40, 40}, {420, 100}), "#8a56d6",
+                    "NEXT RIDE \xe2\x96\xb6", 34, callArg("ToCrossPromo", kCrossPromoUrl)));
     child(p, coins());
     return p;
 }
@@ -160,27 +215,90 @@ J backButton(const std::string& operation) {
                   back(operation));
 }
 
+J arrow(const std::string& name, J rect, bool next, const std::string& operation) {
+    return button(name, std::move(rect), "#10141cc0", next ? "\xe2\x96\xb6" : "\xe2\x97\x80", 70,
+                  call(operation));
+}
+
+// The rider's card: browse the looks, buy one, choose it.
+J riderCard() {
+    J c = image("Rider", at({0, 0}, {40, 40}, {560, 330}), kCard);
+    child(c, image("Stripe", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 8}), kAccent));
+    child(c, label("Title", at({0.5f, 1}, {0, -50}, {520, 70}), "RIDER", 44));
+    child(c, arrow("PreRider", at({0, 0.5f}, {20, 10}, {110, 110}), false, "PreRider"));
+    child(c, arrow("NextRider", at({1, 0.5f}, {-20, 10}, {110, 110}), true, "NextRider"));
+    child(c, button("Select", at({0.5f, 0.5f}, {0, 10}, {250, 100}), kAccent, "SELECT", 38,
+                    call("SelectRider")));
+    J lock = image("LockRider", at({0.5f, 0.5f}, {0, 10}, {250, 100}), "#05070bf0", false);
+    child(lock, label("Label", fill(), "LOCKED", 38, kGold));
+    child(c, lock);
+    J cost = widget("CostRider", at({0.5f, 0}, {0, 30}, {520, 100}), false);
+    child(cost, label("Price", at({0, 0.5f}, {10, 0}, {250, 90}), "0", 44, kGold, MiddleLeft));
+    child(cost,
+          button("Buy", at({1, 0.5f}, {-10, 0}, {230, 90}), kGreen, "BUY", 38, call("BuyRider")));
+    child(c, cost);
+    return c;
+}
+
+// Fitting for an owned bike: three handlebars and four tyre treads.
+J fitting() {
+    J c = image("Upgrade", at({1, 0}, {-40, 200}, {560, 300}), kCard);
+    child(c, image("Stripe", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 8}), kBlue));
+    child(c, label("Bars", at({0, 1}, {24, -70}, {200, 70}), "BARS", 34, kSoft, MiddleLeft));
+    const char* bars[] = {"FLAT", "RISER", "BMX"};
+    for (int n = 0; n < 3; ++n)
+        child(c,
+              button("Handle" + std::to_string(n), at({0, 1}, {170.0f + 125 * n, -70}, {115, 80}),
+                     kSlate, bars[n], 26, callArg("SetHandle", n)));
+    child(c, label("Tyres", at({0, 1}, {24, -190}, {200, 70}), "TYRES", 34, kSoft, MiddleLeft));
+    for (int n = 0; n < 4; ++n)
+        child(c, button("Tyre" + std::to_string(n), at({0, 1}, {170.0f + 94 * n, -190}, {86, 80}),
+                        kSlate, std::to_string(n + 1), 32, callArg("SetTyre", n)));
+    return c;
+}
+
 J garagePanel() {
     J p = panel("Garage", false, "");
     child(p, backButton("FromPlay"));
     child(p, label("Title", at({0.5f, 1}, {0, -40}, {900, 110}), "GARAGE", 80));
-    child(p, coins());
-    // The arrows browse the bikes; the garage's buying and fitting join them here.
-    child(p,
-          button("PreBtn", at({0, 0.5f}, {820, 0}, {150, 150}), "#10141cc0", "\xe2\x97\x80", 80));
-    child(p,
-          button("NextBtn", at({1, 0.5f}, {-60, 0}, {150, 150}), "#10141cc0", "\xe2\x96\xb6", 80));
-    J lock = image("Lock", at({0.5f, 0.5f}, {300, 200}, {300, 90}), "#141a26e0", false);
+    // The arrows browse the bikes on the stand in the middle.
+    child(p, arrow("PreBtn", at({0.5f, 0.5f}, {-520, 40}, {140, 140}), false, "PrePlayer"));
+    child(p, arrow("NextBtn", at({0.5f, 0.5f}, {520, 40}, {140, 140}), true, "NextPlayer"));
+    J lock = image("Lock", at({0.5f, 1}, {0, -190}, {300, 90}), "#141a26e0", false);
     child(lock, label("Label", fill(), "LOCKED", 46, kGold));
     child(p, lock);
-    J cost = image("Cost", at({0.5f, 0}, {300, 210}, {420, 100}), "#141a26e0", false);
-    child(cost, label("Price", fill({20, 0}), "0", 52, kGold));
+    J cost = image("Cost", at({0.5f, 0}, {0, 40}, {560, 120}), "#141a26e0", false);
+    child(cost, label("Price", at({0, 0.5f}, {20, 0}, {280, 100}), "0", 52, kGold, MiddleLeft));
+    child(cost,
+          button("Buy", at({1, 0.5f}, {-14, 0}, {240, 96}), kGreen, "BUY", 44, call("BuyBike")));
     child(p, cost);
-    J upgrade = button("Upgrade", at({0.5f, 0}, {40, 60}, {400, 120}), kBlue, "UPGRADE", 46);
-    upgrade["comment"] = "bound to the garage's fitting operations when they land";
-    child(p, upgrade);
-    child(p, button("Drive", at({1, 0}, {-60, 60}, {460, 130}), kAccent, "DRIVE", 60,
+    child(p, fitting());
+    child(p, riderCard());
+    child(p, button("Drive", at({1, 0}, {-40, 40}, {560, 130}), kAccent, "DRIVE", 60,
                     call("ToDrive")));
+    return p;
+}
+
+// Over the garage when the coins do not suffice; it goes by itself after two seconds.
+J notEnoughPanel() {
+    J p = widget("NotEnoughCoins", at({0.5f, 0.5f}, {0, 0}, {900, 200}), false);
+    add(p, comp("Image", {{"color", kCard}}));
+    child(p, image("Stripe", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 10}), kGold));
+    child(p, label("Text", fill(), "NOT ENOUGH COINS", 64, kGold));
+    return p;
+}
+
+J rewardPanel() {
+    J p = panel("Reward", false);
+    J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {1200, 600}), "FREE REWARD");
+    J question = label("Question", at({0.5f, 0.5f}, {0, 40}, {1000, 160}), "", 40, kSoft);
+    question["components"][1]["fields"]["wrap"] = true;
+    child(c, question);
+    child(c, button("No", at({0.5f, 0}, {-250, 60}, {440, 120}), kSlate, "NO THANKS", 42,
+                    call("FromReward")));
+    child(c, button("Watch", at({0.5f, 0}, {250, 60}, {440, 120}), kGreen, "WATCH VIDEO", 42,
+                    call("ShowRewardedVideo")));
+    child(p, c);
     return p;
 }
 
@@ -215,12 +333,53 @@ J modePanel() {
     return p;
 }
 
-// A level list: a title, the back button and the place the level buttons fill.
-J levelList(const std::string& name, const std::string& title, const std::string& back) {
+// A level list: a title, the back button, a grid of level buttons (locked ones show their
+// lock; career and stunt ones three stars that the best run lights) and the offer that
+// unlocks the next level by video. The grid stretches with the screen from 16:9 to 21:9.
+J levelList(const std::string& name, const std::string& title, const std::string& back, int levels,
+            int columns, const std::string& select, bool stars, int offerKind, J& fields,
+            const char* buttonsField, const char* locksField, const char* starsField,
+            const char* starsKey, const char* offerField) {
+    const std::string path = kCanvasPath + "/" + name;
     J p = panel(name, false);
     child(p, backButton(back));
     child(p, label("Title", at({0.5f, 1}, {0, -40}, {900, 110}), title, 80));
-    child(p, widget("Grid", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-240, -360})));
+    J grid = widget("Grid", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-300, -400}));
+    int rows = (levels + columns - 1) / columns;
+    for (int n = 1; n <= levels; ++n) {
+        int col = (n - 1) % columns, row = (n - 1) / columns;
+        float x0 = float(col) / columns, x1 = float(col + 1) / columns;
+        float y1 = 1 - float(row) / rows, y0 = 1 - float(row + 1) / rows;
+        std::string levelName = "Level" + std::to_string(n);
+        std::string levelPath = path + "/Grid/" + levelName;
+        J b = image(levelName, rt({x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-28, -28}), kCard);
+        add(b, comp("Button", {{"interactable", false},
+                               {"onClick", opArg(kManager, "MenuManager", select, n)}}));
+        child(b, label("Number", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, stars ? 14.0f : 0}, {0, 0}),
+                       std::to_string(n), 64));
+        if (stars) {
+            J starRefs = J::array();
+            for (int k = 0; k < 3; ++k) {
+                std::string starName = "Star" + std::to_string(k);
+                J star = label(starName, at({0.5f, 0}, {-46.0f + 46 * k, 26}, {46, 46}),
+                               "\xe2\x98\x85", 40, kGold);
+                star["active"] = false;
+                child(b, star);
+                starRefs.push_back(levelPath + "/" + starName);
+            }
+            fields[starsField].push_back({{starsKey, starRefs}});
+        }
+        J lock = image("Lock", fill(), "#05070bd8");
+        child(lock, label("Label", fill(), "LOCKED", 30, kGold));
+        child(b, lock);
+        fields[buttonsField].push_back(ref(levelPath, "Button"));
+        fields[locksField].push_back(levelPath + "/Lock");
+        child(grid, b);
+    }
+    child(p, grid);
+    child(p, button("UnlockNext", at({1, 0}, {-40, 36}, {620, 110}), kGreen,
+                    "\xe2\x96\xb6 UNLOCK NEXT LEVEL", 36, callArg("ToReward", offerKind)));
+    fields[offerField] = path + "/UnlockNext";
     return p;
 }
 
@@ -291,15 +450,23 @@ J loadingPanel() {
     return p;
 }
 
-J canvas() {
+J canvas(J& fields) {
     J c = node("Canvas");
     add(c, comp("Canvas", {{"referenceResolution", v2(1920, 1080)}, {"matchWidthOrHeight", 1}}));
     child(c, mainPanel());
     child(c, garagePanel());
     child(c, modePanel());
-    child(c, levelList("CareerLevels", "CAREER", "FromLevel"));
-    child(c, levelList("StuntLevels", "STUNT", "FromLevelStunt"));
-    child(c, levelList("MiniLevels", "MINI", "FromMiniLevele"));
+    child(c, levelList("CareerLevels", "CAREER", "FromLevel", 20, 5, "SelectLevels", true, 3,
+                       fields, "levels", "levelLocks", "levelStar", "stars", "levelsButton2"));
+    child(c, levelList("StuntLevels", "STUNT", "FromLevelStunt", 20, 5, "SelectLevelsStunt", true,
+                       4, fields, "levelsStunt", "levelLocksStunt", "levelStarStunt", "starsStunt",
+                       "levelsButtonstunt"));
+    child(c, levelList("MiniLevels", "MINI", "FromMiniLevele", 15, 5, "SelectLevelsMini", false, 5,
+                       fields, "levelsMini", "levelLocksMini", nullptr, nullptr, "levelsButton"));
+    // One coin counter over every panel but the loading screen.
+    child(c, coins());
+    child(c, notEnoughPanel());
+    child(c, rewardPanel());
     child(c, settingsPanel());
     child(c, loadingPanel());
     child(c, exitPanel());
@@ -334,7 +501,16 @@ void addPanelFields(J& f) {
     f["upGrade"] = c + "Garage/Upgrade";
     f["costBike"] = c + "Garage/Cost";
     f["playerCostText"] = ref(c + "Garage/Cost/Price", "Text");
-    f["cash"] = ref(c + "Main/Coins/Cash", "Text");
+    f["cash"] = ref(c + "Coins/Cash", "Text");
+    f["NextBtnRider"] = ref(c + "Garage/Rider/NextRider", "Button");
+    f["PreBtnRider"] = ref(c + "Garage/Rider/PreRider", "Button");
+    f["SelectBtn"] = ref(c + "Garage/Rider/Select", "Button");
+    f["lockRider"] = c + "Garage/Rider/LockRider";
+    f["costRider"] = c + "Garage/Rider/CostRider";
+    f["riderCostText"] = ref(c + "Garage/Rider/CostRider/Price", "Text");
+    f["notEnoughCoins"] = c + "NotEnoughCoins";
+    f["rewardPanel"] = c + "Reward";
+    f["rewardText"] = ref(c + "Reward/Card/Question", "Text");
     f["fillbar"] = ref(c + "Loading/Bar/Fill", "Image");
     f["lockFreeMode"] = c + "ModeChoice/FreeRide/Lock";
     f["lockFreeModetext"] = ref(c + "ModeChoice/LockedNotice", "Text");
@@ -355,6 +531,7 @@ J menuScene() {
     fields["sound"] = ref(kManager + "/Sound", "AudioSource");
     fields["music"] = ref(kManager + "/Music", "AudioSource");
     addPanelFields(fields);
+    J ui = canvas(fields);  // it lists the level buttons in the manager's fields
     J manager = node(kManager);
     add(manager, comp("MenuManager", fields));
     J sound = node("Sound");
@@ -366,7 +543,7 @@ J menuScene() {
              {{"clip", "music_loop"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.6}}));
     child(manager, music);
     objects.insert(objects.begin() + 1, manager);
-    objects.push_back(canvas());
+    objects.push_back(ui);
     // The ad manager (the splash's copy wins when the game starts from the splash), first, so
     // that it has its banners when the menu's set-up shows one.
     objects.insert(objects.begin(), J{{"template", "AdsManager"}, {"name", "AdsManager"}});

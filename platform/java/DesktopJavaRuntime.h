@@ -15,10 +15,6 @@
 
 namespace zk {
 
-// The game's Android activity and its static field holding the running instance.
-inline constexpr const char* kPlayerActivityClass = "org.zembrik.game.ZembrikActivity";
-inline constexpr const char* kCurrentActivityField = "currentActivity";
-
 struct JavaCall {
     std::string what;    // "class", "static", "new" or "call"
     std::string target;  // class name, or the object's class for "call"

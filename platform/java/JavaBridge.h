@@ -21,6 +21,10 @@
 
 namespace zk {
 
+// The game's Android activity and its static field holding the running instance.
+inline constexpr const char* kPlayerActivityClass = "org.zembrik.game.ZembrikActivity";
+inline constexpr const char* kCurrentActivityField = "currentActivity";
+
 // An object living on the Java side, known to the game by a handle the runtime gives out.
 struct JavaHandle {
     std::uint64_t id = 0;

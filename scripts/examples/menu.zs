@@ -9,8 +9,8 @@ expect-shown Canvas/Main true
 expect-store music 1
 expect-store Sound 1
 expect-store Bikes 0
-expect-shown Stand/Turntable/Bikes/Trail/rigid_bike true
-expect-shown Stand/Turntable/Bikes/Hardtail/rigid_bike false
+expect-shown Garage/Trail true
+expect-shown Garage/Hardtail false
 
 # Garage, then the mode choice; free ride is locked with one career level open. The first
 # garage visit of the installation brings an interstitial (the viewer watches it to the end).

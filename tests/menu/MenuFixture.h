@@ -19,6 +19,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -102,23 +103,76 @@ inline Json menuScene() {
         {"fillbar", "UI/Loading/Bar"},
         {"lockFreeMode", "UI/Mode/Lock"},
         {"lockFreeModetext", "UI/Mode/LockText"},
+        {"tyretexture", {"menu_test_look_0", "menu_test_look_1"}},
+        {"rid", "Rid"},
+        {"rider", "menu_test_rider"},
+        {"riderTexture", {"menu_test_look_0", "menu_test_look_1", "menu_test_look_2"}},
+        {"riderCost", {0, 700, 1200}},
+        {"NextBtnRider", "UI/Garage/NextRider"},
+        {"PreBtnRider", "UI/Garage/PreRider"},
+        {"SelectBtn", "UI/Garage/Select"},
+        {"lockRider", "UI/Garage/LockRider"},
+        {"costRider", "UI/Garage/CostRider"},
+        {"riderCostText", "UI/Garage/CostRider"},
+        {"notEnoughCoins", "UI/NotEnough"},
+        {"rewardPanel", "UI/Reward"},
+        {"rewardText", "UI/Reward"},
+        {"levelsButton", "UI/Mini/Offer"},
+        {"levelsButton2", "UI/Career/Offer"},
+        {"levelsButtonstunt", "UI/Stunt/Offer"},
     };
+    // Level lists: per level a button that starts locked (not interactable) with its lock
+    // overlay and, for career and stunt, three hidden stars.
+    auto list = [&](const std::string& panel, int levels, const char* buttonsField,
+                    const char* locksField, const char* starsField, const char* starsKey) {
+        Json children = Json::array({menuObject("Offer")});
+        for (int n = 1; n <= levels; ++n) {
+            std::string name = "L" + std::to_string(n);
+            std::string path = "UI/" + panel + "/" + name;
+            Json level = with(name, {menuComponent("Button", {{"interactable", false}})});
+            level["children"] = {menuObject("Lock")};
+            manager[buttonsField].push_back(path);
+            manager[locksField].push_back(path + "/Lock");
+            if (starsField) {
+                Json stars = Json::array();
+                for (int k = 0; k < 3; ++k) {
+                    level["children"].push_back(hidden("Star" + std::to_string(k)));
+                    stars.push_back(path + "/Star" + std::to_string(k));
+                }
+                manager[starsField].push_back({{starsKey, stars}});
+            }
+            children.push_back(level);
+        }
+        return hidden(panel, {{"children", children}});
+    };
+    Json career = list("Career", 20, "levels", "levelLocks", "levelStar", "stars");
+    Json stunt =
+        list("Stunt", 20, "levelsStunt", "levelLocksStunt", "levelStarStunt", "starsStunt");
+    Json mini = list("Mini", 15, "levelsMini", "levelLocksMini", nullptr, nullptr);
+    for (int n = 0; n < 2; ++n)
+        manager["cycle"][n]["trye"] = "menu_test_tyre_" + std::to_string(n);
     Json objects = {
         with("Menu", {menuComponent("MenuManager", manager)}),
         with("Sound", {menuComponent("AudioSource")}),
         with("Music", {menuComponent("AudioSource")}),
+        menuObject("Rid"),
         menuObject("Bikes", {{"children", {bikeObject(0), bikeObject(1)}}}),
         menuObject(
             "UI",
             {{"children",
               {menuObject("Main", {{"children", {with("Cash", {menuComponent("Text")})}}}),
-               hidden("Garage", {{"children",
-                                  {with("Next", {menuComponent("Button")}),
-                                   with("Pre", {menuComponent("Button")}), menuObject("Drive"),
-                                   menuObject("Lock"), menuObject("Upgrade"),
-                                   with("Cost", {menuComponent("Text")})}}}),
-               hidden("Mode", {{"children", {menuObject("Lock"), notice}}}), hidden("Career"),
-               hidden("Stunt"), hidden("Mini"),
+               hidden("Garage",
+                      {{"children",
+                        {with("Next", {menuComponent("Button")}),
+                         with("Pre", {menuComponent("Button")}), menuObject("Drive"),
+                         menuObject("Lock"), menuObject("Upgrade"),
+                         with("Cost", {menuComponent("Text")}),
+                         with("NextRider", {menuComponent("Button")}),
+                         with("PreRider", {menuComponent("Button")}),
+                         with("Select", {menuComponent("Button")}), menuObject("LockRider"),
+                         with("CostRider", {menuComponent("Text")})}}}),
+               hidden("Mode", {{"children", {menuObject("Lock"), notice}}}), career, stunt, mini,
+               hidden("NotEnough"), hidden("Reward", {{"components", {menuComponent("Text")}}}),
                hidden("Loading", {{"children", {with("Bar", {menuComponent("Image")})}}}),
                hidden("Exit"),
                hidden("Setting",
@@ -139,6 +193,12 @@ class MenuTest : public ::testing::Test {
         registerAudioTypes();
         registerMenuTypes();
         registerAdsTypes();
+        for (int n = 0; n < 3; ++n) {
+            TextureLibrary::registerGenerator("menu_test_look_" + std::to_string(n), [n] {
+                auto t = std::vector<std::uint8_t>{std::uint8_t(n), 0, 0, 255};
+                return std::make_shared<Texture>(1, 1, t, "menu_test_look_" + std::to_string(n));
+            });
+        }
         Log::setEcho(false);
         Log::clearRecent();
         ProgressStore::install(nullptr);

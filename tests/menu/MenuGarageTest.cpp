@@ -1,0 +1,159 @@
+// The garage: browsing, buying with coins, the rider choice, handlebars and tyres, and stored
+// choices that an old store may hold out of range.
+#include "MenuFixture.h"
+#include "platform/render/Material.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+
+namespace zk::test {
+namespace {
+
+class MenuGarage : public MenuTest {
+  protected:
+    bool interactable(const std::string& path) { return comp<Button>(path).interactable; }
+    std::string riderLook() {
+        return MaterialLibrary::get("menu_test_rider")->mainTexture()->name();
+    }
+    // Lets the staging tweens finish.
+    void settle() {
+        for (int f = 0; f < 80; ++f)
+            engine->frame(1.0 / 60.0);
+    }
+};
+
+TEST_F(MenuGarage, BuyingNeedsTheCoinsAndWritesCoinsAndOwnershipTogether) {
+    struct Case {
+        int cash;
+        bool buys;
+        int cashAfter;
+    } cases[] = {{2000, true, 1100}, {900, true, 0}, {899, false, 899}, {0, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cash);
+        TearDown();
+        SetUp();
+        set(keys::Cash, c.cash);
+        load();
+        menu->ToPlay();
+        menu->NextPlayer();  // bike 1, 900 coins
+        EXPECT_TRUE(shown("UI/Garage/Lock"));
+        EXPECT_FALSE(shown("UI/Garage/Drive"));
+        EXPECT_EQ(comp<Text>("UI/Garage/Cost").text, "900");
+        menu->BuyBike();
+        EXPECT_EQ(get(composedKey(keys::BuyBikes, 1)), c.buys ? 1 : 0);
+        EXPECT_EQ(get(keys::Cash), c.cashAfter);
+        EXPECT_EQ(comp<Text>("UI/Main/Cash").text, std::to_string(c.cashAfter));
+        EXPECT_EQ(get(keys::Bikes), c.buys ? 1 : 0) << "a bought bike is the one that rides";
+        EXPECT_EQ(shown("UI/Garage/Drive"), c.buys);
+        EXPECT_EQ(shown("UI/NotEnough"), !c.buys);
+        for (int f = 0; f < 130; ++f)
+            engine->frame(1.0 / 60.0);
+        EXPECT_FALSE(shown("UI/NotEnough")) << "the notice goes after two seconds";
+    }
+}
+
+TEST_F(MenuGarage, BrowsingSelectsOwnedBikesOnlyAndTheArrowsStopAtTheEnds) {
+    set(composedKey(keys::BuyBikes, 1), 1);
+    load();
+    menu->ToPlay();
+    EXPECT_FALSE(interactable("UI/Garage/Pre"));
+    EXPECT_TRUE(interactable("UI/Garage/Next"));
+    menu->NextPlayer();
+    EXPECT_EQ(get(keys::Bikes), 1);
+    EXPECT_TRUE(interactable("UI/Garage/Pre"));
+    EXPECT_FALSE(interactable("UI/Garage/Next"));
+    int before = clicks();
+    menu->NextPlayer();  // at the end: the same bike slides in again, with the click
+    EXPECT_EQ(menu->i, 1);
+    EXPECT_EQ(clicks(), before + 1);
+    settle();
+    EXPECT_NEAR(at("Bikes/Bike1").localPosition().z, 2.5f, 1e-3) << "at the garage's spot";
+    // Browsing on to a bike not owned keeps the last owned one selected; leaving the garage
+    // shows it again at the main panel's spot.
+    set(composedKey(keys::BuyBikes, 1), 0);
+    menu->PrePlayer();
+    menu->NextPlayer();
+    EXPECT_EQ(get(keys::Bikes), 0);
+    menu->FromPlay();
+    EXPECT_EQ(menu->i, 0);
+    EXPECT_TRUE(shown("Bikes/Bike0"));
+    EXPECT_FALSE(shown("Bikes/Bike1"));
+    EXPECT_NEAR(at("Bikes/Bike0").position().x, -15.5f, 1e-3);
+}
+
+TEST_F(MenuGarage, ARiderIsChosenBySelectNotByBuyingAndOnlyTheChosenLookRidesOut) {
+    set(keys::Cash, 1000);
+    load();
+    EXPECT_EQ(riderLook(), "menu_test_look_0");
+    menu->ToPlay();
+    menu->NextRider();
+    EXPECT_EQ(riderLook(), "menu_test_look_1");
+    EXPECT_FALSE(interactable("UI/Garage/Select"));
+    EXPECT_TRUE(shown("UI/Garage/LockRider"));
+    EXPECT_EQ(comp<Text>("UI/Garage/CostRider").text, "700");
+    menu->BuyRider();
+    EXPECT_EQ(get(keys::Cash), 300);
+    EXPECT_EQ(get(composedKey(keys::BuyRider, 1)), 1);
+    EXPECT_EQ(get(keys::Rider), 0) << "buying does not choose";
+    EXPECT_TRUE(interactable("UI/Garage/Select"));
+    menu->NextRider();  // rider 2, not owned, shown but never chosen
+    EXPECT_FALSE(interactable("UI/Garage/NextRider"));
+    menu->BuyRider();
+    EXPECT_TRUE(shown("UI/NotEnough"));
+    menu->ToDrive();
+    EXPECT_EQ(riderLook(), "menu_test_look_0") << "the level rides with the chosen look";
+    menu->FromDrive();
+    menu->PreRider();
+    menu->SelectRider();
+    EXPECT_EQ(get(keys::Rider), 1);
+    menu->NextRider();
+    menu->BackRider();
+    EXPECT_EQ(riderLook(), "menu_test_look_1");
+    EXPECT_EQ(menu->j, 2) << "browsing carries on from where it was";
+}
+
+TEST_F(MenuGarage, AHandlebarChoiceShowsAgainAfterARestartATyreChoiceIsOnlyStored) {
+    load();
+    menu->ToPlay();
+    menu->SetHandle(1);
+    EXPECT_TRUE(shown("Bikes/Bike0/Handle1"));
+    EXPECT_FALSE(shown("Bikes/Bike0/Handle0"));
+    EXPECT_EQ(get(composedKey(keys::Handles, 0)), 1);
+    menu->SetTyre(1);
+    EXPECT_EQ(get(composedKey(keys::Tyres, 0)), 1);
+    EXPECT_EQ(MaterialLibrary::get("menu_test_tyre_0")->mainTexture()->name(), "menu_test_look_1");
+    menu->SetHandle(5);  // outside the bike's variants: logged, nothing stored
+    EXPECT_TRUE(Log::contains("SetHandle"));
+    EXPECT_EQ(get(composedKey(keys::Handles, 0)), 1);
+
+    TearDown();
+    auto kept = ProgressStore::install(nullptr);  // the store outlives the app's restart
+    SetUp();
+    ProgressStore::install(std::move(kept));
+    load();
+    EXPECT_TRUE(shown("Bikes/Bike0/Handle1"));
+    EXPECT_FALSE(shown("Bikes/Bike0/Handle0"));
+}
+
+// Stored choices outside the scene's lists (an old or damaged store) show the first entry with
+// a log line; the set-up goes on and nothing stored is rewritten.
+TEST_F(MenuGarage, StoredChoicesOutOfRangeFallBackToTheFirstEntry) {
+    set(keys::Bikes, 7);
+    set(keys::Rider, -2);
+    set(composedKey(keys::Handles, 0), 9);
+    load();
+    EXPECT_EQ(menu->i, 0);
+    EXPECT_EQ(menu->j, 0);
+    EXPECT_TRUE(shown("Bikes/Bike0"));
+    EXPECT_TRUE(shown("Bikes/Bike0/Handle0"));
+    EXPECT_EQ(riderLook(), "menu_test_look_0");
+    EXPECT_TRUE(Log::contains("stored \"Bikes\" = 7"));
+    EXPECT_TRUE(Log::contains("stored \"Rider\" = -2"));
+    EXPECT_TRUE(Log::contains("stored \"Handles0\" = 9"));
+    EXPECT_EQ(get(keys::Rider), -2);
+    EXPECT_EQ(get(composedKey(keys::Handles, 0)), 9);
+    EXPECT_EQ(Log::errorCount(), 0u);
+    EXPECT_FALSE(shown("UI/Career/L1/Lock")) << "the set-up went on to the level lists";
+}
+
+}  // namespace
+}  // namespace zk::test
