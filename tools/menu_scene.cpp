@@ -15,8 +15,8 @@ namespace {
 const std::string kManager = "MenuManager";
 const std::string kCanvasPath = "Canvas";
 const LandParams kMenuLand{11, 6, 120, 32};  // the off-road landscape, seen from its middle
-const Vec3 kCameraPosition{-13.0f, 0.15f, -4.9f};
-const Vec3 kCameraAngles{8, -30, 0};
+const Vec3 kCameraPosition{-17.0f, 0.15f, -4.6f};
+const Vec3 kCameraAngles{8, 4, 0};
 
 J call(const std::string& operation) {
     return J{{"onClick", op(kManager, "MenuManager", operation)}};
@@ -179,13 +179,10 @@ std::vector<J> backdrop(J& fields) {
 // ---- Panels ----
 
 J coins() {
-    J box = image("Coins", at({1, 1}, {-40, -36}, {440, 100}), "#141a26c8");
+    J box = image("Coins", at({1, 1}, {-40, -36}, {320, 100}), "#141a26c8");
     child(box, label("Icon", at({0, 0.5f}, {20, 0}, {70, 70}), "\xe2\x97\x8f", 60, kGold));
-    child(box, label("Cash", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {-30, 0}, {-230, 0}), "0", 52,
+    child(box, label("Cash", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-110, 0}), "0", 52,
                      "#ffffff", MiddleRight));
-    // A rewarded video for a hundred coins.
-    child(box, button("More", at({1, 0.5f}, {-12, 0}, {110, 76}), kGreen, "+100", 32,
-                      callArg("ToReward", 2)));
     return box;
 }
 
@@ -204,6 +201,9 @@ J mainPanel() {
     child(column, button("MoreGames", at({0.5f, 0}, {135, 60}, {250, 100}), kSlate, "MORE GAMES",
                          32, callArg("ToMoreGames", kMoreGamesUrl)));
     child(p, column);
+    // A rewarded video for a hundred coins.
+    child(p, button("MoreCoins", at({1, 0}, {-40, 160}, {420, 100}), kGreen,
+                    "+100 COINS \xe2\x96\xb6 VIDEO", 32, callArg("ToReward", 2)));
     child(p, button("CrossPromo", at({1, 0}, {-40, 40}, {420, 100}), "#8a56d6",
                     "NEXT RIDE \xe2\x96\xb6", 34, callArg("ToCrossPromo", kCrossPromoUrl)));
     child(p, coins());

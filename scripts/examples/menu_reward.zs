@@ -1,7 +1,7 @@
 # The 100-coins video in the menu, watched to the end (run with --ads end=complete). Under a
 # full-screen ad game time stands still, so the waits there count frames.
 wait 1
-click Canvas/Coins/More
+click Canvas/Main/MoreCoins
 expect-shown Canvas/Reward true
 expect-text Canvas/Reward/Card/Question "DO YOU WANT TO WATCH REWARDED VIDEIO TO GETS 100 COINS?"
 click Canvas/Reward/Card/Watch

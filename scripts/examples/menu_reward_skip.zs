@@ -1,6 +1,6 @@
 # The 100-coins video skipped (run with --ads end=skip): nothing is paid and the offer stays.
 wait 1
-click Canvas/Coins/More
+click Canvas/Main/MoreCoins
 click Canvas/Reward/Card/Watch
 wait-frames 400
 wait 0.2
