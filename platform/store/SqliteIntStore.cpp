@@ -161,6 +161,25 @@ void SqliteIntStore::writeInt(std::string_view key, std::int32_t value) {
         }
     }
 
+    afterFlush(saved, key, error);
+}
+
+void SqliteIntStore::writeInts(const Batch& values) {
+    if (values.empty()) return;
+    for (const auto& [key, value] : values) {
+        mirror_.insert_or_assign(key, value);
+        held_.insert_or_assign(key, value);
+    }
+    // The batch joins whatever is held, so it lands in one transaction or not at all.
+    std::string error;
+    writesSinceAttempt_ = 0;
+    lastAttempt_ = std::chrono::steady_clock::now();
+    bool saved = !db_->readOnly() && flushHeld(error);
+    if (!saved && error.empty()) error = "the store is open read-only";
+    afterFlush(saved, values.front().first, error);
+}
+
+void SqliteIntStore::afterFlush(bool saved, std::string_view key, const std::string& error) {
     if (!saved) {
         reportFailure(key, error);
     } else if (failing_) {

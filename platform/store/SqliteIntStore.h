@@ -42,6 +42,8 @@ class SqliteIntStore final : public IntStore {
     // each write a constant. What is still held at close is reported as lost, naming the first
     // few keys.
     void writeInt(std::string_view key, std::int32_t value) override;
+    // One transaction for all of them; when it fails they are held and written again together.
+    void writeInts(const Batch& values) override;
     bool hasKey(std::string_view key) const override;
 
     const std::filesystem::path& file() const { return db_->file(); }
@@ -64,6 +66,7 @@ class SqliteIntStore final : public IntStore {
 
     bool upsert(std::string_view key, std::int32_t value, std::string& error);
     bool flushHeld(std::string& error);
+    void afterFlush(bool saved, std::string_view key, const std::string& error);
     void reportFailure(std::string_view key, const std::string& error);
 
     std::unique_ptr<SqliteDatabase> db_;

@@ -101,6 +101,33 @@ TEST(store, ValuesSurviveReopenInANewNestedDirectory) {
     EXPECT_EQ(store->integrityCheck(), "ok");
 }
 
+// Coins spent and the item bought go to disk together: a batch that cannot be written leaves
+// neither on disk, and both land in one go once writing works again.
+TEST(store, ABatchIsHeldAndLandsTogether) {
+    Log::setEcho(false);
+    test::TempDir dir;
+    auto onDisk = [&](const char* key) {
+        auto other = SqliteIntStore::open(dir.path());
+        return other->hasKey(key);
+    };
+    auto store = SqliteIntStore::open(dir.path());
+    ASSERT_NE(store, nullptr);
+    store->writeInt("Cash", 900);
+    store->setFailWritesForTest(true);
+    store->writeInts({{"BuyBikes1", 1}, {"Cash", 0}});
+    EXPECT_EQ(store->readInt("Cash"), 0) << "the run sees the purchase at once";
+    EXPECT_EQ(store->heldWrites(), 2u);
+    EXPECT_FALSE(onDisk("BuyBikes1"));
+    EXPECT_EQ(SqliteIntStore::open(dir.path())->readInt("Cash"), 900);
+    store->setFailWritesForTest(false);
+    store->writeInts({{"BuyRider1", 1}, {"Cash", 0}});
+    EXPECT_EQ(store->heldWrites(), 0u);
+    auto reopened = SqliteIntStore::open(dir.path());
+    EXPECT_EQ(reopened->readInt("BuyBikes1"), 1);
+    EXPECT_EQ(reopened->readInt("BuyRider1"), 1);
+    EXPECT_EQ(reopened->readInt("Cash"), 0);
+}
+
 // Sets or clears an environment variable for the scope, then restores it.
 class EnvOverride {
   public:
