@@ -54,7 +54,7 @@ void AdsDemo::onUpdate() {
                                : 0;
         std::string s;
         for (std::size_t k = from; k < recent.size(); ++k)
-            s += recent[k].text.substr(0, 90) + "\n";
+            s += recent[k].text.substr(0, 80) + "\n";
         logText->text = s;
     }
 }

@@ -28,7 +28,9 @@ TEST(CommandLine, ReadsEveryOption) {
                                       "--screenshot",
                                       "s.png",
                                       "--autopilot",
-                                      "--offline"});
+                                      "--offline",
+                                      "--ads",
+                                      "fill=0.5,end=skip"});
     ASSERT_EQ(r.error, "");
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless && o.autopilot && o.offline);
@@ -40,6 +42,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.quality, 4);
     EXPECT_EQ(o.width, 2340);
     EXPECT_EQ(o.height, 1080);
+    EXPECT_EQ(o.ads, "fill=0.5,end=skip");
 }
 
 TEST(CommandLine, RefusesBadValuesWithAReason) {
@@ -58,6 +61,7 @@ TEST(CommandLine, RefusesBadValuesWithAReason) {
         {{"--scene", ""}, "--scene wants a scene name"},
         {{"--script-timeout", "0"}, "--script-timeout wants a number of seconds above 0"},
         {{"--script-timeout", "nan"}, "--script-timeout wants"},
+        {{"--ads", "fill=2"}, "--ads fill wants 0 to 1"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseCommandLine(c.args);
