@@ -111,9 +111,11 @@ void bicycle_code::onTriggerEnter(SceneObject& other) {
         if (QueueSpritesAnimator* burst = coinsanim.get()) burst->AddCoins();
         engine().destroy(other);
     }
-    if (is("BackFlip") && !flip && bikeSpeed >= kStuntKmh) stuntRamp(other, "BackFlip");
-    if (is("FrontFlip") && bikeSpeed >= kStuntKmh && !flip) stuntRamp(other, "FrontFlip");
-    if (is("RightFlip") && bikeSpeed >= kStuntKmh && !flip) stuntRamp(other, "RightFlip");
+    // A bike without a stunt controller on its pedals (a rig with no rider) jumps a ramp plainly.
+    bool stunts = linkToStunt.valid();
+    if (stunts && is("BackFlip") && !flip && bikeSpeed >= kStuntKmh) stuntRamp(other, "BackFlip");
+    if (stunts && is("FrontFlip") && bikeSpeed >= kStuntKmh && !flip) stuntRamp(other, "FrontFlip");
+    if (stunts && is("RightFlip") && bikeSpeed >= kStuntKmh && !flip) stuntRamp(other, "RightFlip");
     if (is("DeadZone") && !completed && !crashed && !dead) {
         dead = true;
         Log::info("crashed");

@@ -167,12 +167,9 @@ Routine GameManager::Failed() {
     endOfRunAds();
 }
 
-// The player takes the offer: its expiry stops, so a video that outlasts the eight seconds is
-// not followed by a failure before its reward arrives. Unwatched, the offer stays to be
-// refused or tried again.
+// Game time stands still while the video shows, so the offer's expiry waits for it.
 void GameManager::ShowRewardedVideoRevive() {
     guarded("ShowRewardedVideoRevive", [&] {
-        if (bicycle_code* cycle = currentCycle()) cycle->cancelInvoke("RveiveCancel");
         if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardBasedVideo(0);
     });
 }

@@ -182,55 +182,79 @@ void Autopilot::finish() {
     VirtualInput::setAxis("Horizontal", 0);
 }
 
-// The level's panels say how it ended; the times are the level timer's.
-bool Autopilot::levelOutcome() {
+// The level's panels say how it ended; the times are the level timer's. A full-screen ad that
+// opens with a panel holds the input layer, so the outcome is also read when asked for.
+bool Autopilot::readOutcome(RideResult& r) const {
     GameManager* m = GameManager::Instance;
-    if (!m) {
-        finish();
-        return true;
-    }
+    if (!m) return false;
     bool complete = m->completePanel->activeSelf();
     bool failed = m->failedPanel->activeSelf();
     if (!complete && !failed) return false;
-    result_.outcome = complete ? LevelOutcome::Complete : LevelOutcome::Failed;
-    result_.levelSeconds = m->timer().timeRemaining;
-    result_.stars = complete ? (m->star1->activeSelf() ? 1 : 0) + (m->star2->activeSelf() ? 1 : 0) +
-                                   (m->star3->activeSelf() ? 1 : 0)
-                             : 0;
-    result_.coins = ProgressStore::ReadInt(keys::Cash) - startCash_;
-    if (bicycle_code* bike = bike_.get()) {
-        result_.deadZone = bike->dead;
-        result_.crashed = result_.crashed || bike->crashed;
+    r.outcome = complete ? LevelOutcome::Complete : LevelOutcome::Failed;
+    r.levelSeconds = m->timer().timeRemaining;
+    r.stars = complete ? int(m->star1->activeSelf()) + int(m->star2->activeSelf()) +
+                             int(m->star3->activeSelf())
+                       : 0;
+    r.coins = ProgressStore::ReadInt(keys::Cash) - startCash_;
+    if (const bicycle_code* bike = bike_.get()) {
+        r.deadZone = bike->dead;
+        r.crashed = r.crashed || bike->crashed;
     }
-    result_.stuntsStarted = stuntsFired();
+    r.stuntsStarted = stuntsFired();
+    return true;
+}
+
+bool Autopilot::levelOutcome() {
+    if (!GameManager::Instance) {
+        finish();
+        return true;
+    }
+    if (!readOutcome(result_)) return false;
     finish();
     return true;
 }
 
+RideResult Autopilot::result() const {
+    RideResult r = result_;
+    if (level_ && r.outcome == LevelOutcome::None) readOutcome(r);
+    return r;
+}
+
+bool Autopilot::finished() const {
+    return finished_ || result().outcome != LevelOutcome::None;
+}
+
 std::string Autopilot::summary() const {
     char line[256];
-    if (result_.level) {
-        if (result_.outcome == LevelOutcome::Complete) {
-            std::snprintf(
-                line, sizeof line, "autopilot: level complete in %.1f s, %d star%s, %d coins",
-                result_.levelSeconds, result_.stars, result_.stars == 1 ? "" : "s", result_.coins);
-        } else if (result_.outcome == LevelOutcome::Failed) {
+    const RideResult r = result();
+    if (r.level) {
+        if (r.outcome == LevelOutcome::Complete) {
+            std::snprintf(line, sizeof line,
+                          "autopilot: level complete in %.1f s, %d star%s, %d coins",
+                          r.levelSeconds, r.stars, r.stars == 1 ? "" : "s", r.coins);
+            if (r.stuntRamps > 0) {
+                std::string withStunts = std::string(line) + ", stunts " +
+                                         std::to_string(r.stuntsStarted) + "/" +
+                                         std::to_string(r.stuntRamps);
+                return withStunts;
+            }
+        } else if (r.outcome == LevelOutcome::Failed) {
             std::snprintf(line, sizeof line, "autopilot: level failed at %.1f s (%s)",
-                          result_.levelSeconds, result_.deadZone ? "dead zone" : "crash");
+                          r.levelSeconds, r.deadZone ? "dead zone" : "crash");
         } else {
             std::snprintf(line, sizeof line, "autopilot: level not finished after %.1f s (%s)",
-                          result_.seconds, result_.timedOut ? "out of time" : "no level");
+                          r.seconds, r.timedOut ? "out of time" : "no level");
         }
         return line;
     }
-    const char* how = result_.reachedEnd ? "reached the end of the route"
-                      : result_.crashed  ? "crashed"
-                      : result_.timedOut ? "ran out of time"
-                                         : "lost the bike";
+    const char* how = r.reachedEnd ? "reached the end of the route"
+                      : r.crashed  ? "crashed"
+                      : r.timedOut ? "ran out of time"
+                                   : "lost the bike";
     std::snprintf(line, sizeof line,
                   "autopilot: %s in %.1f s, %.1f m, waypoints %d/%d, top %.1f km/h, %s", how,
-                  result_.seconds, result_.metres, result_.waypointsPassed, result_.waypointCount,
-                  result_.topSpeedKmh, result_.crashed ? "crashed" : "no crash");
+                  r.seconds, r.metres, r.waypointsPassed, r.waypointCount, r.topSpeedKmh,
+                  r.crashed ? "crashed" : "no crash");
     return line;
 }
 

@@ -66,8 +66,8 @@ class Autopilot : public EngineSystem {
                                              std::string* error = nullptr);
     static std::shared_ptr<Autopilot> attach(Engine& engine) { return attach(engine, Options{}); }
 
-    bool finished() const { return finished_; }
-    RideResult result() const { return result_; }
+    bool finished() const;
+    RideResult result() const;
     // One line: "autopilot: reached the end of the route in 52.3 s, 281.4 m, top 25.1 km/h,
     // no crash"; in a level "autopilot: level complete in 47.3 s, 3 stars, 115 coins" or
     // "autopilot: level failed at 31.0 s (dead zone)".
@@ -81,6 +81,7 @@ class Autopilot : public EngineSystem {
     bool bind();
     void finish();
     bool levelOutcome();
+    bool readOutcome(RideResult& r) const;
     int stuntsFired() const;
     float desiredSpeed(std::size_t from, Vec3 pos) const;
 

@@ -34,13 +34,17 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
         for (Vec3 c : plan.cliffs)
             cliff = cliff || Zone{c.x, c.y}.contains(s, 6);
         bool slope = plan.slope.contains(s, 30);
+        // A run-up and its ramp lie on a straight: the bike meets the kicker square.
+        bool runUp = false;
+        for (const Zone& u : plan.runUps)
+            runUp = runUp || u.contains(s, 12);
         wish = clampf(wish * 0.6f + u(rng) * r.maxTurn, -r.maxTurn, r.maxTurn);
         float limit = r.maxTurn;
         if (slope) {
             wish = clampf(deltaAngle(heading, 90), -r.maxTurn - 10, r.maxTurn + 10);
             limit = r.maxTurn + 10;
         }
-        if (bridge || ends) limit = 2, wish = 0;
+        if (bridge || ends || runUp) limit = 2, wish = 0;
         if (cliff) limit = std::min(limit, 5.0f), wish = clampf(wish, -5, 5);
         float best = -1e9f, turn = 0;
         for (int c = 0; c <= 12; ++c) {
@@ -64,6 +68,15 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
         // start and a bike waiting out the countdown does not roll away.
         if (bridge || s <= 2 * kStep) grade = 0.0f;
         if (plan.slope.contains(s)) want = p.y - r.maxGrade * kStep;
+        for (const Zone& u : plan.runUps) {
+            if (u.contains(s)) {
+                want = p.y - plan.runUpGrade * kStep;
+                grade = std::max(grade, plan.runUpGrade);
+            } else if (s > u.to && s <= u.to + 36) {
+                grade = 0;  // the kicker and its landing lie level
+            }
+        }
+        if (s <= 2 * kStep) grade = 0;
         next.y = p.y + clampf(want - p.y, -grade * kStep, grade * kStep);
         p = next;
         plan.points.push_back(p);
@@ -232,9 +245,11 @@ J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks) 
         add(ramp,
             comp("ConvexHullCollider", {{"points", vecList(wedgeCorners())}, {"friction", 0.9}}));
         child(ramps, ramp);
+        // The stunt's trigger stands at the ramp's foot, where the run-up has given the bike its
+        // speed; the climb up the kicker takes a fifth of it again.
         if (!tag.empty())
             child(ramps, trigger(tag + std::to_string(i + 1), tag,
-                                 path.at(s - 0.8f).position + Vec3{0, height + 0.6f, 0}, yaw,
+                                 path.at(s - length - 0.6f).position + Vec3{0, 1.3f, 0}, yaw,
                                  {3.6f, 2.6f, 1.2f}));
     }
     if (!marks.ramps.empty()) child(root, ramps);

@@ -28,6 +28,10 @@ struct TrackPlan {
     std::vector<Vec3> cliffs;  // from, to, side (+1 right, -1 left)
     std::vector<Vec3> fences;  // from, to, side
     Zone slope;
+    // Stretches ridden downhill at `runUpGrade`: a stunt ramp's run-up, where full pedalling
+    // gains the ramp's speed that the flat does not give.
+    std::vector<Zone> runUps;
+    float runUpGrade = 0;
     TrackPath path;
 };
 

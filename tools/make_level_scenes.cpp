@@ -348,16 +348,49 @@ J offroadScene() {
 
 // ---- Stunt levels ----
 // Every stunt level starts in the same arena and runs north, so one intro flies over them all.
-// Level n: a longer run with more ramps; the ramp kinds take turns; a cliff from level 8.
+// Level n: a longer run with more ramps; the ramp kinds take turns; a cliff from level 8. Each
+// ramp has a straight downhill run-up on which full pedalling passes the ramps' 30 km/h.
+constexpr float kRunUp = 60;          // metres of run-up before a ramp's lip
+constexpr float kRunUpGrade = 0.12f;  // its fall per metre
+
+float stuntLength(int n) {
+    return 230 + 18.0f * float(n);
+}
+
+// Where the ramps' lips lie and their kinds, from the level's nominal length and its cliffs.
+std::vector<std::pair<float, std::string>> rampPlaces(int n, const TrackPlan& plan) {
+    std::vector<std::pair<float, std::string>> out;
+    float L = stuntLength(n);
+    int ramps = 2 + n / 3;
+    const char* kinds[] = {"BackFlip", "FrontFlip", "RightFlip"};
+    float gap = (L - 110) / float(ramps);
+    // A ramp pushed past a cliff must not land on the next one: a rider needs the run-out of
+    // one jump and a run-up to the next.
+    constexpr float kMinGap = kRunUp + 15;
+    float last = -kMinGap;
+    for (int i = 0; i < ramps; ++i) {
+        float s = std::max(70 + gap * float(i), last + kMinGap);
+        while (inAnyZone(plan, s, 10) && s < L)
+            s += 5;
+        if (s > L - 40) break;
+        last = s;
+        out.push_back({s, kinds[(i + n - 1) % 3]});
+    }
+    return out;
+}
+
 TrackPlan stuntPlan(int n, const Ground& ground) {
     float t = float(n - 1) / 19.0f;
     TrackPlan plan;
-    float L = 200 + 14.0f * float(n);
+    float L = stuntLength(n);
     plan.width = 8.0f - 2.5f * t;
     if (n >= 8) plan.cliffs.push_back({0.5f * L, 0.5f * L + 30, n % 2 ? 1.0f : -1.0f});
     plan.fences.push_back({0, 30, 1});
     plan.fences.push_back({0, 30, -1});
-    WalkRules rules{L, 3 + 6 * t, 0.02f, 0.3f, {0, 0, -160}, 0, 2000u + unsigned(n)};
+    for (const auto& [s, kind] : rampPlaces(n, plan))
+        plan.runUps.push_back({std::max(s - kRunUp, 36.0f), s - 10});
+    plan.runUpGrade = kRunUpGrade;
+    WalkRules rules{L, 3 + 6 * t, 0.05f, 0.3f, {0, 0, -160}, 0, 2000u + unsigned(n)};
     walk(plan, rules, ground);
     return plan;
 }
@@ -366,21 +399,7 @@ Marks stuntMarks(int n, const TrackPlan& plan) {
     Marks m;
     m.startingPoint = true;
     float L = plan.path.length();
-    int ramps = 2 + n / 3;
-    const char* kinds[] = {"BackFlip", "FrontFlip", "RightFlip"};
-    float gap = (L - 110) / float(ramps);
-    // A ramp pushed past a cliff must not land on the next one: a rider needs the run-out of
-    // one jump and a run-up to the next.
-    constexpr float kMinGap = 30;
-    float last = -kMinGap;
-    for (int i = 0; i < ramps; ++i) {
-        float s = std::max(70 + gap * float(i), last + kMinGap);
-        while (inAnyZone(plan, s, 10) && s < L)
-            s += 5;
-        if (s > L - 40) break;
-        last = s;
-        m.ramps.push_back({s, kinds[(i + n - 1) % 3]});
-    }
+    m.ramps = rampPlaces(n, plan);
     m.checkpoints.push_back(L * 0.5f - 20);
     for (float s = 40; s < L - 20; s += 30)
         m.coins.push_back({s, 0});

@@ -1,6 +1,8 @@
 // The end of a run on the real level scenes: the finish with its stars, unlocks and payout; the
 // crash rules, the revive offer with its timings, the failure panel and their reports.
 #include "OutcomeFixture.h"
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/ui/Selectable.h"
 
 namespace zk::test {
 namespace {
@@ -207,18 +209,23 @@ TEST_F(Revive, ARefusedOfferFailsOnceAndTheExpiryAddsNothing) {
     EXPECT_EQ(reportsNamed("level_fail"), 1) << "one failure, one report";
 }
 
-TEST_F(Revive, AVideoLongerThanTheOfferStillRevives) {
+TEST_F(Revive, TheWatchButtonsVideoFromTheLocalAdNetworkRevives) {
+    ads::LocalAdNetwork* network = nullptr;
+    beforeLoad = [&](Engine& e) { network = ads::LocalAdNetwork::install(e, {}); };
     crashAfterCheckpoint();
+    ASSERT_TRUE(network);
     run(2);
-    manager->ShowRewardedVideoRevive();  // the watch button
-    run(9);                              // the video runs past the eight seconds
+    ASSERT_TRUE(manager->revivePanel->activeSelf());
+    ASSERT_TRUE(at("Canvas/Revive/Card/Watch").getComponent<Selectable>()->click());
+    engine->runFrames(2);
+    ASSERT_EQ(network->fullScreensShown(), 1) << "the rewarded video shows";
+    EXPECT_TRUE(network->endFullScreen(ads::AdEnd::Complete));
+    engine->runFrames(30);
+    EXPECT_FALSE(manager->revivePanel->activeSelf());
+    EXPECT_FALSE(bike->crashed) << "back on the checkpoint";
+    EXPECT_TRUE(timer().timerIsRunning);
+    run(9);
     EXPECT_FALSE(manager->failedPanel->activeSelf());
-    EXPECT_TRUE(manager->revivePanel->activeSelf());
-    manager->GameRevive();
-    run(2);
-    EXPECT_FALSE(bike->crashed);
-    EXPECT_FALSE(manager->failedPanel->activeSelf());
-    EXPECT_EQ(reportsNamed("level_fail"), 0);
 }
 
 TEST_F(Revive, TheRestartControlDuringTheOfferCancelsTheExpiryOnly) {

@@ -94,7 +94,7 @@ TEST_F(Outcome, CoinsPayInEveryStateAndGo) {
 }
 
 TEST_F(Outcome, StuntRampsFireOnceFromThirtyKmhWithNoStuntRunning) {
-    stunt(3);
+    stunt(5);
     ASSERT_TRUE(bike);
     if (!bike->linkToStunt) GTEST_SKIP() << "the bike's pedals have no stunt controller yet";
     std::vector<SceneObject*> ramps;
