@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/RoutineRecord.h"
@@ -201,10 +203,8 @@ Json Engine::sceneDocument(const std::string& name) const {
     return readSceneDocument(name);
 }
 
-Json Engine::readSceneDocument(const std::string& name) const {
-    auto it = registeredScenes_.find(name);
-    if (it != registeredScenes_.end()) return it->second;
-    // Scene names come from the command line and from scene data: keep them inside scenes/.
+// Scene names come from the command line and from scene data: keep them inside scenes/.
+void Engine::checkSceneFile(const std::string& name) const {
     if (name.empty() || name.find('/') != std::string::npos ||
         name.find('\\') != std::string::npos || name.find("..") != std::string::npos) {
         throw SceneError("'" + name + "' is not a scene name");
@@ -213,6 +213,12 @@ Json Engine::readSceneDocument(const std::string& name) const {
     if (!std::filesystem::is_regular_file(scenePath(name), ec)) {
         throw SceneError("no scene named '" + name + "' (" + scenePath(name).string() + ")");
     }
+}
+
+Json Engine::readSceneDocument(const std::string& name) const {
+    auto it = registeredScenes_.find(name);
+    if (it != registeredScenes_.end()) return it->second;
+    checkSceneFile(name);
     return readJsonFile(scenePath(name));
 }
 
@@ -249,22 +255,46 @@ void Engine::stepLoad(SceneLoad& load) {
             case 0: {
                 // A registered document is read where it lies: a copy would recurse once per
                 // level of nesting, before the loader could refuse a file that nests too deep.
+                // It is in memory already and is checked here; a file is read, parsed and
+                // checked on the worker.
                 auto registered = registeredScenes_.find(load.name_);
-                const bool known = registered != registeredScenes_.end();
-                const Json fromFile = known ? Json() : readSceneDocument(load.name_);
-                const std::string file =
-                    known ? "scene '" + load.name_ + "'" : scenePath(load.name_).string();
-                load.blueprint_ = SceneBlueprint::fromScene(known ? registered->second : fromFile,
-                                                            file, *templates_);
-                load.progress_ = 0.5f;
+                if (registered != registeredScenes_.end()) {
+                    std::promise<std::unique_ptr<SceneBlueprint>> done;
+                    load.reading_ = done.get_future();
+                    try {
+                        done.set_value(SceneBlueprint::fromScene(
+                            registered->second, "scene '" + load.name_ + "'", *templates_));
+                    } catch (...) {
+                        done.set_exception(std::current_exception());
+                    }
+                } else {
+                    checkSceneFile(load.name_);
+                    load.reading_ = std::async(std::launch::async, [path = scenePath(load.name_),
+                                                                    templates = templates_.get()] {
+                        return SceneBlueprint::fromScene(readJsonFile(path), path.string(),
+                                                         *templates);
+                    });
+                }
                 load.stage_ = 1;
                 break;
             }
             case 1: {
+                using namespace std::chrono_literals;
+                if (!waitForReading_ && inFrame_ &&
+                    load.reading_.wait_for(0s) != std::future_status::ready) {
+                    load.progress_ += (0.5f - load.progress_) * 0.08f;
+                    return;
+                }
+                load.blueprint_ = load.reading_.get();
+                load.progress_ = 0.5f;
+                load.stage_ = 2;
+                break;
+            }
+            case 2: {
                 std::vector<SceneObject*> roots;
                 load.staged_ = load.blueprint_->build(*this, roots);
                 load.progress_ = 0.9f;
-                load.stage_ = 2;
+                load.stage_ = 3;
                 break;
             }
             default:

@@ -3,6 +3,7 @@
 // copies templates. One engine per process at a time; Engine::current() reaches it.
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,11 +55,14 @@ struct FrameTime {
     double delta() const { return inFixedStep ? fixedStep : gameDelta; }
 };
 
-// A scene being loaded in the background.
+// A scene being loaded in the background. A worker thread reads the file, parses it and
+// checks it whole; the main thread then builds the objects (one frame) and hands the scene
+// over (the next), so the frames in between keep running.
 class SceneLoad {
   public:
     const std::string& sceneName() const { return name_; }
-    // 0 to 1; holds at 0.9 while activation is not allowed.
+    // 0 to 1: creeping towards 0.5 while the worker reads, 0.9 once built (held there while
+    // activation is not allowed), 1 when the scene is live.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return !error_.empty(); }
@@ -72,6 +76,7 @@ class SceneLoad {
     bool done_ = false;
     std::string error_;
     int stage_ = 0;
+    std::future<std::unique_ptr<SceneBlueprint>> reading_;
     std::unique_ptr<SceneBlueprint> blueprint_;
     std::vector<std::unique_ptr<SceneObject>> staged_;
 };
@@ -170,6 +175,11 @@ class Engine {
     // Loads over the next frames; progress goes 0 to 1, holding at 0.9 until allowed.
     std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
+    // Off: a frame finds the worker still reading and goes on, so the frames and the loading
+    // bar never wait for the disk (a window on the wall clock). On (the default, headless and
+    // tests): the frame after the worker started waits for it, so a load takes the same frames
+    // on every run.
+    void setWaitForReading(bool wait) { waitForReading_ = wait; }
     std::filesystem::path scenePath(const std::string& name) const;
     // Scene text used instead of the file of that name (tests, generated scenes).
     void registerScene(const std::string& name, Json document);
@@ -225,6 +235,7 @@ class Engine {
     void componentAdded(Component& c);
     void resume(RoutineRecord& record);
     Json readSceneDocument(const std::string& name) const;
+    void checkSceneFile(const std::string& name) const;
     void objectActivated(SceneObject& object);
     void objectDeactivated(SceneObject& object);
     void createComponent(Component& c);
@@ -268,6 +279,7 @@ class Engine {
     std::shared_ptr<SceneLoad> pendingLoad_;
     bool appPaused_ = false;
     bool inFrame_ = false;
+    bool waitForReading_ = true;
     Engine* previous_ = nullptr;
 };
 

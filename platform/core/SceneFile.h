@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ class SceneBlueprint {
     std::string file_;
 };
 
+// Safe to use from the scene loader's worker thread and the main thread at once: a scene being
+// read in the background looks templates up while the running scene copies them.
 class TemplateLibrary {
   public:
     explicit TemplateLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -105,6 +108,7 @@ class TemplateLibrary {
 
   private:
     std::filesystem::path dir_;
+    mutable std::recursive_mutex mutex_;  // templates name templates: one thread nests
     std::map<std::string, Json> documents_;
     std::map<std::string, std::unique_ptr<SceneBlueprint>> blueprints_;
 };

@@ -20,6 +20,7 @@ Json readJsonFile(const std::filesystem::path& path) {
 }
 
 bool TemplateLibrary::exists(const std::string& name) const {
+    std::lock_guard lock(mutex_);
     if (documents_.count(name)) return true;
     if (name.empty() || name.find('/') != std::string::npos ||
         name.find("..") != std::string::npos) {
@@ -34,6 +35,7 @@ std::filesystem::path TemplateLibrary::pathOf(const std::string& name) const {
 }
 
 const Json& TemplateLibrary::document(const std::string& name) {
+    std::lock_guard lock(mutex_);
     auto it = documents_.find(name);
     if (it != documents_.end()) return it->second;
     if (!exists(name)) throw SceneError("no template named '" + name + "'");
@@ -41,6 +43,7 @@ const Json& TemplateLibrary::document(const std::string& name) {
 }
 
 const SceneBlueprint& TemplateLibrary::blueprint(const std::string& name) {
+    std::lock_guard lock(mutex_);
     auto it = blueprints_.find(name);
     if (it != blueprints_.end()) return *it->second;
     auto blueprint = SceneBlueprint::fromTemplate(document(name), pathOf(name).string(), *this);
@@ -48,6 +51,7 @@ const SceneBlueprint& TemplateLibrary::blueprint(const std::string& name) {
 }
 
 void TemplateLibrary::registerTemplate(const std::string& name, Json document) {
+    std::lock_guard lock(mutex_);
     documents_[name] = std::move(document);
     blueprints_.erase(name);
 }

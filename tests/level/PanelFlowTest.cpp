@@ -55,8 +55,10 @@ TEST_F(PanelFlowTest, RestartReloadsTheSceneNowRunningInItsMode) {
         EXPECT_FALSE(shown("UI/Pause"));
         EXPECT_TRUE(shown("UI/Loading"));
         EXPECT_FALSE(manager->failed);
+        std::size_t reports = events().size();
         EXPECT_EQ(nextScene(), c.scene);
         EXPECT_EQ(get(keys::Mode), c.mode);
+        EXPECT_EQ(events().size(), reports + (c.mode == 2 ? 0 : 1)) << "the restart's start";
         EXPECT_FALSE(shown("UI/Loading")) << "the new scene starts with its panel hidden";
     }
     EXPECT_FALSE(Log::contains("failed"));
@@ -83,6 +85,11 @@ TEST_F(PanelFlowTest, NextRaisesTheLevelExceptOnTheLastOne) {
             EXPECT_TRUE(shown("UI/Loading"));
             EXPECT_EQ(get(c.key), expected);
             EXPECT_EQ(nextScene(), c.scene);
+            // A career level reports its start as the new scene sets it up.
+            if (c.mode == 1) {
+                EXPECT_EQ(events().back(),
+                          (AnalyticsEvent{"level_start", "offroad_q4n", expected}));
+            }
         }
     }
 }
