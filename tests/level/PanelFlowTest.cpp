@@ -39,10 +39,10 @@ TEST_F(PanelFlowTest, RestartReloadsTheSceneNowRunningInItsMode) {
     struct Case {
         const char* scene;
         int mode;
-        void (GameManager::*restart)();
-    } cases[] = {{"ZUV_bicycle_FullSuspension", 0, &GameManager::ToRestart},
-                 {"ZUV_bicycle_FullSuspension", 1, &GameManager::ToRestart},
-                 {"Stunt Mode", 2, &GameManager::ToRestartStunt}};
+        bool stunt;  // the stunt scene's own restart
+    } cases[] = {{"ZUV_bicycle_FullSuspension", 0, false},
+                 {"ZUV_bicycle_FullSuspension", 1, false},
+                 {"Stunt Mode", 2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " mode " + std::to_string(c.mode));
         set(keys::Mode, c.mode);
@@ -50,7 +50,11 @@ TEST_F(PanelFlowTest, RestartReloadsTheSceneNowRunningInItsMode) {
         set(keys::LevelsStunt, 2);
         loadAs(c.scene);
         manager->ToPause();
-        (manager->*c.restart)();
+        if (c.stunt) {
+            manager->ToRestartStunt();
+        } else {
+            manager->ToRestart();
+        }
         EXPECT_FLOAT_EQ(Time::timeScale(), 1);
         EXPECT_FALSE(shown("UI/Pause"));
         EXPECT_TRUE(shown("UI/Loading"));
@@ -70,9 +74,9 @@ TEST_F(PanelFlowTest, NextRaisesTheLevelExceptOnTheLastOne) {
         const char* scene;
         int mode;
         std::string_view key;
-        void (GameManager::*next)();
-    } cases[] = {{"ZUV_bicycle_FullSuspension", 1, keys::Levels, &GameManager::ToNext},
-                 {"Stunt Mode", 2, keys::LevelsStunt, &GameManager::ToNextStunt}};
+        bool stunt;  // the stunt scene's own next
+    } cases[] = {{"ZUV_bicycle_FullSuspension", 1, keys::Levels, false},
+                 {"Stunt Mode", 2, keys::LevelsStunt, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         set(keys::Mode, c.mode);
@@ -80,7 +84,11 @@ TEST_F(PanelFlowTest, NextRaisesTheLevelExceptOnTheLastOne) {
         loadAs(c.scene);
         for (int expected : {3, 3}) {
             manager->completePanel->setActive(true);
-            (manager->*c.next)();
+            if (c.stunt) {
+                manager->ToNextStunt();
+            } else {
+                manager->ToNext();
+            }
             EXPECT_FALSE(shown("UI/Complete"));
             EXPECT_TRUE(shown("UI/Loading"));
             EXPECT_EQ(get(c.key), expected);

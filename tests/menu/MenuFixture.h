@@ -4,6 +4,7 @@
 // and the loading bar. A tiny off-road scene stands in for the level the menu loads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 

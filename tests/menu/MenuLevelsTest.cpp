@@ -122,7 +122,7 @@ TEST_F(MenuLevels, ChoosingALevelStoresItReportsItAndLoadsItsScene) {
         at(c.panel).setActive(true);
         menu->invoke("textOff", 2);
         static_cast<RecordingAnalytics&>(Analytics::service()).clear();
-        (menu->*c.select)(7);
+        std::invoke(c.select, *menu, 7);
         EXPECT_EQ(get(c.key), 7);
         EXPECT_FALSE(shown(c.panel));
         EXPECT_TRUE(shown("UI/Loading"));

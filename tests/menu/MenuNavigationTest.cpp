@@ -33,7 +33,7 @@ TEST_F(MenuTest, EveryHandlerMovesBetweenBasePanelsAsTheTableSays) {
     };
     for (const Step& s : steps) {
         int before = clicks();
-        (menu->*s.handler)();
+        std::invoke(s.handler, *menu);
         for (const char* p : kBasePanels)
             EXPECT_EQ(shown(p), std::string(p) == s.shownAfter) << s.name << ": " << p;
         EXPECT_EQ(clicks(), before + 1) << s.name << " clicks first";
@@ -186,10 +186,10 @@ TEST_F(MenuTest, TheOverlaysSwapTheBannersAndTheBackKeyDoesNot) {
     loadWithAds();
     for (auto [open, close] : {std::pair{&MenuManager::ToExit, &MenuManager::FromExit},
                                std::pair{&MenuManager::ToSetting, &MenuManager::FromSetting}}) {
-        (menu->*open)();
+        std::invoke(open, *menu);
         EXPECT_FALSE(ads->bannerView->isShown());
         EXPECT_TRUE(ads->rectanglebanner->isShown());
-        (menu->*close)();
+        std::invoke(close, *menu);
         EXPECT_TRUE(ads->bannerView->isShown());
         EXPECT_FALSE(ads->rectanglebanner->isShown());
     }

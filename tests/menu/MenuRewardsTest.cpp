@@ -72,7 +72,7 @@ TEST_F(MenuRewards, GrantsPayCoinsAndUnlockUpToEachListsLimit) {
         load();  // offers of full lists would be hidden here, so fill the list after the start
         set(c.key, c.before);
         menu->ToReward(3);
-        (menu->*c.grant)();
+        std::invoke(c.grant, *menu);
         EXPECT_EQ(get(c.key), c.after);
         EXPECT_EQ(shown(c.offer), c.offerShown);
         EXPECT_FALSE(shown("UI/Reward"));
