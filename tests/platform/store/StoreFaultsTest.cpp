@@ -59,6 +59,7 @@ void makeFile(const fs::path& dir, std::string sql) {
 class NoDescriptors {
   public:
     NoDescriptors() {
+        checkStoreTypesOnce();
         ::getrlimit(RLIMIT_NOFILE, &saved_);
         rlimit low = saved_;
         low.rlim_cur = 64;
@@ -73,6 +74,21 @@ class NoDescriptors {
     }
 
   private:
+    // The undefined-behaviour checker verifies the object of a virtual call by reading the
+    // process's memory map, which takes a descriptor; with none left it would report a sound
+    // store as broken. It remembers each type it has checked, so each store type is used once
+    // while descriptors are still there.
+    static void checkStoreTypesOnce() {
+        test::TempDir dir;
+        std::unique_ptr<IntStore> stores[] = {std::make_unique<MemoryIntStore>(),
+                                              SqliteIntStore::open(dir.path())};
+        for (auto& store : stores) {
+            if (!store) continue;
+            store->writeInt("warm", store->readInt("warm") + (store->hasKey("warm") ? 1 : 0));
+            store->writeInts({{"warm", 1}});
+        }
+    }
+
     rlimit saved_{};
     std::vector<int> held_;
 };
