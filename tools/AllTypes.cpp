@@ -11,6 +11,7 @@
 #include "menu/MenuManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/physics2d/Physics2dTypes.h"
 #include "platform/physics3d/Ragdoll.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -36,6 +37,7 @@ void registerAllTypes() {
     registerBikeModelTypes();
     registerRagdollTypes();
     registerAdsTypes();
+    registerPhysics2dTypes();
     // Each service and game folder adds its register function here as it lands
     // (registerPhysics3dTypes(), registerBikeTypes(), ...), and its library to zk_alltypes.
 }

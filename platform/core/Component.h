@@ -40,6 +40,8 @@ class Component {
     // After a physics step, once per pair that began or stopped touching a trigger.
     virtual void onTriggerEnter(SceneObject& /*other*/) {}
     virtual void onTriggerExit(SceneObject& /*other*/) {}
+    // After every physics step in which the pair still touches (2D sensors).
+    virtual void onTriggerStay(SceneObject& /*other*/) {}
     // The app went to the background (paused = true) or came back.
     virtual void onAppPaused(bool /*paused*/) {}
     // Once, when the component or its object is destroyed (only if onCreated ran).

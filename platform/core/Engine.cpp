@@ -163,7 +163,7 @@ void Engine::logFailure(const Component* context, std::string_view moment, std::
     Log::error(std::string(moment) + " of " + where + " failed: " + std::string(what));
 }
 
-void Engine::dispatchTrigger(SceneObject& self, SceneObject& other, bool enter) {
+void Engine::dispatchTrigger(SceneObject& self, SceneObject& other, TriggerPhase phase) {
     if (!self.alive() || !other.alive()) return;
     std::vector<Component*> comps;
     for (const auto& c : self.components())
@@ -171,10 +171,16 @@ void Engine::dispatchTrigger(SceneObject& self, SceneObject& other, bool enter) 
     Life otherLife = other.life();
     for (Component* c : comps) {
         if (!c->activeAndEnabled() || !otherLife->alive) continue;
-        if (enter) {
-            guard(c, "trigger enter", [&] { c->onTriggerEnter(other); });
-        } else {
-            guard(c, "trigger exit", [&] { c->onTriggerExit(other); });
+        switch (phase) {
+            case TriggerPhase::Enter:
+                guard(c, "trigger enter", [&] { c->onTriggerEnter(other); });
+                break;
+            case TriggerPhase::Stay:
+                guard(c, "trigger stay", [&] { c->onTriggerStay(other); });
+                break;
+            case TriggerPhase::Exit:
+                guard(c, "trigger exit", [&] { c->onTriggerExit(other); });
+                break;
         }
     }
 }

@@ -81,6 +81,9 @@ class SceneLoad {
     std::vector<std::unique_ptr<SceneObject>> staged_;
 };
 
+// Which moment of a trigger contact an event reports.
+enum class TriggerPhase { Enter, Stay, Exit };
+
 struct EngineOptions {
     std::filesystem::path assetsDir;  // empty: the game's assets folder
 };
@@ -186,7 +189,10 @@ class Engine {
     Json sceneDocument(const std::string& name) const;
 
     // --- Events from services ---
-    void dispatchTrigger(SceneObject& self, SceneObject& other, bool enter);
+    void dispatchTrigger(SceneObject& self, SceneObject& other, bool enter) {
+        dispatchTrigger(self, other, enter ? TriggerPhase::Enter : TriggerPhase::Exit);
+    }
+    void dispatchTrigger(SceneObject& self, SceneObject& other, TriggerPhase phase);
     void setAppPaused(bool paused);
 
     // --- Guards ---

@@ -1,0 +1,87 @@
+#include "Physics2dFixture.h"
+
+namespace zk::test {
+namespace {
+
+// A ball rolls through a sensor: one enter and one exit on both objects, stays in between, and a
+// sensor on a chain of many edges counts the chain once.
+TEST_F(Physics2dTest, ASensorReportsEnterAndExitOnce) {
+    ground({{-50, 0}, {-10, 0}, {-5, 0}, {0, 0}, {5, 0}, {10, 0}, {50, 0}});
+    SceneObject& gate = engine.createObject("gate");
+    gate.setPosition({0, 1, 0});
+    auto* box = gate.addComponent<BoxCollider2D>();
+    box->size = {2, 2};
+    box->isTrigger = true;
+    auto* gateLog = gate.addComponent<TriggerLog>();
+
+    RigidBody2D& ball = body("ball", {-6, 0.5f});
+    ball.object().getComponent<CircleCollider2D>()->friction = 0;
+    auto* ballLog = ball.object().addComponent<TriggerLog>();
+    ball.gravityScale = 0;
+    ball.setVelocity({5, 0});
+    steps(150);
+    ASSERT_GT(ball.position().x, 5);
+    EXPECT_EQ(gateLog->count("enter ball"), 1);
+    EXPECT_EQ(gateLog->count("exit ball"), 1);
+    EXPECT_GT(gateLog->count("stay ball"), 5);
+    EXPECT_EQ(ballLog->count("enter gate"), 1);
+    EXPECT_EQ(ballLog->count("exit gate"), 1);
+    EXPECT_EQ(gateLog->events.front(), "enter ball");
+    EXPECT_EQ(gateLog->events.back(), "exit ball");
+
+    // A sensor riding along the many-edged ground touches it once for the whole way.
+    RigidBody2D& sled = body<BoxCollider2D>("sled", {-12, 0.2f});
+    auto* skid = sled.object().getComponent<BoxCollider2D>();
+    skid->size = {0.5f, 0.5f};
+    skid->isTrigger = true;
+    auto* sledLog = sled.object().addComponent<TriggerLog>();
+    sled.gravityScale = 0;
+    sled.setVelocity({8, 0});
+    steps(200);
+    ASSERT_GT(sled.position().x, 12);
+    EXPECT_EQ(sledLog->count("enter ground"), 1);
+    EXPECT_EQ(sledLog->count("exit ground"), 0);
+}
+
+// A collider that leaves (hidden) ends its pairs without an exit; the events of one step come
+// exits first, so a sensor passing from one piece of ground to the next ends on the new one.
+TEST_F(Physics2dTest, ExitsComeBeforeEntersAndHiddenCollidersDropOut) {
+    ground();
+    SceneObject& coin = engine.createObject("coin");
+    coin.setPosition({0, 0.5f, 0});
+    auto* c = coin.addComponent<CircleCollider2D>();
+    c->isTrigger = true;
+    auto* coinLog = coin.addComponent<TriggerLog>();
+    RigidBody2D& ball = body("ball", {0, 0.5f});
+    ball.gravityScale = 0;
+    steps(2);
+    EXPECT_EQ(coinLog->count("enter ball"), 1);
+    ball.object().setActive(false);
+    steps(2);
+    EXPECT_EQ(coinLog->count("exit ball"), 0);
+    coinLog->events.clear();
+    ball.object().setActive(true);
+    ball.object().setPosition({0, 0.5f, 0});
+    steps(1);
+    EXPECT_EQ(coinLog->count("enter ball"), 1) << "back again: a new enter";
+
+    // Two touching sensors swapped in one step: the exit of the old is reported first.
+    SceneObject& left = engine.createObject("left");
+    left.setPosition({20, 0.5f, 0});
+    left.addComponent<BoxCollider2D>()->isTrigger = true;
+    SceneObject& right = engine.createObject("right");
+    right.setPosition({30, 0.5f, 0});
+    right.addComponent<BoxCollider2D>()->isTrigger = true;
+    ball.object().setPosition({20, 0.5f, 0});
+    auto* ballLog = ball.object().addComponent<TriggerLog>();
+    steps(1);
+    ballLog->events.clear();
+    ball.object().setPosition({30, 0.5f, 0});
+    steps(1);
+    ASSERT_GE(ballLog->events.size(), 2u);
+    EXPECT_EQ(ballLog->events[0], "exit left");
+    EXPECT_EQ(ballLog->events[1], "enter right");
+}
+
+}  // namespace
+}  // namespace zk::test
