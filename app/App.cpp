@@ -33,6 +33,7 @@
 #include "progress/QualityRule.h"
 #include "tools/AllTypes.h"
 #include "tools/Autopilot.h"
+#include "tools/MiniAutopilot.h"
 
 namespace zk {
 namespace {
@@ -231,7 +232,10 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     Log::info("scene '" + scene + "' is running");
 
     std::shared_ptr<Autopilot> pilot;
-    if (options.autopilot) {
+    // A mini level has its own driver; every other scene rides the bike's route.
+    std::shared_ptr<MiniAutopilot> miniPilot =
+        options.autopilot ? MiniAutopilot::attach(engine) : nullptr;
+    if (options.autopilot && !miniPilot) {
         std::string why;
         pilot = Autopilot::attach(engine, Autopilot::Options{}, &why);
         if (!pilot) {
@@ -298,12 +302,17 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
             runFrame();
             if (input->quit() || Device::current().quitRequested()) break;
             if (pilot && pilot->finished()) break;
+            if (miniPilot && miniPilot->finished()) break;
         }
     }
     if (g_signal != 0) {
         // The shell's convention: 128 + the signal's number (130 for SIGINT, 143 for SIGTERM).
         Log::info(std::string("stopped by ") + (g_signal == SIGINT ? "SIGINT" : "SIGTERM"));
         code = 128 + g_signal;
+    }
+    if (miniPilot) {
+        out << miniPilot->summary() << "\n";
+        if (!miniPilot->ok() && code == 0) code = 1;
     }
     if (pilot) {
         out << pilot->summary() << "\n";

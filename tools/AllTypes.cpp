@@ -5,10 +5,12 @@
 #include "bike/CameraTypes.h"
 #include "content/ContentTypes.h"
 #include "content/LevelContentTypes.h"
+#include "content/MiniTrack.h"
 #include "content/bikes/BikeModelTypes.h"
 #include "content/rider/RiderTypes.h"
 #include "level/GameManager.h"
 #include "menu/MenuManager.h"
+#include "mini/ItemSpawner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/physics2d/Physics2dTypes.h"
@@ -38,6 +40,8 @@ void registerAllTypes() {
     registerRagdollTypes();
     registerAdsTypes();
     registerPhysics2dTypes();
+    registerMiniTypes();
+    registerMiniContentTypes();
     // Each service and game folder adds its register function here as it lands
     // (registerPhysics3dTypes(), registerBikeTypes(), ...), and its library to zk_alltypes.
 }

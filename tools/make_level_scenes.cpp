@@ -1,8 +1,8 @@
 // zembrik-make-scenes [ASSETS]: writes the two 3D gameplay scenes, "ZUV_bicycle_FullSuspension"
 // (free ride and the 20 career levels) and "Stunt Mode" (20 stunt levels and the intro), the
-// menu and the splash scene into ASSETS/scenes (default: the game's assets folder). The tracks come
-// from the parameter tables below; the scene files hold the parameters, and the track builder and
-// landscape turn them into meshes and colliders when the scene loads.
+// menu, the splash and the mini levels' scene "Mini" into ASSETS/scenes (default: the game's assets
+// folder). The tracks come from the parameter tables below; the scene files hold the parameters,
+// and the track builder and landscape turn them into meshes and colliders when the scene loads.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "tools/level_scene_tracks.h"
 #include "tools/level_scene_ui.h"
 #include "tools/menu_scene.h"
+#include "tools/mini_scene.h"
 
 using namespace zk;
 using namespace zk::scenegen;
@@ -493,6 +494,7 @@ int main(int argc, char** argv) {
         writeScene(assets / "scenes" / "Stunt Mode.json", stuntScene());
         writeScene(assets / "scenes" / "Menu.json", menuScene());
         writeScene(assets / "scenes" / "splash.json", splashScene());
+        writeScene(assets / "scenes" / "Mini.json", miniScene());
     } catch (const std::exception& e) {
         std::cerr << "zembrik-make-scenes: " << e.what() << "\n";
         return 1;

@@ -392,6 +392,9 @@ void PhysicsWorld2D::refresh() {
             if (!b->handle() && b->activeAndEnabled()) m.buildBody(*b);
         for (Collider2D* c : m.colliders)
             if (!c->handle() && !m.broken.count(c) && c->activeAndEnabled()) m.buildFixture(*c);
+        // The springs are tuned from the bodies' masses: those come first.
+        for (auto& r : m.bodyRecords)
+            if (r->massDirty) m.updateMass(*r);
         for (WheelJoint2D* j : m.joints)
             if (!j->handle() && j->activeAndEnabled()) m.buildJoint(*j);
     }

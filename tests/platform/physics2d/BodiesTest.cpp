@@ -53,7 +53,9 @@ TEST_F(Physics2dTest, AWheelJointMotorDrivesTheCar) {
     // 720 degrees per second on a wheel of radius 0.5: 6.28 m/s at most.
     EXPECT_LT(carBody->velocity().x, 6.4f);
     EXPECT_NEAR(wheels[0]->angularVelocity(), -720, 30);
-    EXPECT_GT(carBody->position().y, 0.9f);
+    // The springs are tuned from the masses the fields give (not Box2D's from density): each
+    // wheel's 4 Hz spring carries half the car with a sag of about 5 cm.
+    EXPECT_NEAR(carBody->position().y, 1.2f - 0.05f, 0.03f);
     // A motor speed of 0 with torque to spare brakes it to a stop.
     auto* drive = car.getComponent<WheelJoint2D>();
     drive->setMotor({0, 2000});

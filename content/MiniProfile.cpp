@@ -1,0 +1,168 @@
+// The side-view profile of a mini level: hills from a seed, trenches with their ramps, bridges
+// and where the coins go. Pure arithmetic, so the scene generator and the tests share it.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "content/MiniTrack.h"
+
+namespace zk {
+
+namespace {
+// A small generator of our own: the same numbers on every platform and library.
+struct Lcg {
+    std::uint64_t s;
+    explicit Lcg(int seed) : s(0x9e3779b97f4a7c15ull ^ static_cast<std::uint64_t>(seed)) {}
+    float next() {  // [0, 1)
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<float>((s >> 40) & 0xffffff) / 16777216.0f;
+    }
+    float range(float lo, float hi) { return lo + (hi - lo) * next(); }
+};
+
+constexpr float kStep = 1.0f;     // metres between profile points
+constexpr float kStartFlat = 24;  // the start pad
+constexpr float kRunUp = 22;      // flat before each ramp
+constexpr float kRampLength = 8;
+constexpr float kRampRise = 1.4f;
+constexpr float kLandingDrop = 0.6f;  // the far lip sits this much lower
+constexpr float kLanding = 14;        // flat after a trench
+constexpr float kTrenchDepth = 5;
+constexpr float kFinishRun = 30;  // flat ground past the finish line
+}  // namespace
+
+float MiniProfile::heightAt(float x) const {
+    if (ground.empty()) return 0;
+    if (x <= ground.front().x) return ground.front().y;
+    for (std::size_t i = 1; i < ground.size(); ++i) {
+        Vec2 a = ground[i - 1], b = ground[i];
+        if (x <= b.x) {
+            if (b.x - a.x < 1e-4f) return std::min(a.y, b.y);
+            return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        }
+    }
+    return ground.back().y;
+}
+
+MiniProfile buildMiniProfile(const MiniTrackParams& p) {
+    MiniProfile out;
+    Lcg rng(p.seed);
+    float phase1 = rng.range(0, 6.283f), phase2 = rng.range(0, 6.283f);
+    float phase3 = rng.range(0, 6.283f);
+    float length = std::max(p.length, kStartFlat + 40);
+    auto hills = [&](float x) {
+        float k = 6.283f / std::max(p.hillLength, 4.0f);
+        return p.hillHeight *
+                   (std::sin(x * k + phase1) * 0.7f + std::sin(x * k * 0.43f + phase2) * 0.3f) +
+               p.bumpHeight * std::sin(x * 0.9f + phase3) * std::sin(x * 0.23f);
+    };
+
+    // Features spread evenly over the track between the start pad and the finish run: jumps
+    // and bridges alternate, each in a window of its own.
+    struct Feature {
+        float at;  // x of the ramp's foot (or the run-up's end for a bridge)
+        bool bridge;
+    };
+    std::vector<Feature> features;
+    int count = std::max(0, p.jumps) + std::max(0, p.bridges);
+    float first = kStartFlat + 30, last = length - kFinishRun - 40;
+    int jumpsLeft = p.jumps, bridgesLeft = p.bridges;
+    for (int i = 0; i < count && last > first; ++i) {
+        float t = count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1);
+        bool bridge = bridgesLeft > 0 && (jumpsLeft == 0 || i % 2 == 1);
+        (bridge ? bridgesLeft : jumpsLeft)--;
+        features.push_back({first + (last - first) * t, bridge});
+    }
+
+    // The surface, point by point, with the slope kept climbable.
+    std::vector<Vec2>& g = out.ground;
+    float y = 0;
+    float x = 0;
+    g.push_back({-6, 0});
+    std::size_t f = 0;
+    while (x <= length + kFinishRun + 1e-3f) {
+        // Flat pads: the start, the finish run, the run-up and landing of every feature.
+        bool flat = x < kStartFlat || x > length - 10;
+        if (f < features.size()) {
+            float foot = features[f].at;
+            if (x >= foot - kRunUp && x < foot) flat = true;
+            if (x >= foot) {
+                const Feature& ft = features[f];
+                float width = ft.bridge ? p.jumpWidth + 2 : p.jumpWidth;
+                float rise = ft.bridge ? 0 : kRampRise;
+                float rampEnd = foot + (ft.bridge ? 0 : kRampLength);
+                // The ramp: a smooth rise to the lip.
+                for (float rx = foot + kStep; rx <= rampEnd + 1e-3f; rx += kStep) {
+                    float t = (rx - foot) / kRampLength;
+                    g.push_back({rx, y + rise * t * t});
+                }
+                MiniProfile::Trench tr;
+                tr.x0 = rampEnd;
+                tr.x1 = rampEnd + width;
+                tr.lipY = y + rise;
+                tr.floorY = std::min(y, tr.lipY) - kTrenchDepth;
+                tr.bridge = ft.bridge;
+                if (g.back().x < tr.x0 - 1e-3f) g.push_back({tr.x0, tr.lipY});  // a sharp lip
+                g.push_back({tr.x0 + 0.02f, tr.floorY});
+                g.push_back({tr.x1 - 0.02f, tr.floorY});
+                float landY = ft.bridge ? y : tr.lipY - kLandingDrop;
+                g.push_back({tr.x1, landY});
+                if (ft.bridge) {
+                    std::vector<Vec2> planks;
+                    int n = std::max(2, static_cast<int>(std::ceil(width / 0.8f)));
+                    for (int i = 0; i <= n; ++i) {
+                        float t = static_cast<float>(i) / static_cast<float>(n);
+                        planks.push_back(
+                            {tr.x0 + width * t, tr.lipY - 0.35f * std::sin(t * 3.14159f)});
+                    }
+                    out.bridges.push_back(std::move(planks));
+                }
+                // Coins over the gap, along the arc a good jump takes.
+                for (int i = 1; i <= 5; ++i) {
+                    float t = static_cast<float>(i) / 6.0f;
+                    out.coins.push_back(
+                        {tr.x0 + width * t,
+                         tr.lipY + 1.3f + (ft.bridge ? 0.0f : 1.6f) * std::sin(t * 3.14159f)});
+                }
+                out.trenches.push_back(tr);
+                y = landY;
+                // The landing pad, sloping gently down from a ramp's landing.
+                float padEnd = tr.x1 + kLanding;
+                for (float lx = std::ceil(tr.x1 + kStep); lx <= padEnd; lx += kStep)
+                    g.push_back({lx, y});
+                x = std::ceil(padEnd) + kStep;
+                ++f;
+                continue;
+            }
+        }
+        // Hills ride on the level the last feature left: the profile follows their slope.
+        float want = flat ? y : y + (hills(x) - hills(x - kStep));
+        float dy = std::clamp(want - y, -p.maxSlope * kStep, p.maxSlope * kStep);
+        y += dy;
+        g.push_back({x, y});
+        x += kStep;
+    }
+    out.finishX = length;
+    out.endX = g.back().x;
+
+    // Coin lines over the ground, in the stretches between features.
+    for (int i = 0; i < p.coinLines; ++i) {
+        float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(std::max(1, p.coinLines));
+        float start = kStartFlat * 0.6f + (length - kFinishRun - kStartFlat) * t;
+        bool clear = true;
+        for (const auto& tr : out.trenches)
+            if (start + 9 > tr.x0 - kRampLength - 1 && start < tr.x1 + 2) clear = false;
+        if (!clear) start += 12;
+        for (int k = 0; k < 6; ++k) {
+            float cx = start + 1.6f * static_cast<float>(k);
+            bool over = false;
+            for (const auto& tr : out.trenches)
+                if (cx > tr.x0 - kRampLength - 1 && cx < tr.x1 + 1) over = true;
+            if (over || cx > length - 4) continue;
+            out.coins.push_back({cx, out.heightAt(cx) + 1.1f});
+        }
+    }
+    return out;
+}
+
+}  // namespace zk

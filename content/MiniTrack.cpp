@@ -1,0 +1,265 @@
+#include "content/MiniTrack.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics2d/Collider2D.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace zk {
+
+namespace {
+// Depths of the side view: the track's front face stands before the car's plane (z = 0), its
+// grassy top runs back from there; the backdrop hills stand far behind.
+constexpr float kFrontZ = -0.9f;
+constexpr float kBackZ = 1.6f;
+constexpr float kBottomY = -40;
+constexpr float kGrassBand = 0.45f;
+
+// Appends quads wound for the camera looking along +z (front faces arrive clockwise on screen).
+struct Painter {
+    MeshData d;
+    std::uint32_t v(Vec3 p, Color c) {
+        d.positions.push_back(p);
+        d.colors.push_back(c);
+        return static_cast<std::uint32_t>(d.positions.size() - 1);
+    }
+    // bl, br, tr, tl as seen from the camera.
+    void quad(Vec3 bl, Vec3 br, Vec3 tr, Vec3 tl, Color bottom, Color top) {
+        std::uint32_t a = v(bl, bottom), b = v(br, bottom), c = v(tr, top), e = v(tl, top);
+        d.indices.insert(d.indices.end(), {a, e, c, a, c, b});
+    }
+};
+
+std::shared_ptr<Material> vertexColoured(const std::string& name, bool transparent = false) {
+    auto m = std::make_shared<Material>(name);
+    m->setUnlit(true);
+    if (transparent) m->setBlendMode(BlendMode::Transparent);
+    return m;
+}
+
+SceneObject& drawn(Engine& e, SceneObject& parent, const std::string& name, MeshData data,
+                   std::shared_ptr<Material> material) {
+    SceneObject& o = e.createObject(name, &parent);
+    auto* r = o.addComponent<MeshRenderer>();
+    r->mesh = std::make_shared<Mesh>(std::move(data), name);
+    r->castShadows = false;
+    r->receiveShadows = false;
+    r->setSharedMaterial(std::move(material));
+    return o;
+}
+
+Color shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+}  // namespace
+
+void MiniTrack::reflect(TypeBuilder<MiniTrack>& t) {
+    t.field("seed", &MiniTrack::seed);
+    t.field("length", &MiniTrack::length).range(60, 5000);
+    t.field("hillHeight", &MiniTrack::hillHeight).range(0, 50);
+    t.field("hillLength", &MiniTrack::hillLength).range(4, 1000);
+    t.field("bumpHeight", &MiniTrack::bumpHeight).range(0, 5);
+    t.field("maxSlope", &MiniTrack::maxSlope).range(0, 2);
+    t.field("jumps", &MiniTrack::jumps).range(0, 50);
+    t.field("jumpWidth", &MiniTrack::jumpWidth).range(1, 20);
+    t.field("bridges", &MiniTrack::bridges).range(0, 50);
+    t.field("coinLines", &MiniTrack::coinLines).range(0, 100);
+    t.field("coinTemplate", &MiniTrack::coinTemplate);
+    t.field("grassColor", &MiniTrack::grassColor);
+    t.field("grassTopColor", &MiniTrack::grassTopColor);
+    t.field("dirtColor", &MiniTrack::dirtColor);
+    t.field("deepColor", &MiniTrack::deepColor);
+    t.field("waterColor", &MiniTrack::waterColor);
+    t.field("nearHillColor", &MiniTrack::nearHillColor);
+    t.field("farHillColor", &MiniTrack::farHillColor);
+}
+
+void registerMiniContentTypes() {
+    Registry::instance().add<MiniTrack>("MiniTrack");
+}
+
+void MiniTrack::onCreated() {
+    if (built_) return;
+    built_ = true;
+    profile_ = buildMiniProfile(params());
+    buildGround();
+    buildTrenches();
+    buildFinishAndWalls();
+    buildBackdrop();
+    buildCoins();
+}
+
+void MiniTrack::buildGround() {
+    Engine& e = engine();
+    const std::vector<Vec2>& g = profile_.ground;
+    SceneObject& ground = e.createObject("Ground", &object());
+    ground.setTag("Ground");
+    auto* chain = ground.addComponent<EdgeCollider2D>();
+    chain->points = List<Vec2>(g);
+    chain->friction = 1.2f;
+
+    Painter p;
+    for (std::size_t i = 1; i < g.size(); ++i) {
+        Vec2 a = g[i - 1], b = g[i];
+        // The front face: dirt down to the bottom, a grass band along the top edge.
+        p.quad({a.x, kBottomY, kFrontZ}, {b.x, kBottomY, kFrontZ}, {b.x, b.y - kGrassBand, kFrontZ},
+               {a.x, a.y - kGrassBand, kFrontZ}, deepColor, dirtColor);
+        p.quad({a.x, a.y - kGrassBand, kFrontZ}, {b.x, b.y - kGrassBand, kFrontZ},
+               {b.x, b.y, kFrontZ}, {a.x, a.y, kFrontZ}, shade(grassColor, 0.8f), grassColor);
+        // The top, seen from above: grass running back from the front edge.
+        p.quad({a.x, a.y, kFrontZ}, {b.x, b.y, kFrontZ}, {b.x, b.y, kBackZ}, {a.x, a.y, kBackZ},
+               grassTopColor, shade(grassTopColor, 0.85f));
+    }
+    drawn(e, ground, "Look", std::move(p.d), vertexColoured("mini_ground"));
+}
+
+void MiniTrack::buildTrenches() {
+    Engine& e = engine();
+    int index = 0;
+    auto wood = vertexColoured("mini_bridge");
+    Color plank{0.62f, 0.42f, 0.22f, 1}, rope{0.35f, 0.24f, 0.14f, 1};
+    std::size_t bridge = 0;
+    for (const MiniProfile::Trench& t : profile_.trenches) {
+        ++index;
+        // Water fills the trench up to a little below the lower lip: the roof sensor meets it
+        // as ground, so a car that falls in fails.
+        SceneObject& water = e.createObject("Water" + std::to_string(index), &object());
+        water.setTag("Ground");
+        float top = std::min(t.lipY, t.lipY) - 1.6f;
+        water.setPosition({(t.x0 + t.x1) * 0.5f, (t.floorY + top) * 0.5f, 0});
+        auto* sensor = water.addComponent<BoxCollider2D>();
+        sensor->isTrigger = true;
+        sensor->size = {t.x1 - t.x0, top - t.floorY};
+        Painter w;
+        float hx = (t.x1 - t.x0) * 0.5f, hy = (top - t.floorY) * 0.5f;
+        w.quad({-hx, -hy, kFrontZ}, {hx, -hy, kFrontZ}, {hx, hy, kFrontZ}, {-hx, hy, kFrontZ},
+               shade(waterColor, 0.6f), waterColor);
+        drawn(e, water, "Look", std::move(w.d), vertexColoured("mini_water", true));
+
+        if (!t.bridge || bridge >= profile_.bridges.size()) continue;
+        const std::vector<Vec2>& pts = profile_.bridges[bridge++];
+        SceneObject& b = e.createObject("Bridge" + std::to_string(index), &object());
+        b.setTag("Ground");
+        auto* deck = b.addComponent<EdgeCollider2D>();
+        deck->points = List<Vec2>(pts);
+        deck->friction = 1.2f;
+        Painter d;
+        for (std::size_t i = 1; i < pts.size(); ++i) {
+            Vec2 a = pts[i - 1], c = pts[i];
+            float gap = 0.06f;
+            // A plank across the deck's depth, its front face and its top.
+            d.quad({a.x + gap, a.y - 0.25f, kFrontZ}, {c.x - gap, c.y - 0.25f, kFrontZ},
+                   {c.x - gap, c.y, kFrontZ}, {a.x + gap, a.y, kFrontZ}, shade(plank, 0.7f), plank);
+            d.quad({a.x + gap, a.y, kFrontZ}, {c.x - gap, c.y, kFrontZ}, {c.x - gap, c.y, kBackZ},
+                   {a.x + gap, a.y, kBackZ}, plank, shade(plank, 0.85f));
+            // The rope rail above it.
+            d.quad({a.x, a.y + 0.9f, kFrontZ - 0.05f}, {c.x, c.y + 0.9f, kFrontZ - 0.05f},
+                   {c.x, c.y + 1.0f, kFrontZ - 0.05f}, {a.x, a.y + 1.0f, kFrontZ - 0.05f}, rope,
+                   rope);
+        }
+        for (Vec2 post : {pts.front(), pts.back()})
+            d.quad({post.x - 0.12f, post.y - 0.3f, kFrontZ - 0.06f},
+                   {post.x + 0.12f, post.y - 0.3f, kFrontZ - 0.06f},
+                   {post.x + 0.12f, post.y + 1.2f, kFrontZ - 0.06f},
+                   {post.x - 0.12f, post.y + 1.2f, kFrontZ - 0.06f}, rope, rope);
+        drawn(e, b, "Look", std::move(d.d), wood);
+    }
+}
+
+void MiniTrack::buildFinishAndWalls() {
+    Engine& e = engine();
+    float fx = profile_.finishX;
+    float fy = profile_.heightAt(fx);
+    SceneObject& finish = e.createObject("Finish", &object());
+    finish.setTag("Complete");
+    finish.setPosition({fx, fy + 10, 0});
+    auto* line = finish.addComponent<BoxCollider2D>();
+    line->isTrigger = true;
+    line->size = {1, 20};
+    // A chequered banner on two poles, over the line.
+    Painter f;
+    Color pole{0.85f, 0.85f, 0.88f, 1}, dark{0.08f, 0.08f, 0.1f, 1}, light{0.97f, 0.97f, 0.97f, 1};
+    float base = -10, z = kFrontZ - 0.1f;
+    for (float px : {-0.15f, 0.15f}) {
+        float zz = px < 0 ? z : kBackZ - 0.2f;
+        f.quad({px - 0.1f, base, zz}, {px + 0.1f, base, zz}, {px + 0.1f, base + 4.2f, zz},
+               {px - 0.1f, base + 4.2f, zz}, pole, pole);
+    }
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 6; ++col) {
+            float y0 = base + 3.4f + 0.4f * static_cast<float>(row);
+            float z0 = z + 0.42f * static_cast<float>(col);
+            Color c = (row + col) % 2 ? dark : light;
+            // The banner faces the camera's side: drawn across the track's depth.
+            f.quad({0, y0, z0}, {0, y0, z0 + 0.42f}, {0, y0 + 0.4f, z0 + 0.42f}, {0, y0 + 0.4f, z0},
+                   c, c);
+            f.quad({0, y0, z0 + 0.42f}, {0, y0, z0}, {0, y0 + 0.4f, z0}, {0, y0 + 0.4f, z0 + 0.42f},
+                   c, c);
+        }
+    // The finish stripe across the grass.
+    for (int k = 0; k < 6; ++k) {
+        float z0 = kFrontZ + (kBackZ - kFrontZ) * static_cast<float>(k) / 6.0f;
+        float z1 = kFrontZ + (kBackZ - kFrontZ) * static_cast<float>(k + 1) / 6.0f;
+        Color c = k % 2 ? dark : light;
+        f.quad({-0.5f, base + 0.01f, z0}, {0.5f, base + 0.01f, z0}, {0.5f, base + 0.01f, z1},
+               {-0.5f, base + 0.01f, z1}, c, c);
+    }
+    drawn(e, finish, "Look", std::move(f.d), vertexColoured("mini_finish"));
+
+    // Walls at both ends keep the car on the track.
+    float ends[] = {-3.0f, profile_.endX - 1};
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& w = e.createObject(i == 0 ? "StartWall" : "EndWall", &object());
+        float wy = profile_.heightAt(ends[i]);
+        w.setPosition({ends[i], wy + 5, 0});
+        w.addComponent<BoxCollider2D>()->size = {1, 14};
+        Painter p;
+        Color stone{0.45f, 0.42f, 0.40f, 1};
+        p.quad({-0.5f, -7, kFrontZ - 0.05f}, {0.5f, -7, kFrontZ - 0.05f},
+               {0.5f, 7, kFrontZ - 0.05f}, {-0.5f, 7, kFrontZ - 0.05f}, shade(stone, 0.7f), stone);
+        drawn(e, w, "Look", std::move(p.d), vertexColoured("mini_wall"));
+    }
+}
+
+void MiniTrack::buildBackdrop() {
+    Engine& e = engine();
+    SceneObject& back = e.createObject("Backdrop", &object());
+    float from = -160, to = profile_.endX + 220;
+    struct Layer {
+        float z, base, height, wave;
+        Color color;
+    };
+    const Layer layers[] = {{120, -6, 26, 90, farHillColor}, {50, -5, 12, 40, nearHillColor}};
+    Painter p;
+    float phase = static_cast<float>(seed) * 1.7f;
+    for (const Layer& l : layers) {
+        for (float x = from; x < to; x += 4) {
+            auto h = [&](float xx) {
+                return l.base + l.height * (0.6f + 0.4f * std::sin(xx / l.wave * 6.283f + phase) +
+                                            0.25f * std::sin(xx / l.wave * 15.7f + phase * 2));
+            };
+            p.quad({x, -60, l.z}, {x + 4, -60, l.z}, {x + 4, h(x + 4), l.z}, {x, h(x), l.z},
+                   shade(l.color, 0.75f), l.color);
+        }
+        phase += 2.1f;
+    }
+    drawn(e, back, "Look", std::move(p.d), vertexColoured("mini_hills"));
+}
+
+void MiniTrack::buildCoins() {
+    if (coinTemplate.empty()) return;
+    Engine& e = engine();
+    SceneObject& coins = e.createObject("Coins", &object());
+    int n = 0;
+    for (Vec2 c : profile_.coins) {
+        SceneObject& coin = e.instantiate(coinTemplate, {c.x, c.y, 0}, Quat{}, &coins);
+        coin.setName("Coin" + std::to_string(++n));
+    }
+}
+
+}  // namespace zk

@@ -1,0 +1,167 @@
+// The car's drive, air control, signed speed and engine pitch on the real car of the scene,
+// one physics step at a time with the car's state set by hand.
+#include "MiniFixture.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace zk::test {
+namespace {
+
+class MiniCar : public MiniScene {
+  protected:
+    void SetUp() override { load(1); }
+    // One step of the drive from a given state; returns the motor speed it left.
+    float drive(int raw, float input, bool grounded, float speed, float motor) {
+        Input::current().setRawAxis("Horizontal", static_cast<float>(raw));
+        car->HoriTemp = input;
+        car->isGrounded = grounded;
+        car->canRotate = !grounded;
+        car->speed = speed;
+        car->motorBack.motorSpeed = motor;
+        car->onPhysicsStep();
+        return car->motorBack.motorSpeed;
+    }
+};
+
+// Each blend moves the motor towards its target by min(1, rate x dt) of the way, dt = 0.02.
+TEST_F(MiniCar, TheDriveBlendsTheMotorTowardsItsTarget) {
+    struct Case {
+        const char* name;
+        int raw;
+        float input;
+        bool grounded;
+        float speed, motor, expected;
+    };
+    const float k14 = 1.4f * 0.02f, k3 = 3 * 0.02f, k03 = 0.3f * 0.02f;
+    const Case cases[] = {
+        {"gas from rest", 0, 1, true, 0, 0, -1400 * k14},
+        {"gas above the limit runs down", 0, 1, true, 15, -1000, -1000 + 1000 * k14},
+        {"gas in the air keeps the motor", 0, 1, false, 8, -900, -900},
+        {"brake rolling forwards reverses", 0, -1, true, -10, -1000, -1000 + 2400 * k14},
+        {"brake below -14 only runs down", 0, -1, true, -15, -1000, -1000 + 1000 * k3},
+        {"nothing on the ground coasts down", 0, 0, true, 6, -1000, -1000 + 1000 * k03},
+        {"nothing in the air keeps the motor", 0, 0, false, 6, -1000, -1000},
+        {"raw axis gas, input brake: gas wins", 1, -1, true, -3, 0, -1400 * k14},
+        {"raw axis brake alone", -1, 0, true, -3, 0, 1400 * k14},
+    };
+    for (const Case& c : cases) {
+        float m = drive(c.raw, c.input, c.grounded, c.speed, c.motor);
+        EXPECT_NEAR(m, c.expected, 0.01f) << c.name;
+        EXPECT_NEAR(car->motorWheel->getMotor().motorSpeed, m, 1e-4f) << c.name << ": written";
+    }
+}
+
+// The dust shows only when pulling away on the ground; the air puts it out.
+TEST_F(MiniCar, DustOnlyWhilePullingAwayOnTheGround) {
+    ParticleSystem& dust = *car->wheelParticle;
+    drive(0, 1, true, 3, 0);
+    EXPECT_TRUE(dust.isEmitting());
+    Vec3 at = car->particlePosition->position();
+    EXPECT_NEAR((dust.object().position() - at).length(), 0, 1e-4f);
+    drive(0, 1, true, 6, 0);
+    EXPECT_FALSE(dust.isEmitting()) << "too fast";
+    drive(0, 1, true, 3, 0);
+    drive(0, 1, false, 3, 0);
+    EXPECT_FALSE(dust.isEmitting()) << "airborne";
+}
+
+// Air control: gas lifts the nose (counter-clockwise), brake drops it, nothing and the ground
+// add nothing.
+TEST_F(MiniCar, AirControlTurnsTheCarByItsInput) {
+    auto& body = *car->object().getComponent<RigidBody2D>();
+    struct Case {
+        int raw;
+        float input;
+        bool grounded;
+        int sign;
+    };
+    for (Case c : {Case{0, 1, false, 1}, Case{0, -1, false, -1}, Case{0, 0, false, 0},
+                   Case{-1, 1, false, 1}, Case{0, 1, true, 0}}) {
+        body.setAngularVelocity(0);
+        body.setVelocity({0, 0});
+        drive(c.raw, c.input, c.grounded, 0, 0);
+        float before = body.angularVelocity();
+        // The torque acts in the world's step: run it alone, without the frame's input.
+        PhysicsWorld2D::of(*engine).stepWorld(0.02);
+        float turned = body.angularVelocity() - before;
+        if (c.sign == 0) {
+            EXPECT_NEAR(turned, 0, 3) << c.raw << " " << c.input << " " << c.grounded;
+        } else {
+            EXPECT_GT(turned * static_cast<float>(c.sign), 0.5f) << c.raw << " " << c.input;
+        }
+    }
+}
+
+// The signed speed follows the brake input, not the direction of travel.
+TEST_F(MiniCar, SignedSpeedFollowsTheBrakeInput) {
+    auto& body = *car->object().getComponent<RigidBody2D>();
+    body.setVelocity({10, 0});
+    car->HoriTemp = 0;
+    Input::current().setRawAxis("Horizontal", 0);
+    car->onLateUpdate();
+    EXPECT_NEAR(car->speed, 10, 1e-3f);
+    car->HoriTemp = -1;
+    car->onLateUpdate();
+    EXPECT_NEAR(car->speed, -10, 1e-3f) << "rolling forwards, braking";
+    car->HoriTemp = 1;
+    Input::current().setRawAxis("Horizontal", -1);
+    car->onLateUpdate();
+    EXPECT_NEAR(car->speed, -10, 1e-3f) << "gas and brake together: negative";
+}
+
+// The pitch moves 5 x dt of the way to HoriTemp x 3, held within [1, 2.4].
+TEST_F(MiniCar, EnginePitchFollowsTheInput) {
+    AudioSource& engineSound = *car->EngineSoundS;
+    struct Case {
+        float input, from, to;
+    };
+    for (Case c : {Case{1, 1, 1 + 1.4f * 0.1f}, Case{0, 2.4f, 2.4f - 1.4f * 0.1f},
+                   Case{-1, 2.0f, 2.0f - 1.0f * 0.1f}, Case{1, 2.4f, 2.4f}}) {
+        engineSound.pitch = c.from;
+        car->HoriTemp = c.input;
+        car->EngineSoundMobile();
+        EXPECT_NEAR(engineSound.pitch, c.to, 1e-4f) << c.input << " from " << c.from;
+    }
+}
+
+// Not on a phone, the raw axis replaces the input every step.
+TEST_F(MiniCar, OffThePhoneTheRawAxisIsTheInput) {
+    car->isMobile = false;
+    drive(-1, 1, true, 0, 0);
+    EXPECT_EQ(car->HoriTemp, -1);
+    car->isMobile = true;
+    drive(0, 1, true, 0, 0);
+    EXPECT_EQ(car->HoriTemp, 1);
+}
+
+// The pedals link 0.3 s into the scene: a press before that does nothing.
+TEST_F(MiniScene, PedalsWorkOnlyOnceLinked) {
+    load(1);
+    auto* pedals = engine->findComponent<CarInput>();
+    ASSERT_NE(pedals, nullptr);
+    pedals->Gas();
+    EXPECT_EQ(car->HoriTemp, 0);
+    seconds(0.35);
+    pedals->Gas();
+    EXPECT_EQ(car->HoriTemp, 1);
+    pedals->Brake();
+    EXPECT_EQ(car->HoriTemp, -1);
+    pedals->ReleaseGasBrake();
+    EXPECT_EQ(car->HoriTemp, 0);
+}
+
+// Held gas drives the car off the start pad on its own wheels, grounded all the way.
+TEST_F(MiniCar, HeldGasDrivesTheCarForward) {
+    seconds(0.4);
+    engine->findComponent<CarInput>()->Gas();
+    float x0 = car->object().position().x;
+    seconds(3);
+    EXPECT_GT(car->object().position().x - x0, 12);
+    EXPECT_TRUE(car->isGrounded);
+    EXPECT_GT(car->speed, 6);
+    EXPECT_LE(car->speed, car->maxSpeed + 1);
+}
+
+}  // namespace
+}  // namespace zk::test

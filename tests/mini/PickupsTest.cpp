@@ -1,0 +1,78 @@
+// Coins and the follow camera of the mini scene.
+#include "MiniFixture.h"
+#include "mini/ScoreItem.h"
+#include "mini/SmoothFollow2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace zk::test {
+namespace {
+
+// A coin pays its Score each time a "CoinTrigger" collider enters it, even while it fades; a
+// fuel can only fades; other colliders collect nothing. A collected pickup rises and is gone
+// after about 1 / FadeSpeed seconds.
+TEST_F(MiniScene, PickupsPayOnTheCoinTriggerAndFadeAway) {
+    load(1);
+    auto items = engine->findComponents<ScoreItem>();
+    ASSERT_GE(items.size(), 3u);
+    SceneObject* collector = engine->findWithTag("CoinTrigger");
+    ASSERT_NE(collector, nullptr);
+    ScoreItem& coin = *items[0];
+    coin.Score = 100;
+    coin.onTriggerEnter(*ground);
+    EXPECT_EQ(manager->Coins, 0) << "the ground collects nothing";
+    coin.onTriggerEnter(*collector);
+    EXPECT_EQ(manager->Coins, 100);
+    coin.onTriggerEnter(*collector);
+    EXPECT_EQ(manager->Coins, 200) << "touched twice: paid twice";
+
+    ScoreItem& fuel = *items[1];
+    fuel.type = ScoreType::Fuel;
+    fuel.onTriggerEnter(*collector);
+    EXPECT_EQ(manager->Coins, 200);
+    EXPECT_TRUE(fuel.Fade);
+
+    Life coinLife = coin.object().life(), fuelLife = fuel.object().life();
+    float y0 = coin.object().position().y;
+    seconds(0.2);
+    EXPECT_GT(coin.object().position().y, y0 + 2) << "rising at 16.1 units a second";
+    Color c = coin.sprite->material()->color();
+    EXPECT_EQ(c.r, 1.0f);
+    EXPECT_LT(c.a, 0.7f);
+    seconds(0.35);
+    EXPECT_FALSE(coinLife->alive);
+    EXPECT_FALSE(fuelLife->alive);
+    EXPECT_TRUE(items[2]->object().alive()) << "untouched coins stay";
+}
+
+// The camera holds the car 30 % from the left and at mid height, at its distance from the
+// track; a target that is gone leaves it still.
+TEST_F(MiniScene, TheCameraHoldsTheCarAndStopsWhenItIsGone) {
+    load(1);
+    seconds(0.5);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto* follow = cam->object().getComponent<SmoothFollow2D>();
+    ASSERT_NE(follow, nullptr);
+    ASSERT_TRUE(follow->target);
+    EXPECT_NEAR(cam->object().position().z, -car->cameraDistance, 1e-4f);
+    // The whole car moves, and the camera holds it where it is drawn this frame.
+    SceneObject& whole = *car->object().parent();
+    whole.setPosition(whole.position() + Vec3{60, 12, 0} - car->object().position());
+    engine->runFrames(1, kFrame);
+    Vec3 drawnAt;
+    Quat drawnTurn;
+    car->object().drawnPose(drawnAt, drawnTurn);
+    Vec3 v = cam->worldToViewportPoint(drawnAt);
+    EXPECT_NEAR(v.x, 0.3f, 0.02f);
+    EXPECT_NEAR(v.y, 0.5f, 0.02f);
+    EXPECT_NEAR(cam->object().position().z, -car->cameraDistance, 1e-4f);
+
+    Vec3 before = cam->object().position();
+    engine->destroyImmediate(car->object().parent() ? *car->object().parent() : car->object());
+    engine->runFrames(3, kFrame);
+    EXPECT_EQ(cam->object().position(), before);
+}
+
+}  // namespace
+}  // namespace zk::test
