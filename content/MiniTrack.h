@@ -71,8 +71,8 @@ class MiniTrack : public Component {
     Color farHillColor{0.55f, 0.68f, 0.70f, 1};
 
     MiniTrackParams params() const {
-        return {seed, length, hillHeight, hillLength, bumpHeight, maxSlope, jumps, jumpWidth,
-                bridges, coinLines};
+        return {seed,     length, hillHeight, hillLength, bumpHeight,
+                maxSlope, jumps,  jumpWidth,  bridges,    coinLines};
     }
     const MiniProfile& profile() const { return profile_; }
 

@@ -4,8 +4,8 @@
 // and switches the dust and exhaust smoke. It sits on the car's body, which carries a
 // RigidBody2D and the engine's audio source; the car drives to the right.
 #include "platform/core/Component.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflection.h"
 #include "platform/physics2d/WheelJoint2D.h"
 
 namespace zk {

@@ -2,8 +2,8 @@
 // Links the on-screen gas and brake buttons (press and release) to the scene's car. The link
 // is made 0.3 s into the scene; a button pressed before that does nothing.
 #include "platform/core/Component.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflection.h"
 
 namespace zk {
 

@@ -2,8 +2,8 @@
 // The car's roof sensor: a ground contact starts the run's one-second failure check, the
 // finish line completes the run (once per car).
 #include "platform/core/Component.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflection.h"
 
 namespace zk {
 

@@ -83,7 +83,8 @@ void GameManagerMini::onStarted() {
     Finished = false;
     sound->volume = static_cast<float>(ProgressStore::ReadInt(keys::Sound));
     music->volume = static_cast<float>(ProgressStore::ReadInt(keys::music));
-    events::send(events::level_start, events::mini_q4n, ProgressStore::ReadInt(keys::SelectedLevel));
+    events::send(events::level_start, events::mini_q4n,
+                 ProgressStore::ReadInt(keys::SelectedLevel));
 }
 
 void GameManagerMini::onUpdate() {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflection.h"
 
 namespace zk {
 

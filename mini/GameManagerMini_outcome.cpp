@@ -35,8 +35,7 @@ Routine GameManagerMini::Dead() {
         ads->showsmartBanner();
         ads->ShowInterstitail();
     }
-    events::send(events::level_fail, events::mini_q4n,
-                 ProgressStore::ReadInt(keys::SelectedLevel));
+    events::send(events::level_fail, events::mini_q4n, ProgressStore::ReadInt(keys::SelectedLevel));
 }
 
 void GameManagerMini::Completed() {

@@ -5,8 +5,8 @@
 
 #include "platform/core/Codec.h"
 #include "platform/core/Component.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflection.h"
 
 namespace zk {
 

@@ -2,8 +2,8 @@
 // A pickup (a coin or a fuel can) the car collects by driving through its sensor: a coin pays
 // its Score into the run, and either kind rises and fades out, staying collectable meanwhile.
 #include "platform/core/Component.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Reflection.h"
 
 namespace zk {
 

@@ -25,13 +25,20 @@ struct MiniLevel {
     int bridges, coinLines;
 };
 const MiniLevel kLevels[15] = {
-    {11, 200, 1.0f, 44, 0.00f, 0.25f, 0, 3.0f, 0, 4},  {12, 230, 1.5f, 42, 0.05f, 0.28f, 0, 3.0f, 1, 4},
-    {13, 260, 2.0f, 40, 0.08f, 0.30f, 1, 3.0f, 1, 5},  {14, 290, 2.5f, 40, 0.10f, 0.32f, 1, 3.5f, 1, 5},
-    {15, 320, 3.0f, 38, 0.12f, 0.34f, 2, 3.5f, 1, 6},  {16, 350, 3.5f, 38, 0.15f, 0.36f, 2, 4.0f, 1, 6},
-    {17, 380, 4.0f, 36, 0.18f, 0.38f, 2, 4.0f, 2, 7},  {18, 410, 4.5f, 36, 0.20f, 0.40f, 3, 4.0f, 2, 7},
-    {19, 440, 5.0f, 36, 0.22f, 0.40f, 3, 4.5f, 2, 8},  {20, 470, 5.5f, 34, 0.25f, 0.42f, 3, 4.5f, 2, 8},
-    {21, 500, 6.0f, 34, 0.28f, 0.42f, 4, 4.5f, 2, 9},  {22, 530, 6.5f, 34, 0.30f, 0.44f, 4, 5.0f, 2, 9},
-    {23, 560, 7.0f, 32, 0.32f, 0.44f, 4, 5.0f, 3, 10}, {24, 590, 7.5f, 32, 0.35f, 0.45f, 5, 5.0f, 3, 10},
+    {11, 200, 1.0f, 44, 0.00f, 0.25f, 0, 3.0f, 0, 4},
+    {12, 230, 1.5f, 42, 0.05f, 0.28f, 0, 3.0f, 1, 4},
+    {13, 260, 2.0f, 40, 0.08f, 0.30f, 1, 3.0f, 1, 5},
+    {14, 290, 2.5f, 40, 0.10f, 0.32f, 1, 3.5f, 1, 5},
+    {15, 320, 3.0f, 38, 0.12f, 0.34f, 2, 3.5f, 1, 6},
+    {16, 350, 3.5f, 38, 0.15f, 0.36f, 2, 4.0f, 1, 6},
+    {17, 380, 4.0f, 36, 0.18f, 0.38f, 2, 4.0f, 2, 7},
+    {18, 410, 4.5f, 36, 0.20f, 0.40f, 3, 4.0f, 2, 7},
+    {19, 440, 5.0f, 36, 0.22f, 0.40f, 3, 4.5f, 2, 8},
+    {20, 470, 5.5f, 34, 0.25f, 0.42f, 3, 4.5f, 2, 8},
+    {21, 500, 6.0f, 34, 0.28f, 0.42f, 4, 4.5f, 2, 9},
+    {22, 530, 6.5f, 34, 0.30f, 0.44f, 4, 5.0f, 2, 9},
+    {23, 560, 7.0f, 32, 0.32f, 0.44f, 4, 5.0f, 3, 10},
+    {24, 590, 7.5f, 32, 0.35f, 0.45f, 5, 5.0f, 3, 10},
     {25, 620, 8.0f, 32, 0.38f, 0.45f, 5, 5.5f, 3, 11},
 };
 
@@ -82,7 +89,8 @@ J wheel(const std::string& name, Vec3 at) {
     child(w, prop("Rim", "cylinder", material("mini_rim", rgba(0.78f, 0.78f, 0.82f)), {0, 0, 0},
                   {90, 0, 0}, {0.56f, 0.5f, 0.56f}, false));
     child(w, box("Spoke", "mini_hub", rgba(0.3f, 0.3f, 0.34f), {0, 0, -0.02f}, {0.5f, 0.1f, 0.5f}));
-    child(w, box("Spoke2", "mini_hub", rgba(0.3f, 0.3f, 0.34f), {0, 0, -0.02f}, {0.1f, 0.5f, 0.5f}));
+    child(w,
+          box("Spoke2", "mini_hub", rgba(0.3f, 0.3f, 0.34f), {0, 0, -0.02f}, {0.1f, 0.5f, 0.5f}));
     return w;
 }
 
@@ -119,10 +127,9 @@ J car() {
                                          v2(0.55f, 0.3f), v2(0.15f, 0.75f), v2(-1.0f, 0.75f),
                                          v2(-1.45f, 0.3f)})},
                     {"friction", 0.4}}));
-    add(body, comp("AudioSource", {{"clip", "engine_loop"},
-                                   {"loop", true},
-                                   {"playOnAwake", true},
-                                   {"volume", 0.5}}));
+    add(body,
+        comp("AudioSource",
+             {{"clip", "engine_loop"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.5}}));
     add(body, comp("WheelJoint2D", {{"connectedBody", ref("MiniCar/WheelBack", "RigidBody2D")},
                                     {"anchor", v2(-0.95f, -0.55f)},
                                     {"frequency", 4},
@@ -206,7 +213,8 @@ J carInput(const std::string& operation) {
 
 J hud() {
     J p = panel("Hud", true, "");
-    child(p, button("Pause", at({0, 1}, {40, -40}, {120, 120}), kSlate, "II", 56, call("GamePause")));
+    child(p,
+          button("Pause", at({0, 1}, {40, -40}, {120, 120}), kSlate, "II", 56, call("GamePause")));
     // The distance and the bar of the level's length, at the top.
     J bar = image("Progress", at({0.5f, 1}, {0, -60}, {760, 34}), kSlate);
     add(bar, comp("Slider", {{"interactable", false},
@@ -226,8 +234,9 @@ J hud() {
     child(coins, label("Count", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-90, 0}), "0", 60));
     child(p, coins);
     // The pedals: press and hold; letting go returns to neutral.
-    J brake = button("Brake", at({0, 0}, {50, 50}, {300, 240}), "#2a3346d0", "BRAKE", 48,
-                     {{"onPressed", carInput("Brake")}, {"onReleased", carInput("ReleaseGasBrake")}});
+    J brake =
+        button("Brake", at({0, 0}, {50, 50}, {300, 240}), "#2a3346d0", "BRAKE", 48,
+               {{"onPressed", carInput("Brake")}, {"onReleased", carInput("ReleaseGasBrake")}});
     J gas = button("Gas", at({1, 0}, {-50, 50}, {300, 240}), "#ff8a1fd8", "GAS", 56,
                    {{"onPressed", carInput("Gas")}, {"onReleased", carInput("ReleaseGasBrake")}});
     child(p, brake);
@@ -337,7 +346,8 @@ J manager() {
     add(sound, comp("AudioSource"));
     child(m, sound);
     J music = node("Music");
-    add(music, comp("AudioSource", {{"clip", "music_loop"}, {"loop", true}, {"playOnAwake", true}}));
+    add(music,
+        comp("AudioSource", {{"clip", "music_loop"}, {"loop", true}, {"playOnAwake", true}}));
     child(m, music);
     return m;
 }
@@ -355,9 +365,9 @@ J miniScene() {
     add(input, comp("CarInput"));
     objects.push_back(input);
     J spawner = node("ItemSpawner");
-    add(spawner, comp("ItemSpawner", {{"Items", J::array({"mini_coin"})},
-                                      {"parent", "Levels"},
-                                      {"mover", kBody}}));
+    add(spawner,
+        comp("ItemSpawner",
+             {{"Items", J::array({"mini_coin"})}, {"parent", "Levels"}, {"mover", kBody}}));
     objects.push_back(spawner);
     objects.push_back(canvas());
     return J{{"objects", objects}};
