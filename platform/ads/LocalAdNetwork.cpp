@@ -118,7 +118,7 @@ std::optional<LocalAdOptions> LocalAdOptions::parse(std::string_view text, std::
 }
 
 struct LocalAdNetwork::FullScreen {
-    FullScreenSpec spec;
+    FullScreenSpec request;
     double opened = 0;
     bool closing = false;
 };
@@ -159,20 +159,20 @@ bool LocalAdNetwork::fills(bool primaryNetwork) {
     return std::uniform_real_distribution<double>(0, 1)(random_) < (own >= 0 ? own : options_.fill);
 }
 
-bool LocalAdNetwork::openFullScreen(FullScreenSpec spec) {
+bool LocalAdNetwork::openFullScreen(FullScreenSpec request) {
     if (fullScreen_) {
         ++overlapsRefused_;
         return false;
     }
     fullScreen_ = std::make_unique<FullScreen>();
-    fullScreen_->spec = std::move(spec);
+    fullScreen_->request = std::move(request);
     fullScreen_->opened = now_;
     ++shown_;
-    lastNetwork_ = fullScreen_->spec.network;
+    lastNetwork_ = fullScreen_->request.network;
     holdGame(true);
     // A phone's ad is an activity of its own: the game hears its app pause.
     engine_.setAppPaused(true);
-    if (screen_) screen_->openFullScreen(fullScreen_->spec.network, fullScreen_->spec.kind);
+    if (screen_) screen_->openFullScreen(fullScreen_->request.network, fullScreen_->request.kind);
     return true;
 }
 
@@ -184,15 +184,15 @@ bool LocalAdNetwork::endFullScreen(AdEnd how) {
 
 void LocalAdNetwork::closeFullScreen(AdEnd how) {
     // Only a rewarded ad can be skipped; skipping anything else closes it.
-    if (how == AdEnd::Skip && fullScreen_->spec.kind != FullScreenKind::Rewarded)
+    if (how == AdEnd::Skip && fullScreen_->request.kind != FullScreenKind::Rewarded)
         how = AdEnd::Close;
     fullScreen_->closing = true;
     std::unique_ptr<FullScreen> done = std::move(fullScreen_);
-    ended_.push_back({done->spec.network, done->spec.kind, how});
+    ended_.push_back({done->request.network, done->request.kind, how});
     if (screen_) screen_->closeFullScreen();
     holdGame(false);
     engine_.setAppPaused(false);
-    if (!done->spec.owner.expired() && done->spec.onEnd) done->spec.onEnd(how);
+    if (!done->request.owner.expired() && done->request.onEnd) done->request.onEnd(how);
 }
 
 void LocalAdNetwork::holdGame(bool hold) {

@@ -98,7 +98,7 @@ class LocalAdNetwork : public EngineSystem, public AdNetworks {
         std::function<void(AdEnd)> onEnd;  // after the screen is gone and the game restored
     };
     // Puts a full-screen ad over the game; false when one is already on screen.
-    bool openFullScreen(FullScreenSpec spec);
+    bool openFullScreen(FullScreenSpec request);
     // Banners: where they are drawn.
     struct BannerSlot {
         std::string network;

@@ -113,12 +113,12 @@ ShapeSpec2D BoxCollider2D::shape(Vec2 scale) const {
     Vec2 s = scaled(size, scale);
     if (s.x <= 2 * kWeld || s.y <= 2 * kWeld)
         refuse("size", "needs both sides above " + std::to_string(2 * kWeld) + " after scaling");
-    ShapeSpec2D spec;
-    spec.kind = ShapeSpec2D::Kind::Box;
-    spec.offset = scaled(offset, scale);
-    spec.half = s * 0.5f;
-    spec.angle = angle;
-    return spec;
+    ShapeSpec2D shapeSpec;
+    shapeSpec.kind = ShapeSpec2D::Kind::Box;
+    shapeSpec.offset = scaled(offset, scale);
+    shapeSpec.half = s * 0.5f;
+    shapeSpec.angle = angle;
+    return shapeSpec;
 }
 
 ShapeSpec2D CircleCollider2D::shape(Vec2 scale) const {
@@ -127,11 +127,11 @@ ShapeSpec2D CircleCollider2D::shape(Vec2 scale) const {
     checkFinite("scale", scale);
     float r = radius * std::max(scale.x, scale.y);
     if (r <= kWeld) refuse("radius", "must be above " + std::to_string(kWeld) + " after scaling");
-    ShapeSpec2D spec;
-    spec.kind = ShapeSpec2D::Kind::Circle;
-    spec.offset = scaled(offset, scale);
-    spec.radius = r;
-    return spec;
+    ShapeSpec2D shapeSpec;
+    shapeSpec.kind = ShapeSpec2D::Kind::Circle;
+    shapeSpec.offset = scaled(offset, scale);
+    shapeSpec.radius = r;
+    return shapeSpec;
 }
 
 ShapeSpec2D PolygonCollider2D::shape(Vec2 scale) const {
@@ -153,11 +153,11 @@ ShapeSpec2D PolygonCollider2D::shape(Vec2 scale) const {
     }
     if (h.size() < 3 || area * 0.5f < kMinArea)
         refuse("points", "has no area (the points lie on one line)");
-    ShapeSpec2D spec;
-    spec.kind = ShapeSpec2D::Kind::Polygon;
-    spec.offset = scaled(offset, scale);
-    spec.points = std::move(h);
-    return spec;
+    ShapeSpec2D shapeSpec;
+    shapeSpec.kind = ShapeSpec2D::Kind::Polygon;
+    shapeSpec.offset = scaled(offset, scale);
+    shapeSpec.points = std::move(h);
+    return shapeSpec;
 }
 
 ShapeSpec2D EdgeCollider2D::shape(Vec2 scale) const {
@@ -166,21 +166,21 @@ ShapeSpec2D EdgeCollider2D::shape(Vec2 scale) const {
     std::size_t need = loop ? 3 : 2;
     if (static_cast<std::size_t>(points.size()) < need)
         refuse("points", loop ? "a loop needs 3 points" : "needs 2 points");
-    ShapeSpec2D spec;
-    spec.kind = ShapeSpec2D::Kind::Chain;
-    spec.loop = loop;
-    spec.offset = scaled(offset, scale);
+    ShapeSpec2D shapeSpec;
+    shapeSpec.kind = ShapeSpec2D::Kind::Chain;
+    shapeSpec.loop = loop;
+    shapeSpec.offset = scaled(offset, scale);
     for (int i = 0; i < points.size(); ++i) {
         checkFinite("points[" + std::to_string(i) + "]", points[i]);
         Vec2 p = scaled(points[i], scale);
-        if (!spec.points.empty() && (p - spec.points.back()).length() <= 2 * kWeld)
+        if (!shapeSpec.points.empty() && (p - shapeSpec.points.back()).length() <= 2 * kWeld)
             refuse("points[" + std::to_string(i) + "]",
                    "lies on the point before it (closer than " + std::to_string(2 * kWeld) + ")");
-        spec.points.push_back(p);
+        shapeSpec.points.push_back(p);
     }
-    if (loop && (spec.points.front() - spec.points.back()).length() <= 2 * kWeld)
+    if (loop && (shapeSpec.points.front() - shapeSpec.points.back()).length() <= 2 * kWeld)
         refuse("points", "the loop's last point lies on its first");
-    return spec;
+    return shapeSpec;
 }
 
 }  // namespace zk

@@ -204,9 +204,9 @@ void PhysicsWorld2D::Impl::releaseBody(RigidBody2D& b) {
 void PhysicsWorld2D::Impl::buildFixture(Collider2D& c) {
     SceneObject& o = c.object();
     Vec3 scale3 = o.lossyScale();
-    ShapeSpec2D spec;
+    ShapeSpec2D shapeSpec;
     try {
-        spec = c.shape({std::abs(scale3.x), std::abs(scale3.y)});
+        shapeSpec = c.shape({std::abs(scale3.x), std::abs(scale3.y)});
     } catch (const std::exception& e) {
         Log::error(std::string("physics2d: ") + e.what());
         broken.insert(&c);
@@ -262,21 +262,21 @@ void PhysicsWorld2D::Impl::buildFixture(Collider2D& c) {
     b2PolygonShape poly;
     b2CircleShape circle;
     b2ChainShape chain;
-    switch (spec.kind) {
+    switch (shapeSpec.kind) {
         case ShapeSpec2D::Kind::Box:
-            poly.SetAsBox(spec.half.x, spec.half.y, place(spec.offset),
-                          turn + spec.angle * kDegToRad);
+            poly.SetAsBox(shapeSpec.half.x, shapeSpec.half.y, place(shapeSpec.offset),
+                          turn + shapeSpec.angle * kDegToRad);
             def.shape = &poly;
             break;
         case ShapeSpec2D::Kind::Circle:
-            circle.m_p = place(spec.offset);
-            circle.m_radius = spec.radius;
+            circle.m_p = place(shapeSpec.offset);
+            circle.m_radius = shapeSpec.radius;
             def.shape = &circle;
             break;
         case ShapeSpec2D::Kind::Polygon: {
             std::vector<b2Vec2> pts;
-            for (Vec2 v : spec.points)
-                pts.push_back(place(v + spec.offset));
+            for (Vec2 v : shapeSpec.points)
+                pts.push_back(place(v + shapeSpec.offset));
             poly.Set(pts.data(), static_cast<int32>(pts.size()));
             def.shape = &poly;
             break;
@@ -285,10 +285,10 @@ void PhysicsWorld2D::Impl::buildFixture(Collider2D& c) {
             // Box2D's chains hold bodies on the right of their direction: ours run the other
             // way, so they are built reversed.
             std::vector<b2Vec2> pts;
-            for (auto it = spec.points.rbegin(); it != spec.points.rend(); ++it)
-                pts.push_back(place(*it + spec.offset));
+            for (auto it = shapeSpec.points.rbegin(); it != shapeSpec.points.rend(); ++it)
+                pts.push_back(place(*it + shapeSpec.offset));
             auto n = static_cast<int32>(pts.size());
-            if (spec.loop) {
+            if (shapeSpec.loop) {
                 chain.CreateLoop(pts.data(), n);
             } else {
                 b2Vec2 before = pts[0] + (pts[0] - pts[1]);
