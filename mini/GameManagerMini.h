@@ -79,6 +79,7 @@ class GameManagerMini : public Component {
     void click();
     // Hides the medium-rectangle banner, where the ad manager has one.
     void hideRectangle();
+    void leaveTo(const std::string& scene);
 };
 
 }  // namespace zk

@@ -42,7 +42,8 @@ void GameManagerMini::GameResume() {
     hideRectangle();
 }
 
-void GameManagerMini::GameRestart() {
+// Restart and home leave the same way: every panel gives way to the loading screen.
+void GameManagerMini::leaveTo(const std::string& scene) {
     click();
     Time::setTimeScale(1);
     pausePanel->setActive(false);
@@ -50,18 +51,15 @@ void GameManagerMini::GameRestart() {
     failedPanel->setActive(false);
     loadingPanel->setActive(true);
     hideRectangle();
-    LoadingScene("Mini");
+    LoadingScene(scene);
+}
+
+void GameManagerMini::GameRestart() {
+    leaveTo("Mini");
 }
 
 void GameManagerMini::GameHome() {
-    click();
-    Time::setTimeScale(1);
-    pausePanel->setActive(false);
-    completePanel->setActive(false);
-    failedPanel->setActive(false);
-    loadingPanel->setActive(true);
-    hideRectangle();
-    LoadingScene("Menu");
+    leaveTo("Menu");
 }
 
 void GameManagerMini::GameNext() {
