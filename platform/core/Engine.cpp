@@ -86,13 +86,8 @@ void Engine::frame(double unscaledSeconds) {
         s->pollInput();
 
     // 2. Fixed steps: components, then the world, whose trigger events follow the step.
-    for (int i = 0; i < adv.steps; ++i) {
-        time_.inFixedStep = true;
-        runStarts();
-        forEachActive("physics step", [](Component& c) { c.onPhysicsStep(); });
-        for (auto& s : systems_)
-            s->stepWorld(clock_.fixedStep());
-    }
+    for (int i = 0; i < adv.steps; ++i)
+        fixedStep();
     time_.inFixedStep = false;
 
     // 3. Frame updates.
@@ -119,6 +114,14 @@ void Engine::frame(double unscaledSeconds) {
     resumeRoutines(WaitKind::EndOfFrame);
     processDestroys();
     inFrame_ = false;
+}
+
+void Engine::fixedStep() {
+    time_.inFixedStep = true;
+    runStarts();
+    forEachActive("physics step", [](Component& c) { c.onPhysicsStep(); });
+    for (auto& s : systems_)
+        s->stepWorld(clock_.fixedStep());
 }
 
 void Engine::runFrames(int count, double unscaledSeconds) {
@@ -365,6 +368,7 @@ SceneObject& Engine::instantiate(const TemplateRef& ref, Vec3 position, Quat rot
         root->localPosition_ = position;
         root->localRotation_ = rotation;
     }
+    root->moved();
     goLive(std::move(objects), roots, parent);
     return *root;
 }

@@ -104,6 +104,9 @@ class Engine {
     // Runs one frame covering `unscaledSeconds` of wall time. The order is written here only.
     void frame(double unscaledSeconds);
     void runFrames(int count, double unscaledSeconds = 1.0 / 60.0);
+    // One fixed step as a frame runs it (the components' steps, then the worlds' with their
+    // trigger events), outside any frame: for benchmarks that time a step alone.
+    void fixedStep();
     // Runs frames until `gameSeconds` of game time have passed (or maxFrames ran).
     void runFor(double gameSeconds, double unscaledSeconds = 1.0 / 60.0, int maxFrames = 1000000);
     FixedStepClock& clock() { return clock_; }

@@ -35,6 +35,7 @@ void Engine::goLive(std::vector<std::unique_ptr<SceneObject>> newObjects,
     for (SceneObject* r : newRoots) {
         if (parent) {
             r->parent_ = parent;
+            r->moved();
             parent->children_.push_back(r);
         } else {
             roots_.push_back(r);
@@ -141,6 +142,7 @@ void Engine::destroyTree(SceneObject& o) {
         auto& sib = o.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
         o.parent_ = nullptr;
+        o.moved();
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
     }

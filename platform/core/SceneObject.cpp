@@ -62,6 +62,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     parent_ = parent;
+    moved();
     if (parent_) {
         parent_->children_.push_back(this);
     } else if (live_) {
@@ -71,8 +72,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
-        localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                       ps.z != 0 ? ws.z / ps.z : ws.z};
+        setLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                       ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     if (live_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -109,33 +110,42 @@ int SceneObject::siblingIndex() const {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
+void SceneObject::markSubtreeStale() {
+    stale_ = kStaleAll;
+    for (SceneObject* c : children_)
+        c->moved();
 }
 
-Quat SceneObject::rotation() const {
-    if (!parent_) return localRotation_;
-    return (parent_->rotation() * localRotation_).normalized();
+// The same sums the chain of parents would give, once per change.
+void SceneObject::refreshPoseNow() const {
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        parent_->refreshPose();
+        worldPosition_ = parent_->transformPoint(localPosition_);
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+        worldScale_ = zk::scale(parent_->worldScale_, localScale_);
+    }
+    stale_ &= ~kStalePose;
 }
 
-Vec3 SceneObject::lossyScale() const {
-    if (!parent_) return localScale_;
-    return zk::scale(parent_->lossyScale(), localScale_);
+void SceneObject::refreshMatrix() const {
+    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorld() * local : local;
+    stale_ &= ~kStaleMatrix;
 }
 
 void SceneObject::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    moved();
 }
 
 void SceneObject::setRotation(Quat world) {
     localRotation_ =
         parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
-}
-
-Mat4 SceneObject::localToWorld() const {
-    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    moved();
 }
 
 namespace {

@@ -54,19 +54,45 @@ class SceneObject {
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved();
+    }
+    void setLocalRotation(Quat r) {
+        localRotation_ = r.normalized();
+        moved();
+    }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::euler(degrees);
+        moved();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    // World placement: kept on the node and worked out again only after the node or an
+    // ancestor moved, so a read is a lookup.
+    Vec3 position() const {
+        refreshPose();
+        return worldPosition_;
+    }
+    Quat rotation() const {
+        refreshPose();
+        return worldRotation_;
+    }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        refreshPose();
+        return worldScale_;
+    }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
-    Mat4 localToWorld() const;
+    const Mat4& localToWorld() const {
+        if (stale_ & kStaleMatrix) refreshMatrix();
+        return worldMatrix_;
+    }
     // The pose to draw with: the node's, carried along with the nearest object of the chain
     // (this one or an ancestor) that a component draws elsewhere this frame.
     Mat4 drawnLocalToWorld() const;
@@ -112,6 +138,20 @@ class SceneObject {
     friend class SceneBlueprint;
     void refreshActive(bool parentActive);
 
+    // A stale node's subtree is stale too (a node is brought up to date only after its
+    // parent), so marking stops at the first node that already is.
+    static constexpr unsigned char kStalePose = 1, kStaleMatrix = 2,
+                                   kStaleAll = kStalePose | kStaleMatrix;
+    void moved() {
+        if (stale_ != kStaleAll) markSubtreeStale();
+    }
+    void markSubtreeStale();
+    void refreshPose() const {
+        if (stale_ & kStalePose) refreshPoseNow();
+    }
+    void refreshPoseNow() const;
+    void refreshMatrix() const;
+
     Engine* engine_;
     Life life_ = makeLife();
     std::string name_;
@@ -127,6 +167,11 @@ class SceneObject {
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    mutable unsigned char stale_ = kStaleAll;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_ = Vec3::one();
+    mutable Mat4 worldMatrix_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
