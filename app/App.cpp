@@ -210,7 +210,9 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     TweenSystem::install(engine);
     UiSystem& ui = UiSystem::install(engine);
     std::shared_ptr<Renderer> renderer = Renderer::create(window);
-    ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
+    // Without a GPU nothing draws the UI's meshes, so none are built.
+    if (renderer->hasGpu())
+        ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
     engine.addSystem(renderer);
     // After the UI: a full-screen ad's buttons have had their pointers when its timers run.
     std::string adsError;

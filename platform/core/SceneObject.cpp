@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 
@@ -218,6 +219,33 @@ Component* SceneObject::attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (live_ && !destroyed_) engine_->componentAdded(*raw);
     return raw;
+}
+
+}  // namespace zk
+
+namespace zk {
+
+namespace {
+std::vector<int> sceneIndexChain(const SceneObject& o) {
+    std::vector<int> chain;
+    for (const SceneObject* p = &o; p; p = p->parent())
+        chain.push_back(p->siblingIndex());
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+int componentIndex(const Component& c) {
+    const auto& list = c.object().components();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+bool beforeInScene(const Component& a, const Component& b) {
+    if (&a.object() == &b.object()) return componentIndex(a) < componentIndex(b);
+    std::vector<int> ca = sceneIndexChain(a.object()), cb = sceneIndexChain(b.object());
+    // An ancestor's components come before its descendants': the shorter chain wins a tie.
+    return std::lexicographical_compare(ca.begin(), ca.end(), cb.begin(), cb.end());
 }
 
 }  // namespace zk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderMath.h"
 #include "platform/render/Screen.h"
@@ -84,10 +85,21 @@ Mat4 Camera::projectionMatrix() const {
     return perspective(clampf(fieldOfView, 1e-3f, 179.0f), aspect(), n, f);
 }
 
+void Camera::onEnabled() {
+    EnabledList<Camera>::of(engine()).add(this);
+}
+
+void Camera::onDisabled() {
+    EnabledList<Camera>::of(engine()).remove(this);
+}
+
 std::vector<Camera*> Camera::allCameras() {
     if (!Engine::hasCurrent()) return {};
-    auto all = Engine::current().findComponents<Camera>();
+    std::vector<Camera*> all = EnabledList<Camera>::of(Engine::current()).items();
     std::erase_if(all, [](Camera* c) { return !c->activeAndEnabled(); });
+    if (all.size() > 1)
+        std::sort(all.begin(), all.end(),
+                  [](Camera* a, Camera* b) { return beforeInScene(*a, *b); });
     std::stable_sort(all.begin(), all.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return all;

@@ -49,10 +49,13 @@ class Camera : public Component {
     Mat4 projectionMatrix() const;
 
     // Active cameras, lowest depth first (ties keep scene order).
+    // The enabled cameras by depth (scene order among equals).
     static std::vector<Camera*> allCameras();
     // The active camera tagged "MainCamera", else the first of allCameras(), else nullptr.
     static Camera* main();
 
+    void onEnabled() override;
+    void onDisabled() override;
     static void reflect(TypeBuilder<Camera>& t);
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/Light.h"
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/Engine.h"
 
 namespace zk {
@@ -8,12 +9,31 @@ Vec3 Light::direction() const {
     return object().forward();
 }
 
+namespace {
+
+// The first of the enabled ones as a walk of the scene would meet them.
+template <class T>
+T* firstInScene(const std::vector<T*>& enabled) {
+    T* first = nullptr;
+    for (T* c : enabled) {
+        if (c->activeAndEnabled() && (!first || beforeInScene(*c, *first))) first = c;
+    }
+    return first;
+}
+
+}  // namespace
+
+void Light::onEnabled() {
+    EnabledList<Light>::of(engine()).add(this);
+}
+
+void Light::onDisabled() {
+    EnabledList<Light>::of(engine()).remove(this);
+}
+
 Light* Light::sun() {
     if (!Engine::hasCurrent()) return nullptr;
-    for (Light* l : Engine::current().findComponents<Light>()) {
-        if (l->activeAndEnabled()) return l;
-    }
-    return nullptr;
+    return firstInScene(EnabledList<Light>::of(Engine::current()).items());
 }
 
 void Light::reflect(TypeBuilder<Light>& t) {
@@ -24,12 +44,19 @@ void Light::reflect(TypeBuilder<Light>& t) {
     t.field("shadowDistance", &Light::shadowDistance).range(1, 10000);
 }
 
+void RenderEnvironment::onEnabled() {
+    EnabledList<RenderEnvironment>::of(engine()).add(this);
+}
+
+void RenderEnvironment::onDisabled() {
+    EnabledList<RenderEnvironment>::of(engine()).remove(this);
+}
+
 const RenderEnvironment& RenderEnvironment::active() {
     static const RenderEnvironment defaults;
     if (Engine::hasCurrent()) {
-        for (RenderEnvironment* e : Engine::current().findComponents<RenderEnvironment>()) {
-            if (e->activeAndEnabled()) return *e;
-        }
+        if (auto* e = firstInScene(EnabledList<RenderEnvironment>::of(Engine::current()).items()))
+            return *e;
     }
     return defaults;
 }

@@ -16,7 +16,9 @@ class Light : public Component {
     float shadowDistance = 60;    // metres in front of the camera that receive shadows
 
     Vec3 direction() const;
-    static Light* sun();  // the first active light, or nullptr
+    static Light* sun();  // the first active light in the scene, or nullptr
+    void onEnabled() override;
+    void onDisabled() override;
     static void reflect(TypeBuilder<Light>& t);
 };
 
@@ -35,6 +37,8 @@ class RenderEnvironment : public Component {
     float fogEnd = 300;
 
     static const RenderEnvironment& active();  // the first active one, or the defaults
+    void onEnabled() override;
+    void onDisabled() override;
     static void reflect(TypeBuilder<RenderEnvironment>& t);
 };
 

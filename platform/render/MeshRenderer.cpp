@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/EnabledList.h"
+
 namespace zk {
 
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
@@ -14,6 +16,14 @@ const std::shared_ptr<Material>& MeshRenderer::material() {
         ownsCopy_ = true;
     }
     return material_;
+}
+
+void MeshRenderer::onEnabled() {
+    EnabledList<MeshRenderer>::of(engine()).add(this);
+}
+
+void MeshRenderer::onDisabled() {
+    EnabledList<MeshRenderer>::of(engine()).remove(this);
 }
 
 const Material& MeshRenderer::drawMaterial() const {

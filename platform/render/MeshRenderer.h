@@ -24,6 +24,8 @@ class MeshRenderer : public Component {
     // The material drawn with: the shared one, or a white default when none is set.
     const Material& drawMaterial() const;
 
+    void onEnabled() override;
+    void onDisabled() override;
     static void reflect(TypeBuilder<MeshRenderer>& t);
 
   private:

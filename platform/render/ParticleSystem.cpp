@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -18,6 +19,14 @@ void ParticleSystem::seedIfNeeded() {
     if (seeded_) return;
     rng_.seed(static_cast<std::uint32_t>(seed != 0 ? seed : Random::range(1, INT_MAX)));
     seeded_ = true;
+}
+
+void ParticleSystem::onEnabled() {
+    EnabledList<ParticleSystem>::of(engine()).add(this);
+}
+
+void ParticleSystem::onDisabled() {
+    EnabledList<ParticleSystem>::of(engine()).remove(this);
 }
 
 void ParticleSystem::onStarted() {

@@ -55,6 +55,8 @@ class ParticleSystem : public Component {
     // The cap in force: min(maxParticles, the quality level's budget).
     int capacity() const;
 
+    void onEnabled() override;
+    void onDisabled() override;
     void onStarted() override;
     void onUpdate() override;
     static void reflect(TypeBuilder<ParticleSystem>& t);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/Log.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -46,7 +47,7 @@ struct Candidate {
 
 std::vector<Candidate> collectRenderers() {
     std::vector<Candidate> out;
-    for (MeshRenderer* r : Engine::current().findComponents<MeshRenderer>()) {
+    for (MeshRenderer* r : EnabledList<MeshRenderer>::of(Engine::current()).items()) {
         if (!r->activeAndEnabled() || !r->mesh || r->mesh->triangleCount() == 0) continue;
         Candidate c;
         c.item.mesh = r->mesh.get();
@@ -66,7 +67,7 @@ std::vector<Candidate> collectRenderers() {
 void addParticles(CameraView& view, Quat cameraRotation) {
     Vec3 right = cameraRotation * Vec3::right();
     Vec3 up = cameraRotation * Vec3::up();
-    for (ParticleSystem* ps : Engine::current().findComponents<ParticleSystem>()) {
+    for (ParticleSystem* ps : EnabledList<ParticleSystem>::of(Engine::current()).items()) {
         if (!ps->activeAndEnabled() || ps->particles().empty()) continue;
         static const Material defaultParticle = [] {
             Material m("Default-Particle");
@@ -159,10 +160,11 @@ FrameScene Renderer::gather() {
             item.viewDistance = d;
             (item.material->transparent() ? v.transparent : v.opaque).push_back(item);
         }
-        std::sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.viewDistance < b.viewDistance;
-        });
-        std::sort(
+        // Stable: renderers come in the order they were enabled, and equals keep it.
+        std::stable_sort(
+            v.opaque.begin(), v.opaque.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.viewDistance < b.viewDistance; });
+        std::stable_sort(
             v.transparent.begin(), v.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.viewDistance > b.viewDistance; });
         addParticles(v, camRotation);
@@ -212,9 +214,21 @@ std::shared_ptr<Renderer> Renderer::create(Window* window) {
 }
 
 void Renderer::render(double /*interpolation*/) {
+    ++framesDrawn_;
+    if (!gpu_) {
+        frameStale_ = true;
+        return;
+    }
     frame_ = gather();
     backend_->draw(frame_, ui_);
-    ++framesDrawn_;
+}
+
+const FrameScene& Renderer::lastFrame() const {
+    if (frameStale_) {
+        frame_ = gather();
+        frameStale_ = false;
+    }
+    return frame_;
 }
 
 void Renderer::submitUi(UiDrawList list) {

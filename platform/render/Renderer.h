@@ -2,7 +2,8 @@
 // The renderer: every frame, after the after-frame updates, it gathers the active cameras
 // (by depth), the sun, the environment, the mesh renderers and particle systems into a
 // FrameScene and hands it with the UI draw list to its backend. The gathering works without
-// a GPU, so tests read lastFrame() to see what would be drawn.
+// a GPU, so tests read lastFrame() to see what would be drawn; with the null backend nothing
+// is gathered until someone asks, since nothing would be drawn.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,7 +37,8 @@ class Renderer : public EngineSystem {
 
     // Waits for the GPU to finish what it was given.
     void finish() { backend_->finish(); }
-    const FrameScene& lastFrame() const { return frame_; }
+    // Without a GPU, gathered when asked: the scene as it stands then.
+    const FrameScene& lastFrame() const;
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     bool hasGpu() const { return gpu_; }
     std::string_view backendName() const { return backend_->name(); }
@@ -47,7 +49,8 @@ class Renderer : public EngineSystem {
   private:
     std::unique_ptr<RenderBackend> backend_;
     bool gpu_ = false;
-    FrameScene frame_;
+    mutable FrameScene frame_;
+    mutable bool frameStale_ = false;  // the null backend's frame, not gathered yet
     UiDrawList ui_;
     std::uint64_t framesDrawn_ = 0;
 };

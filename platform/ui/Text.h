@@ -9,6 +9,8 @@
 
 namespace zk {
 
+class UiAtlas;
+
 class Text : public Graphic {
   public:
     std::string text;
@@ -27,7 +29,23 @@ class Text : public Graphic {
     static void reflect(TypeBuilder<Text>& t);
 
   private:
+    // What the last mesh was built from: the same again gives the same quads.
+    struct Key {
+        std::string text, font;
+        int fontSize = 0, pixelSize = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool wrap = true;
+        float lineSpacing = 1;
+        UiRect rect;
+        Color color;
+        const UiAtlas* atlas = nullptr;
+        std::uint64_t atlasGeneration = 0;
+        bool operator==(const Key&) const = default;
+    };
     TextLayout layout_;
+    Key built_;
+    bool haveBuilt_ = false;
+    UiMesh cached_;
 };
 
 }  // namespace zk

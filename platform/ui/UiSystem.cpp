@@ -227,8 +227,15 @@ const UiDrawList& UiSystem::buildDrawList() {
 
 void UiSystem::render(double) {
     layout();
-    buildDrawList();
-    if (submit_) submit_(drawList_);
+    if (submit_) {
+        buildDrawList();
+        submit_(drawList_);
+        return;
+    }
+    // Nobody draws the meshes; the widgets' looks still follow their state.
+    for (Selectable* s : selectables_) {
+        if (s->life()->alive) s->updateTint();
+    }
 }
 
 }  // namespace zk

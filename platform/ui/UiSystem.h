@@ -5,7 +5,8 @@
 //     control has set its virtual axis before the frame's updates read it, then the keyboard
 //     and gamepad focus (UiFocus);
 //   render: layout again (objects may have moved), rebuild every graphic's mesh, batch them
-//     and hand the list to the submit callback (the renderer draws it over the 3D frame).
+//     and hand the list to the submit callback (the renderer draws it over the 3D frame);
+//     with no callback (no GPU) no mesh is built.
 // Everything works headless: no GL is touched here.
 //
 // Set-up in the app:

@@ -1,0 +1,128 @@
+// A headless ride of career level 20, set up as `zembrik --headless --autopilot` sets it up
+// (input, silent audio, tweens, the UI and the renderer's null backend): game seconds ridden per
+// wall second, the load left out. Also one fixed step of that ridden bike against Bullet's own
+// step of the same world in the same state, so what our layer adds to a step shows as a ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "bike/bicycle_code.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics3d/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/UiSystem.h"
+#include "progress/ProgressStore.h"
+#include "tools/AllTypes.h"
+#include "tools/Autopilot.h"
+
+namespace zk {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::unique_ptr<Engine> careerLevel(int level) {
+    registerAllTypes();
+    Log::setEcho(false);
+    Random::seed(1);
+    Input::current().reset();
+    ProgressStore::install(nullptr);
+    ProgressStore::WriteInt("Mode", 1);
+    ProgressStore::WriteInt("Levels", level);
+    auto e = std::make_unique<Engine>();
+    e->addSystem(std::make_shared<InputSystem>());
+    AudioSystem::install(*e, {.silent = true});
+    TweenSystem::install(*e);
+    UiSystem& ui = UiSystem::install(*e);
+    (void)ui;  // as the game runs headless: no GPU, so no UI meshes handed on
+    e->addSystem(Renderer::create(nullptr));
+    e->loadScene("ZUV_bicycle_FullSuspension");
+    e->frame(kFrame);
+    return e;
+}
+
+double g_factor = 0;
+
+void BM_HeadlessCareer20Ride(benchmark::State& state) {
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = careerLevel(20);
+        auto pilot = Autopilot::attach(*e);
+        double t0 = e->frameTime().gameTime;
+        state.ResumeTiming();
+        auto begin = std::chrono::steady_clock::now();
+        while (!pilot->finished())
+            e->frame(kFrame);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        simulated += e->frameTime().gameTime - t0;
+        if (!pilot->result().ok()) state.SkipWithError(pilot->summary().c_str());
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+    g_factor = simulated / wall;
+    state.counters["sim_s_per_wall_s"] = g_factor;
+    state.counters["us_per_frame"] = wall / (simulated / kFrame) * 1e6;
+}
+BENCHMARK(BM_HeadlessCareer20Ride)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The bike ridden some way into level 20, the autopilot still at the bars.
+struct Ridden {
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<Autopilot> pilot;
+    Ridden() : engine(careerLevel(20)), pilot(Autopilot::attach(*engine)) {
+        for (int i = 0; i < 20 * 60; ++i)
+            engine->frame(kFrame);
+    }
+};
+
+// One fixed step as a frame runs it: the components' steps (bike, wheels, rider), the world,
+// the poses written back.
+void BM_RiddenBikeStep(benchmark::State& state) {
+    Ridden r;
+    for (auto _ : state)
+        r.engine->fixedStep();
+}
+BENCHMARK(BM_RiddenBikeStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Bullet's own step of that world, from the same ridden state.
+void BM_RiddenBareBulletStep(benchmark::State& state) {
+    Ridden r;
+    PhysicsWorld& world = PhysicsWorld::of(*r.engine);
+    for (auto _ : state)
+        world.stepBulletOnly(0.02);
+}
+BENCHMARK(BM_RiddenBareBulletStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+}  // namespace zk
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    struct Ratio : benchmark::ConsoleReporter {
+        void ReportRuns(const std::vector<Run>& runs) override {
+            ConsoleReporter::ReportRuns(runs);
+            for (const Run& r : runs) {
+                double t = r.GetAdjustedRealTime();
+                if (r.benchmark_name().rfind("BM_RiddenBikeStep", 0) == 0) ours = t;
+                if (r.benchmark_name().rfind("BM_RiddenBareBulletStep", 0) == 0 && ours > 0)
+                    std::printf(
+                        "step ratio (ridden bike step / bare Bullet step): %.2f (goal <= 1.5)\n",
+                        ours / t);
+            }
+        }
+        double ours = 0;
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (zk::g_factor > 0)
+        std::printf("career level 20 headless: %.0f simulated seconds per wall second\n",
+                    zk::g_factor);
+    benchmark::Shutdown();
+    return 0;
+}
