@@ -233,13 +233,17 @@ void Landscape::scatterProps() {
     for (TrackBuilder* t : engine().findComponents<TrackBuilder>())
         tracks.push_back(t);
     Vec3 origin = object().position();
-    MeshData props;
-    MeshBuilder mb(props);
+    // Props go into square chunks of ground, each its own renderer with its own bounds, so the
+    // renderer leaves out the chunks behind the camera and beyond the draw distance.
+    int chunksPerSide = std::max(1, static_cast<int>(std::ceil(size / kPropChunk)));
+    std::vector<MeshData> chunks(static_cast<std::size_t>(chunksPerSide * chunksPerSide));
+    auto chunkAt = [&](float x, float z) -> MeshData& {
+        int cx = std::clamp(static_cast<int>((x - origin.x) / kPropChunk), 0, chunksPerSide - 1);
+        int cz = std::clamp(static_cast<int>((z - origin.z) / kPropChunk), 0, chunksPerSide - 1);
+        return chunks[static_cast<std::size_t>(cz * chunksPerSide + cx)];
+    };
+    MeshData* chunk = nullptr;
     PropSolids solids;  // what the bike meets: trunks and rocks, not the crowns above it
-    // At most a trunk and the larger crown per tree (a round one), and a rock per rock.
-    mb.reserve((MeshBuilder::coneSize(5) + MeshBuilder::rockSize()) *
-                   static_cast<std::size_t>(std::max(trees, 0)) +
-               MeshBuilder::rockSize() * static_cast<std::size_t>(std::max(rocks, 0)));
     std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 3u);
     std::uniform_real_distribution<float> u(0, 1);
     // Props sit in the props renderer's space: a child placed anywhere still lines up.
@@ -257,6 +261,7 @@ void Landscape::scatterProps() {
                           std::abs(heightAt(x, z + 1.5f) - heightAt(x, z - 1.5f));
             if (slope > 2.2f) continue;
             where = space.inverseTransformPoint({x, h, z});
+            chunk = &chunkAt(x, z);
             return true;
         }
         return false;
@@ -264,6 +269,7 @@ void Landscape::scatterProps() {
     for (int i = 0; i < trees; ++i) {
         Vec3 p;
         if (!spot(1.5f, p)) continue;
+        MeshBuilder mb(*chunk);
         float k = 0.8f + 0.6f * u(rng);
         Color leaf = lerp(leafColor, Color{0.30f, 0.46f, 0.18f, 1}, u(rng));
         mb.cone(p - Vec3{0, 0.3f, 0}, 2.2f * k, 0.22f * k, 0.14f * k, 5, barkColor, barkColor);
@@ -282,14 +288,27 @@ void Landscape::scatterProps() {
     for (int i = 0; i < rocks; ++i) {
         Vec3 p;
         if (!spot(0.5f, p)) continue;
+        MeshBuilder mb(*chunk);
         float k = 0.4f + 1.4f * u(rng) * u(rng);
         mb.rock(p + Vec3{0, 0.2f * k, 0}, Vec3{1.2f, 0.7f, 1.0f} * k, static_cast<unsigned>(i) + 7u,
                 rockColor);
         solids.hull(
-            {props.positions.end() - static_cast<std::ptrdiff_t>(MeshBuilder::rockSize().vertices),
-             props.positions.end()});
+            {chunk->positions.end() - static_cast<std::ptrdiff_t>(MeshBuilder::rockSize().vertices),
+             chunk->positions.end()});
     }
-    propsRenderer->mesh = std::make_shared<Mesh>(std::move(props), object().name() + " props");
+    // The chunks draw as the props renderer's children, with its material and shadow flags.
+    MeshRenderer& look = *propsRenderer;
+    look.mesh = nullptr;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        if (chunks[i].indices.empty()) continue;
+        std::string name = object().name() + " props " + std::to_string(i);
+        SceneObject& part = engine().createObject(name, &space);
+        auto* r = part.addComponent<MeshRenderer>();
+        r->setSharedMaterial(look.sharedMaterial());
+        r->castShadows = look.castShadows;
+        r->receiveShadows = look.receiveShadows;
+        r->mesh = std::make_shared<Mesh>(std::move(chunks[i]), std::move(name));
+    }
     solids.build(space, "Solids");
 }
 

@@ -55,6 +55,7 @@ class Landscape : public Component {
     static constexpr int kBlock = 8;                // cells along each side of a detail block
     static constexpr float kDetailMargin = 25;      // metres of full detail beyond a road's reach
     static constexpr float kHalfDetailReach = 150;  // metres of half detail beyond that
+    static constexpr float kPropChunk = 80;         // metres along each side of a props chunk
 
   private:
     struct Wave {
