@@ -1,11 +1,13 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <ostream>
 #include <sstream>
 
+#include "content/TrackBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Input.h"
@@ -17,20 +19,35 @@ namespace {
 // Argument counts: {minimum, maximum}; -1 = any number.
 const std::map<std::string, std::pair<int, int>>& verbs() {
     static const std::map<std::string, std::pair<int, int>> v = {
-        {"wait", {1, 1}},          {"wait-frames", {1, 1}},
-        {"hold", {1, 1}},          {"release", {1, 1}},
-        {"press", {1, 1}},         {"axis", {2, 2}},
-        {"hold-button", {1, 1}},   {"release-button", {1, 1}},
-        {"tap-button", {1, 1}},    {"tilt", {3, 3}},
-        {"call", {2, 3}},          {"click", {1, 1}},
-        {"set", {2, 2}},           {"load", {1, 1}},
-        {"timescale", {1, 1}},     {"expect-store", {2, 2}},
-        {"expect-shown", {2, 2}},  {"expect-field", {4, 4}},
-        {"expect-text", {2, 2}},   {"expect-log", {1, 1}},
-        {"expect-no-log", {1, 1}}, {"print-log", {0, 0}},
-        {"print-store", {1, 1}},   {"print-field", {3, 3}},
-        {"echo", {0, -1}},         {"screenshot", {1, 1}},
-        {"quit", {0, 0}},          {"ad", {1, 1}},
+        {"wait", {1, 1}},
+        {"wait-frames", {1, 1}},
+        {"hold", {1, 1}},
+        {"release", {1, 1}},
+        {"press", {1, 1}},
+        {"axis", {2, 2}},
+        {"hold-button", {1, 1}},
+        {"release-button", {1, 1}},
+        {"tap-button", {1, 1}},
+        {"tilt", {3, 3}},
+        {"call", {2, 3}},
+        {"click", {1, 1}},
+        {"set", {2, 2}},
+        {"load", {1, 1}},
+        {"timescale", {1, 1}},
+        {"expect-store", {2, 2}},
+        {"expect-shown", {2, 2}},
+        {"expect-field", {4, 5}},
+        {"expect-text", {2, 2}},
+        {"expect-log", {1, 1}},
+        {"expect-no-log", {1, 1}},
+        {"expect-on-road", {1, 1}},
+        {"print-log", {0, 0}},
+        {"print-store", {1, 1}},
+        {"print-field", {3, 3}},
+        {"echo", {0, -1}},
+        {"screenshot", {1, 1}},
+        {"quit", {0, 0}},
+        {"ad", {1, 1}},
         {"app", {1, 1}},
     };
     return v;
@@ -377,7 +394,29 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
                  << "\n";
             return "";
         }
+        if (a.size() > 4) {
+            // A number within a margin: what a physics run can promise.
+            double want = 0, margin = 0;
+            if (!number(a[3], want) || !number(a[4], margin) || margin < 0)
+                return "wants a number and a margin of at least 0";
+            if (!value.is_number()) return "field reads " + value.dump() + ", not a number";
+            return std::abs(value.get<double>() - want) <= margin ? ""
+                                                                  : "field reads " + value.dump();
+        }
         return sameValue(value, a[3]) ? "" : "field reads " + value.dump();
+    }
+    if (v == "expect-on-road") {
+        SceneObject* o;
+        if (!needObject(a[0], o)) return "no object at '" + plain(a[0]) + "'";
+        Vec3 p = o->position();
+        float beyond = 1e6f;
+        for (const TrackBuilder* t : engine_.findComponents<TrackBuilder>())
+            beyond = std::min(beyond, t->clearance({p.x, p.z}));
+        if (beyond <= 0) return "";
+        if (beyond >= 1e6f) return "no shown road near '" + o->path() + "'";
+        std::ostringstream m;
+        m << "'" << o->path() << "' is " << beyond << " m beyond the road's edge";
+        return m.str();
     }
     if (v == "expect-text") {
         SceneObject* o;

@@ -71,12 +71,23 @@ void camSwitcher::onLateUpdate() {
 }
 
 void camSwitcher::ChangeCamera() {
+    // The close view looks from the rider's eyes (the bike's "eyes" node is its target): it
+    // leaves his own body out and widens to take in the bars below and the trail ahead.
+    Camera* cam = backCamera.get();
     if (!camerachange) {
         dist = -0.1f;
         height = 0.4f;
+        if (cam) {
+            cam->cullingMask &= ~(1 << kRiderLayer);
+            cam->fieldOfView = kCloseViewFieldOfView;
+        }
     } else {
         dist = 3;
         height = 1;
+        if (cam) {
+            cam->cullingMask |= 1 << kRiderLayer;
+            cam->fieldOfView = 60;
+        }
     }
     rotation = 10;
     camerachange = !camerachange;

@@ -1,7 +1,8 @@
 #pragma once
 // The chase rig: keeps the back camera behind and above `cameraTarget`, rolls it by a tenth
 // of the target's roll, and widens its view while the rider pedals. The orbit camera and its
-// fields are kept for the scene data but never run.
+// fields are kept for the scene data but never run. Its close view (ChangeCamera) is the
+// rider's own: from his eyes, without his body.
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -37,6 +38,11 @@ class camSwitcher : public Component {
     Ref<SceneObject> ctrlHub;
     Ref<controlHub> outsideControls;
     bool camerachange = false;  // the close view is on: no zoom
+
+    // The layer of the rider's meshes in the bike templates, which the close view leaves out,
+    // and the close view's vertical field of view.
+    static constexpr int kRiderLayer = 9;
+    static constexpr float kCloseViewFieldOfView = 75;
 
     void onStarted() override;
     void onLateUpdate() override;

@@ -142,7 +142,7 @@ J bikeInstance(const std::string& group, const std::string& tmpl) {
     J rig = node("FrontCam", false);
     add(rig, comp("camSwitcher", {{"backCamera", ref(path + "/FrontCam/BackCamera", "Camera")},
                                   {"aroundCamera", ref(path + "/FrontCam/AroundCamera", "Camera")},
-                                  {"cameraTarget", path}}));
+                                  {"cameraTarget", path + "/eyes"}}));
     J back = node("BackCamera");
     add(back,
         comp("Camera", {{"fieldOfView", 60}, {"nearClipPlane", 0.05}, {"farClipPlane", 700}}));

@@ -118,6 +118,7 @@ void RiderBody::onCreated() {
         if (m.empty()) continue;
         SceneObject& part =
             engine().createObject(std::string("part_") + role, onBones ? bone : &object());
+        part.setLayer(object().layer());  // a first-person camera leaves the rider out by it
         auto* r = part.addComponent<MeshRenderer>();
         r->mesh = std::make_shared<Mesh>(m.take(), std::string("rider_") + role);
         r->setSharedMaterial(material);

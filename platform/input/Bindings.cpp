@@ -45,11 +45,21 @@ void InputBindings::apply(Input& input) {
     for (const auto& g : gamepadAxes)
         axes.insert(g.axis);
     for (const std::string& axis : axes) {
-        float v = axisValue(input, axis);
+        // Keys are a digital source and ramp; a stick writes its value as it stands. Either
+        // writes only what changed, or its 0 once on release, and leaves the axis to the
+        // on-screen controls otherwise.
+        float keys = 0;
+        for (const auto& k : axisKeys) {
+            if (k.axis == axis && input.getKey(k.key)) keys += k.value;
+        }
+        keys = clampf(keys, -1, 1);
+        float& lastKeys = writtenKeys_[axis];
+        if (keys != lastKeys) input.setDigitalAxis(axis, keys);
+        lastKeys = keys;
+        float pad = keys != 0 ? 0 : axisValue(input, axis);
         float& last = written_[axis];
-        // Released bindings write their 0 once, then leave the axis to other controls.
-        if (v != 0 || last != 0) input.setVirtualAxis(axis, v);
-        last = v;
+        if (pad != 0 || last != 0) input.setVirtualAxis(axis, pad);
+        last = pad;
     }
 
     std::set<std::string> holding;

@@ -15,9 +15,9 @@
 // "GamepadRightTrigger" (0 to 1), and "GamepadA", "GamepadB", "GamepadX", "GamepadY" (1 held,
 // 0 released).
 //
-// Bindings only write what changed: an axis is set while its keys or stick give a value and
-// set back to 0 once when they let go, so on-screen buttons that drive the same axis are not
-// overwritten every frame.
+// Bindings only write what changed: keys set a digital axis's target (Input ramps the axis
+// towards it), a stick sets the axis while it gives a value and back to 0 once when it lets
+// go, so on-screen buttons that drive the same axis are not overwritten every frame.
 #include <map>
 #include <set>
 #include <string>
@@ -68,7 +68,8 @@ class InputBindings {
     float axisValue(const Input& input, const std::string& axis) const;
 
   private:
-    std::map<std::string, float> written_;
+    std::map<std::string, float> written_;      // by the sticks
+    std::map<std::string, float> writtenKeys_;  // the keys' digital targets
     std::set<std::string> held_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace zk {
 namespace {
@@ -144,6 +145,43 @@ void Input::setVirtualAxis(std::string_view name, float value) {
     virtualAxes_[std::string(name)] = clampf(value, -1.0f, 1.0f);
 }
 
+void Input::setDigitalAxis(std::string_view name, float target) {
+    auto it = digitalAxes_.find(name);
+    if (it == digitalAxes_.end()) it = digitalAxes_.emplace(std::string(name), DigitalAxis{}).first;
+    DigitalAxis& a = it->second;
+    a.target = clampf(target, -1.0f, 1.0f);
+    if (!ramps_.count(name)) {
+        a.value = a.target;
+        setVirtualAxis(name, a.value);
+    }
+}
+
+void Input::setDigitalRamp(std::string_view name, float rise, float fall) {
+    if (rise > 0 && fall > 0) {
+        ramps_[std::string(name)] = {rise, fall};
+    } else if (auto it = ramps_.find(name); it != ramps_.end()) {
+        ramps_.erase(it);
+    }
+}
+
+void Input::advanceDigitalAxes(float dt) {
+    dt = std::max(dt, 0.0f);
+    for (auto& [name, a] : digitalAxes_) {
+        auto ramp = ramps_.find(name);
+        if (ramp == ramps_.end()) continue;
+        float v = a.value;
+        bool reversing = a.target != 0 && v != 0 && (a.target > 0) != (v > 0);
+        if (v != 0 && (reversing || std::abs(a.target) < std::abs(v))) {
+            // Towards centre first, at the faster rate; a reversal then rises from there.
+            v = moveTowards(v, reversing ? 0.0f : a.target, ramp->second.fall * dt);
+        } else {
+            v = moveTowards(v, a.target, ramp->second.rise * dt);
+        }
+        if (v != 0 || a.value != 0) setVirtualAxis(name, v);
+        a.value = v;
+    }
+}
+
 bool Input::getButton(std::string_view name) const {
     return buttonsHeld_.count(name) > 0;
 }
@@ -206,6 +244,7 @@ void Input::reset() {
         pendingButtonsUp_.insert(b);
     buttonsHeld_.clear();
     virtualAxes_.clear();
+    digitalAxes_.clear();
     rawAxes_.clear();
     pointers_.clear();
 }

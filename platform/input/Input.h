@@ -122,6 +122,18 @@ class Input {
     // --- Virtual input layer ---
     float getAxis(std::string_view name) const;
     void setVirtualAxis(std::string_view name, float value);
+    // Digital sources (keys, on-screen buttons) say where an axis should go. An axis with a
+    // ramp moves there once a frame, as a thumb on a stick would: the steering axis
+    // "Horizontal" reaches full lock in a quarter of a second and returns to centre in a
+    // tenth. An axis without one (the throttle) takes the value at once. Analogue sources
+    // (sticks, tilt, the autopilot) write axes directly with setVirtualAxis; a digital axis at
+    // rest writes nothing, so it leaves the axis to them.
+    void setDigitalAxis(std::string_view name, float target);
+    void advanceDigitalAxes(float dt);
+    // Axis units per second away from centre and back towards it; rise 0 removes the ramp.
+    void setDigitalRamp(std::string_view name, float rise, float fall);
+    static constexpr float kSteerRise = 4;
+    static constexpr float kSteerFall = 10;
     bool getButton(std::string_view name) const;
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
@@ -149,6 +161,14 @@ class Input {
     std::set<Key> held_, down_, up_, pendingDown_, pendingUp_;
     std::map<std::string, float, std::less<>> rawAxes_;
     std::map<std::string, float, std::less<>> virtualAxes_;
+    struct DigitalAxis {
+        float target = 0, value = 0;
+    };
+    struct Ramp {
+        float rise = 0, fall = 0;
+    };
+    std::map<std::string, DigitalAxis, std::less<>> digitalAxes_;
+    std::map<std::string, Ramp, std::less<>> ramps_{{"Horizontal", {kSteerRise, kSteerFall}}};
     std::set<std::string, std::less<>> buttonsHeld_, buttonsDown_, buttonsUp_;
     std::set<std::string, std::less<>> pendingButtonsDown_, pendingButtonsUp_;
     Vec3 acceleration_{0, -1, 0};

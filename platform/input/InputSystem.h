@@ -1,7 +1,8 @@
 #pragma once
 // First in every frame: a device backend (the window's event pump) reads its events, then
-// the edges they made become this frame's.
+// the edges they made become this frame's and the digital axes ramp by the frame's time.
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
 namespace zk {
@@ -11,6 +12,7 @@ class InputSystem : public EngineSystem {
     void pollInput() override {
         pollDevices();
         Input::current().beginFrame();
+        Input::current().advanceDigitalAxes(Time::unscaledDeltaTime());
     }
 
   protected:

@@ -121,6 +121,7 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
     t.field("rect", &Camera::rect);
     t.field("clearFlags", &Camera::clearFlags).range(0, 3);
     t.field("backgroundColor", &Camera::backgroundColor);
+    t.field("cullingMask", &Camera::cullingMask);
 }
 
 }  // namespace zk

@@ -31,6 +31,7 @@ class Camera : public Component {
     float depth = 0;
     ViewportRect rect;
     CameraClear clearFlags = CameraClear::Sky;
+    int cullingMask = ~0;  // the layers it draws: bit n for layer n
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 
     // The viewport in pixels of a screen of the given size.

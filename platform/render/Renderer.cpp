@@ -43,6 +43,7 @@ struct Candidate {
     DrawItem item;
     Vec3 centre;
     float radius;
+    int layer;
 };
 
 std::vector<Candidate> collectRenderers() {
@@ -59,6 +60,7 @@ std::vector<Candidate> collectRenderers() {
         float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         c.centre = c.item.model.transformPoint(r->mesh->boundsCentre());
         c.radius = r->mesh->boundsRadius() * scale;
+        c.layer = r->object().layer();
         out.push_back(c);
     }
     return out;
@@ -151,6 +153,7 @@ FrameScene Renderer::gather() {
         float reach = std::min(q.drawDistance, cam->farClipPlane);
         Frustum frustum(v.viewProjection);
         for (const Candidate& c : candidates) {
+            if (!(cam->cullingMask & (1 << (c.layer & 31)))) continue;
             float d = distance(c.centre, v.position);
             if (d - c.radius > reach || frustum.outside(c.centre, c.radius)) {
                 ++v.culled;

@@ -6,7 +6,7 @@
 namespace zk {
 
 void Button::pressed(Vec2) {
-    if (!holdAxis.empty()) VirtualInput::setAxis(holdAxis, holdAxisValue);
+    if (!holdAxis.empty()) Input::current().setDigitalAxis(holdAxis, holdAxisValue);
     if (!holdButton.empty()) VirtualInput::pressButton(holdButton);
     if (!onPressed.empty()) onPressed.call();
     for (auto& f : pressListeners_)
@@ -14,7 +14,7 @@ void Button::pressed(Vec2) {
 }
 
 void Button::released(bool) {
-    if (!holdAxis.empty()) VirtualInput::setAxis(holdAxis, 0);
+    if (!holdAxis.empty()) Input::current().setDigitalAxis(holdAxis, 0);
     if (!holdButton.empty()) VirtualInput::releaseButton(holdButton);
     if (!onReleased.empty()) onReleased.call();
     for (auto& f : pressListeners_)

@@ -1,6 +1,8 @@
 // Keys and gamepad into the virtual axes and buttons; tilt emulation into the accelerometer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/input/Bindings.h"
 #include "platform/input/TiltEmulation.h"
 
@@ -11,10 +13,16 @@ class BindingsTest : public ::testing::Test {
   protected:
     void SetUp() override { in.reset(); }
     void TearDown() override { in.reset(); }
-    // One frame: device events already in, then the bindings, then the frame's edges.
+    // One frame at 60 a second: device events already in, then the bindings, then the frame's
+    // edges and the ramps of the digital axes.
     void frame() {
         bindings.apply(in);
         in.beginFrame();
+        in.advanceDigitalAxes(1.0f / 60);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            frame();
     }
     Input& in = Input::current();
     InputBindings bindings = InputBindings::defaults();
@@ -42,7 +50,7 @@ TEST_F(BindingsTest, DefaultKeysDriveTheNamedAxesAndButtons) {
     };
     for (const Case& c : cases) {
         in.setKey(c.key, true);
-        frame();
+        frames(16);  // past the steering ramp
         if (c.axis) {
             EXPECT_EQ(in.getAxis(c.axis), c.value) << keyName(c.key);
         }
@@ -51,14 +59,65 @@ TEST_F(BindingsTest, DefaultKeysDriveTheNamedAxesAndButtons) {
         }
         in.setKey(c.key, false);
         frame();
-        if (c.axis) {
-            EXPECT_EQ(in.getAxis(c.axis), 0.0f) << keyName(c.key);
-        }
         if (c.button) {
             EXPECT_FALSE(in.getButton(c.button)) << keyName(c.key);
             EXPECT_TRUE(in.getButtonUp(c.button)) << keyName(c.key);
         }
+        frames(6);
+        if (c.axis) {
+            EXPECT_EQ(in.getAxis(c.axis), 0.0f) << keyName(c.key);
+        }
     }
+}
+
+// Frames until the axis reads `value`, at most a second's worth.
+int framesUntil(const std::function<void()>& frame, const char* axis, float value) {
+    for (int n = 1; n <= 60; ++n) {
+        frame();
+        if (Input::current().getAxis(axis) == value) return n;
+    }
+    return -1;
+}
+
+TEST_F(BindingsTest, SteeringKeysRampWhileSticksAndTheThrottleGoAtOnce) {
+    auto step = [this] { frame(); };
+    in.setKey(Key::Left, true);
+    frames(6);
+    EXPECT_NEAR(in.getAxis("Horizontal"), -0.4f, 1e-4) << "a tenth of a second in";
+    EXPECT_NEAR(framesUntil(step, "Horizontal", -1), 9, 1) << "full lock in a quarter second";
+    in.setKey(Key::Left, false);
+    EXPECT_NEAR(framesUntil(step, "Horizontal", 0), 6, 1) << "back to centre in a tenth";
+
+    // A reversal returns through the centre at the faster rate, then rises the other way.
+    in.setKey(Key::Left, true);
+    frames(16);
+    in.setKey(Key::Left, false);
+    in.setKey(Key::D, true);
+    EXPECT_NEAR(framesUntil(step, "Horizontal", 0), 6, 1);
+    EXPECT_NEAR(framesUntil(step, "Horizontal", 1), 15, 1);
+    in.setKey(Key::D, false);
+    frames(6);
+    EXPECT_EQ(in.getAxis("Horizontal"), 0.0f);
+
+    // Analogue sources are not ramped: a stick, or a direct write (tilt, the autopilot).
+    in.setRawAxis("GamepadLeftX", -0.7f);
+    frame();
+    EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -0.7f);
+    in.setRawAxis("GamepadLeftX", 0);
+    frame();
+    EXPECT_EQ(in.getAxis("Horizontal"), 0.0f);
+    in.setVirtualAxis("Horizontal", 0.9f);
+    frame();
+    EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.9f) << "a resting ramp writes nothing";
+    in.setVirtualAxis("Horizontal", 0);
+
+    // The throttle has no ramp: pedalling starts in the frame the key goes down.
+    in.setKey(Key::Up, true);
+    frame();
+    EXPECT_EQ(in.getAxis("Vertical"), 1.0f);
+    in.setKey(Key::Up, false);
+    frame();
+    EXPECT_EQ(in.getAxis("Vertical"), 0.0f);
 }
 
 TEST_F(BindingsTest, ButtonGoesDownForOneFrame) {

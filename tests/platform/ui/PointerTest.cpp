@@ -36,11 +36,13 @@ TEST_F(UiTest, TwoPointersHoldTwoButtonsAtOnce) {
     EXPECT_TRUE(race.isPressed());
     EXPECT_TRUE(left.isPressed());
     EXPECT_EQ(VirtualInput::getAxis("Vertical"), 1.0f);
+    Input::current().advanceDigitalAxes(0.25f);  // the steering ramp
     EXPECT_EQ(VirtualInput::getAxis("Horizontal"), -1.0f);
 
     pointers({held(3, at(600, -300)), up(7, at(-620, -280)), down(9, at(-600, 300))});
     EXPECT_TRUE(race.isPressed());
     EXPECT_FALSE(left.isPressed());
+    Input::current().advanceDigitalAxes(0.1f);
     EXPECT_EQ(VirtualInput::getAxis("Horizontal"), 0.0f);
     EXPECT_EQ(VirtualInput::getAxis("Vertical"), 1.0f);
     EXPECT_TRUE(VirtualInput::getButton("r"));

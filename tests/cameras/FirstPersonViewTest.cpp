@@ -1,0 +1,119 @@
+// The close view of a bike's chase rig is the rider's own: rendered through the GL backend on a
+// career level, its frame is the same with the rider there or taken away (none of his body is in
+// it), while the handlebar is. The chase view, for contrast, does show him.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "bike/camSwitcher.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Quality.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "progress/ProgressStore.h"
+#include "tools/AllTypes.h"
+
+namespace zk::test {
+namespace {
+
+class FirstPersonView : public ::testing::Test {
+  protected:
+    std::unique_ptr<Window> window;
+    std::shared_ptr<Renderer> renderer;
+    std::unique_ptr<Engine> engine;
+    static constexpr int kW = 640, kH = 360;
+
+    void SetUp() override {
+        Log::setEcho(false);
+        registerAllTypes();
+        window = Window::open({.width = kW, .height = kH, .offscreen = true});
+        if (!window) GTEST_SKIP() << "no GL context can be made here (offscreen video driver)";
+        renderer = Renderer::create(window.get());
+        if (!renderer->hasGpu()) GTEST_SKIP() << "the GL backend did not start";
+        Screen::setSize(kW, kH);
+        // No shadows: the rider's shadow on the trail is rightly in view, his body is not.
+        QualitySettings::setCurrent(1);
+        ProgressStore::install(nullptr);
+        ProgressStore::WriteInt("Mode", 1);
+        ProgressStore::WriteInt("Levels", 3);
+        Input::current().reset();
+        engine = std::make_unique<Engine>();
+        engine->addSystem(std::make_shared<InputSystem>());
+        engine->addSystem(renderer);
+        engine->loadScene("ZUV_bicycle_FullSuspension");
+        engine->runFor(4.5);  // the countdown
+        engine->findPath("Main Camera")->setActive(false);
+        engine->findPath("Canvas")->setActive(false);  // the panels would cover the view
+        rig = engine->findPath("Bikes/Trail/rigid_bike/FrontCam");
+        ASSERT_TRUE(rig);
+        rig->setActive(true);
+        rider = engine->findPath("Bikes/Trail/rigid_bike/char_anim/Male_Parabole_A");
+        ASSERT_TRUE(rider);
+    }
+    void TearDown() override {
+        engine.reset();
+        renderer.reset();
+        window.reset();
+        Input::current().reset();
+        Screen::setSize(1280, 720);
+        QualitySettings::setCurrent(2);
+    }
+    // The frame as drawn now, with the bike and everything held still.
+    std::vector<std::uint8_t> frame(const char* name) {
+        Time::setTimeScale(0);
+        engine->runFrames(2);
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->readPixels(w, h, px));
+        if (const char* dir = std::getenv("ZEMBRIK_SHOTS"))
+            renderer->saveScreenshot(std::filesystem::path(dir) / (std::string(name) + ".png"));
+        return px;
+    }
+    static int differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+            n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        return n;
+    }
+    SceneObject* rig = nullptr;
+    SceneObject* rider = nullptr;
+};
+
+TEST_F(FirstPersonView, ShowsTheBarsAndNoneOfTheRider) {
+    auto* cams = rig->getComponent<camSwitcher>();
+    ASSERT_TRUE(cams);
+    std::vector<std::uint8_t> chase = frame("chase_view");
+    rider->setActive(false);
+    std::vector<std::uint8_t> chaseWithout = frame("chase_view_no_rider");
+    rider->setActive(true);
+    int riderInChase = differing(chase, chaseWithout);
+
+    Time::setTimeScale(1);
+    cams->ChangeCamera();
+    engine->runFor(1.0);  // the rig settles into the close view
+    std::vector<std::uint8_t> close = frame("first_person");
+    // Two frames of the same still scene differ in a few scattered pixels here (sampling on
+    // the software rasteriser); the rider's absence must not add to that.
+    int noise = differing(close, frame("first_person_again"));
+    rider->setActive(false);
+    std::vector<std::uint8_t> closeWithout = frame("first_person_no_rider");
+    rider->setActive(true);
+    EXPECT_LE(differing(close, closeWithout), 2 * noise + 50)
+        << "some of the rider is in the first-person view";
+
+    // The handlebar is: taking it away changes the bottom of the frame.
+    SceneObject* bar = engine->findPath("Bikes/Trail/rigid_bike/handlebar");
+    ASSERT_TRUE(bar);
+    bar->setActive(false);
+    std::vector<std::uint8_t> noBar = frame("first_person_no_bar");
+    bar->setActive(true);
+    EXPECT_GT(differing(close, noBar), 4 * noise + kW * kH / 200) << "the bars are not in view";
+    EXPECT_GT(riderInChase, 2 * noise + kW * kH / 200) << "the chase view shows the rider";
+}
+
+}  // namespace
+}  // namespace zk::test
