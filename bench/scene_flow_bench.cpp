@@ -1,0 +1,160 @@
+// Scene changes as the player makes them, through the GL backend in an offscreen 1280x720
+// window (software GL here): from the menu into free ride, and a restart of a career level.
+// Each change is timed frame by frame from the button press to the new scene's fifth frame:
+// the longest frame (the goal is under 100 ms, so the loading bar keeps moving) and the total.
+// Also the menu's own frame time at quality 0, 2 and 4.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "level/GameManager.h"
+#include "menu/MenuManager.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Quality.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
+#include "progress/ProgressKeys.h"
+#include "progress/ProgressStore.h"
+#include "tools/AllTypes.h"
+
+namespace zk {
+namespace {
+
+// The window first, so that it goes last, after the GL objects in its context.
+struct Stage {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<Renderer> renderer;
+
+    bool open(int quality) {
+        Log::setEcho(false);
+        registerAllTypes();
+        window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+        if (!window) return false;
+        engine = std::make_unique<Engine>();
+        engine->addSystem(std::make_shared<InputSystem>());
+        UiSystem& ui = UiSystem::install(*engine);
+        renderer = Renderer::create(window.get());
+        ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
+        ui.setScreenSize(1280, 720);
+        engine->addSystem(renderer);
+        QualitySettings::setCurrent(quality);
+        return true;
+    }
+    // One frame as the app runs it; its wall time in milliseconds.
+    double frame() {
+        auto begin = std::chrono::steady_clock::now();
+        window->pumpEvents(Input::current());
+        engine->frame(1.0 / 60.0);
+        renderer->finish();
+        window->swap();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+            .count();
+    }
+    // Frames from now until `arrived` holds, then five more.
+    void timeChange(const std::function<bool()>& arrived, double& longest, double& total,
+                    int& frames) {
+        longest = total = 0;
+        frames = 0;
+        int after = -1;
+        while (after < 5 && frames < 2000) {
+            double ms = frame();
+            longest = std::max(longest, ms);
+            total += ms;
+            ++frames;
+            if (after >= 0 || arrived()) ++after;
+        }
+    }
+};
+
+void report(benchmark::State& state, double longest, double total, int frames) {
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["total_ms"] = total;
+    state.counters["frames"] = frames;
+}
+
+void BM_MenuToFreeRide(benchmark::State& state) {
+    double longest = 0, total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProgressStore::install(nullptr);
+        ProgressStore::WriteInt(keys::UnlockLevels, 4);
+        ProgressStore::WriteInt(keys::Memory, 1);
+        ProgressStore::WriteInt(keys::Quality, 2);
+        Stage stage;
+        if (!stage.open(2)) {
+            state.SkipWithError("no GL context");
+            return;
+        }
+        stage.engine->loadScene("Menu");
+        for (int n = 0; n < 30; ++n)
+            stage.frame();
+        state.ResumeTiming();
+        MenuManager::instance->ToFree();
+        stage.timeChange([] { return GameManager::Instance != nullptr; }, longest, total, frames);
+    }
+    report(state, longest, total, frames);
+}
+
+void BM_CareerRestart(benchmark::State& state) {
+    double longest = 0, total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProgressStore::install(nullptr);
+        ProgressStore::WriteInt(keys::Mode, 1);
+        ProgressStore::WriteInt(keys::Levels, 20);
+        Stage stage;
+        if (!stage.open(2)) {
+            state.SkipWithError("no GL context");
+            return;
+        }
+        stage.engine->loadScene("ZUV_bicycle_FullSuspension");
+        for (int n = 0; n < 30; ++n)
+            stage.frame();
+        GameManager* before = GameManager::Instance;
+        state.ResumeTiming();
+        before->ToRestart();
+        stage.timeChange(
+            [before] { return GameManager::Instance && GameManager::Instance != before; }, longest,
+            total, frames);
+    }
+    report(state, longest, total, frames);
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+    ProgressStore::install(nullptr);
+    Stage stage;
+    if (!stage.open(int(state.range(0)))) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    ProgressStore::WriteInt(keys::Memory, 1);
+    ProgressStore::WriteInt(keys::Quality, int(state.range(0)));
+    stage.engine->loadScene("Menu");
+    for (int n = 0; n < 30; ++n)
+        stage.frame();
+    for (auto _ : state)
+        stage.frame();
+    state.SetLabel("menu " + QualitySettings::currentLevel().name);
+}
+
+BENCHMARK(BM_MenuToFreeRide)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CareerRestart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_MenuFrame)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace zk
+
+BENCHMARK_MAIN();
