@@ -1,6 +1,6 @@
 // Riding figures, headless: career level 20's physics step with and without the props'
-// colliders, and each garage bike's character (mass, top speed on the flat and on an 8% grade up and down, time
-// from 0 to 20 km/h).
+// colliders, and each garage bike's character (mass, top speed on the flat and on an 8% grade up
+// and down, time from 0 to 20 km/h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
