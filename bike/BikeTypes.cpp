@@ -1,5 +1,6 @@
 #include "bike/BikeTypes.h"
 
+#include "bike/RideSound.h"
 #include "bike/RiderHold.h"
 #include "bike/bicycle_code.h"
 #include "bike/biker_logic_mecanim.h"
@@ -19,6 +20,7 @@ void registerBikeTypes() {
     r.add<bicycle_code>("bicycle_code");
     r.add<rear_suspensionAmmo>("rear_suspensionAmmo");
     r.add<RiderHold>("RiderHold");
+    r.add<RideSound>("RideSound");
     r.add<biker_logic_mecanim>("biker_logic_mecanim");
     r.add<pedalControls>("pedalControls");
 }

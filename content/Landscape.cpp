@@ -166,6 +166,7 @@ void Landscape::onStarted() {
     collider->cellSize = cell_;
     collider->heights.items() = heights_;
     collider->friction = 0.8f;
+    collider->surface = "grass";
     collider->markChanged();
 
     scatterProps();

@@ -5,6 +5,7 @@
 
 #include "content/MeshBuilder.h"
 #include "content/PropSolids.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -158,13 +159,42 @@ void TrackBuilder::onCreated() {
     std::vector<Vec3> normals = computeNormals(road.positions, road.indices);
     std::copy(normals.begin(), normals.end(), road.normals.begin());
 
+    // The road's collider is its dirt; the bridges' decks are wood, on a collider of their own
+    // (a child "Decks"), so that what rolls on them can tell.
+    std::vector<bool> onDeck(samples.size() > 1 ? samples.size() - 1 : 0);
+    bool anyDeck = false;
+    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+        onDeck[i] = onBridge(samples[i].distance) || onBridge(samples[i + 1].distance);
+        anyDeck = anyDeck || onDeck[i];
+    }
+    auto fill = [&](MeshCollider& c, bool deck) {
+        std::vector<Vec3>& vertices = c.vertices.items();
+        std::vector<int>& triangles = c.triangles.items();
+        vertices.clear();
+        triangles.clear();
+        std::vector<int> index(road.positions.size(), -1);
+        const std::size_t perRow = (cols - 1) * 6;
+        for (std::size_t t = 0; t < road.indices.size(); ++t) {
+            if (onDeck[t / perRow] != deck) continue;
+            std::uint32_t v = road.indices[t];
+            if (index[v] < 0) {
+                index[v] = static_cast<int>(vertices.size());
+                vertices.push_back(road.positions[v]);
+            }
+            triangles.push_back(index[v]);
+        }
+        c.friction = 0.9f;
+        c.surface = deck ? "wood" : "dirt";
+        c.markChanged();
+    };
     auto* collider = object().getComponent<MeshCollider>();
     if (!collider) collider = object().addComponent<MeshCollider>();
-    collider->vertices.items() = road.positions;
-    std::vector<int>& triangles = collider->triangles.items();
-    triangles.assign(road.indices.begin(), road.indices.end());
-    collider->friction = 0.9f;
-    collider->markChanged();
+    fill(*collider, false);
+    if (anyDeck) {
+        SceneObject& decks = engine().createObject("Decks", &object());
+        decks.setLayer(object().layer());
+        fill(*decks.addComponent<MeshCollider>(), true);
+    }
 
     auto base = static_cast<std::uint32_t>(road.positions.size());
     road.positions.insert(road.positions.end(), fencing.positions.begin(), fencing.positions.end());

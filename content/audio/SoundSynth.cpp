@@ -6,6 +6,7 @@
 #include <functional>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 namespace zk {
 namespace {
@@ -182,6 +183,89 @@ Signal musicLoop() {
     return s;
 }
 
+// A loop of `seconds` from a signal generated a little longer: its first samples are faded
+// into the samples past the end, so the last sample runs on into the first without a click.
+Signal seamless(Signal s, float seconds) {
+    auto n = static_cast<std::size_t>(seconds * kSynthRate);
+    std::size_t fade = s.size() > n ? s.size() - n : 0;
+    for (std::size_t i = 0; i < fade; ++i) {
+        float k = static_cast<float>(i) / static_cast<float>(fade);
+        s[i] = s[i] * k + s[n + i] * (1 - k);
+    }
+    s.resize(n);
+    return s;
+}
+
+// A tyre rolling on dirt and gravel: a rumble, a hiss, and small stones crackling under it at
+// random. Played faster and louder with speed.
+Signal rollDirt() {
+    Signal s = silence(1.05f);
+    Noise n;
+    float low = 0, mid = 0, crackle = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float w = n.next();
+        low += 0.03f * (w - low);
+        mid += 0.35f * (w - mid);
+        // About 90 stones a second, each a short burst of noise.
+        if (n.next() > 0.992f) crackle = 1;
+        crackle *= 0.985f;
+        s[i] = 3.0f * low + 0.25f * mid + 0.45f * crackle * n.next();
+    }
+    return seamless(std::move(s), 1.0f);
+}
+
+// A tyre rolling through grass: a soft swish of blades that swells and falls a few times a
+// second, with little of the ground's rumble.
+Signal rollGrass() {
+    Signal s = silence(1.05f);
+    Noise n;
+    float low = 0, high = 0, prev = 0, blades = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kSynthRate;
+        float w = n.next();
+        low += 0.02f * (w - low);
+        high += 0.5f * (w - high);
+        blades += 0.3f * ((high - prev) - blades);  // the top of the hiss
+        prev = high;
+        float swell = 0.6f + 0.4f * std::sin(kTau * 3 * t) * std::sin(kTau * 5 * t);
+        s[i] = 1.6f * low + 1.1f * blades * swell;
+    }
+    return seamless(std::move(s), 1.0f);
+}
+
+// A tyre over the planks of a bridge: twelve hollow knocks a second over the rumble of the
+// deck; played at the speed that crosses twelve planks a second, faster or slower with it.
+Signal rollWood() {
+    Signal s = silence(1.05f);
+    Noise n;
+    float low = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kSynthRate;
+        low += 0.04f * (n.next() - low);
+        float since = std::fmod(t * 12, 1.0f) / 12;  // seconds since the last knock
+        float knock = std::exp(-since * 70) *
+                      (std::sin(kTau * 190 * since) + 0.5f * std::sin(kTau * 420 * since));
+        s[i] = 2.0f * low + 0.6f * knock;
+    }
+    return seamless(std::move(s), 1.0f);
+}
+
+// A hard landing: the tyres and the frame take the blow, a low thud falling in pitch with a
+// short rattle of the chain over it.
+Signal landThump() {
+    Signal s = silence(0.4f);
+    Noise n;
+    float phase = 0, rattle = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kSynthRate;
+        phase += kTau * (55 + 70 * std::exp(-t * 25)) / kSynthRate;
+        rattle += 0.4f * (n.next() - rattle);
+        s[i] = std::sin(phase) * std::exp(-t * 12) * std::min(1.0f, t * 400) +
+               0.35f * rattle * std::exp(-t * 30);
+    }
+    return s;
+}
+
 struct Entry {
     const char* name;
     Signal (*make)();
@@ -198,6 +282,10 @@ const Entry kClips[] = {
     {"flip", flip},
     {"engine_loop", engineLoop},
     {"music_loop", musicLoop},
+    {"roll_dirt_loop", rollDirt},
+    {"roll_grass_loop", rollGrass},
+    {"roll_wood_loop", rollWood},
+    {"land_thump", landThump},
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The game's sound effects and music, made from oscillators, noise and envelopes rather than
 // recordings, so they can be rebuilt and retuned from code. Mono, 22050 Hz, 16-bit. Loops
 // ("pedal_loop", "engine_loop", "music_loop") hold a whole number of cycles of every partial,
-// so they repeat without a click.
+// and the noisy ones (the rolling tyres, "roll_*_loop") fade their start into their end, so
+// they repeat without a click.
 #include <string>
 #include <vector>
 

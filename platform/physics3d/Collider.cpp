@@ -66,6 +66,7 @@ void Collider::reflect(TypeBuilder<Collider>& t) {
     t.field("isTrigger", &Collider::isTrigger);
     t.field("friction", &Collider::friction).range(0, 100);
     t.field("bounciness", &Collider::bounciness).range(0, 1);
+    t.field("surface", &Collider::surface);
 }
 
 std::unique_ptr<detail::ShapeData> BoxCollider::makeShape(Vec3 scale) const {

@@ -4,6 +4,7 @@
 // of that body; any other collider is static. A trigger never pushes anything: it reports the
 // bodies that enter and leave it (Component::onTriggerEnter / onTriggerExit).
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -24,6 +25,9 @@ class Collider : public Component {
     bool isTrigger = false;
     float friction = 0.6f;
     float bounciness = 0.0f;
+    // What the collider is made of, for the sounds and marks of what rolls on it ("dirt",
+    // "grass", "wood"); empty when nothing cares.
+    std::string surface;
 
     void onEnabled() override;
     void onDisabled() override;

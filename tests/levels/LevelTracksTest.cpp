@@ -7,6 +7,7 @@
 #include "content/Landscape.h"
 #include "content/TrackBuilder.h"
 #include "platform/physics3d/Collider.h"
+#include "platform/physics3d/PhysicsWorld.h"
 #include "tools/Autopilot.h"
 
 namespace zk::test {
@@ -86,6 +87,33 @@ TEST_F(LevelScene, GroundStaysUnderEveryRoadAndLevelsGetHarder) {
         EXPECT_FALSE(engine->findAllWithTag("checkPoints").empty());
         EXPECT_FALSE(engine->findAllWithTag("Coins").empty());
     }
+}
+
+// What the wheels roll on, as the riding sounds hear it: the road's dirt, a bridge's planks,
+// and the grass of the open ground.
+TEST_F(LevelScene, TheRoadIsDirtItsBridgesWoodAndTheOpenGroundGrass) {
+    load(kScene, 1, "Levels", 4);
+    auto* track = engine->findPath("Levels/Level4/Track")->getComponent<TrackBuilder>();
+    ASSERT_TRUE(track && !track->bridges.empty());
+    const TrackPath& path = track->worldPath();
+    PhysicsWorld& world = PhysicsWorld::of(*engine);
+    RaycastQuery ground;
+    ground.layerMask = 1 << 0;  // the road, its decks and the landscape, no props
+    auto surfaceAt = [&](Vec3 p) -> std::string {
+        RaycastHit hit;
+        if (!world.raycast(p + Vec3{0, 5, 0}, -Vec3::up(), 20, hit, ground)) return "nothing";
+        return hit.collider->surface;
+    };
+    Vec2 bridge = track->bridges[0];
+    TrackSample mid = path.at((bridge.x + bridge.y) * 0.5f);
+    TrackSample before = path.at(bridge.x - 15);
+    Vec3 right = TrackPath::rightOf(before.forward);
+    EXPECT_EQ(surfaceAt(mid.position), "wood");
+    EXPECT_EQ(surfaceAt(mid.position + TrackPath::rightOf(mid.forward) * (track->width * 0.4f)),
+              "wood");
+    EXPECT_EQ(surfaceAt(before.position), "dirt");
+    EXPECT_EQ(surfaceAt(path.at(path.length() * 0.1f).position), "dirt");
+    EXPECT_EQ(surfaceAt(before.position + right * (track->width * 0.5f + 12)), "grass");
 }
 
 TEST_F(LevelScene, FreeRideShowsItsLoopAndNoLevel) {
