@@ -31,12 +31,14 @@ class Component {
     virtual void onDisabled() {}
     // Once, before the first frame or physics step this component takes part in.
     virtual void onStarted() {}
-    // Every frame, game clock (Time::deltaTime()).
-    virtual void onUpdate() {}
+    // Every frame, game clock (Time::deltaTime()). The three per-frame hooks' own bodies mark
+    // the component as one that does not override them, and the engine's passes leave it out
+    // from then on: a scene of props costs nothing per frame for the hooks it never uses.
+    virtual void onUpdate() { unusedHooks_ |= kUpdateHook; }
     // Every frame after every onUpdate, routines and animators: cameras that follow.
-    virtual void onLateUpdate() {}
+    virtual void onLateUpdate() { unusedHooks_ |= kLateUpdateHook; }
     // Every fixed step (Time::fixedDeltaTime()), before the physics world steps.
-    virtual void onPhysicsStep() {}
+    virtual void onPhysicsStep() { unusedHooks_ |= kPhysicsStepHook; }
     // After a physics step, once per pair that began or stopped touching a trigger.
     virtual void onTriggerEnter(SceneObject& /*other*/) {}
     virtual void onTriggerExit(SceneObject& /*other*/) {}
@@ -90,6 +92,8 @@ class Component {
     bool enabledCalled_ = false;  // onEnabled has run without a matching onDisabled
     bool destroyed_ = false;
     bool registered_ = false;  // in the engine's update lists
+    static constexpr unsigned char kUpdateHook = 1, kLateUpdateHook = 2, kPhysicsStepHook = 4;
+    unsigned char unusedHooks_ = 0;  // per-frame hooks this class leaves as the base's
 };
 
 }  // namespace zk

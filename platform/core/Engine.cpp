@@ -92,7 +92,7 @@ void Engine::frame(double unscaledSeconds) {
 
     // 3. Frame updates.
     runStarts();
-    forEachActive("update", [](Component& c) { c.onUpdate(); });
+    forEachActive(updates_, "update", [](Component& c) { c.onUpdate(); });
 
     // 4. Waiting routines and delayed calls.
     resumeRoutines(WaitKind::Seconds);
@@ -104,7 +104,7 @@ void Engine::frame(double unscaledSeconds) {
 
     // 6. After-frame updates (cameras that follow what the frame moved).
     runStarts();
-    forEachActive("late update", [](Component& c) { c.onLateUpdate(); });
+    forEachActive(lateUpdates_, "late update", [](Component& c) { c.onLateUpdate(); });
 
     // 7. Rendering.
     for (auto& s : systems_)
@@ -119,7 +119,7 @@ void Engine::frame(double unscaledSeconds) {
 void Engine::fixedStep() {
     time_.inFixedStep = true;
     runStarts();
-    forEachActive("physics step", [](Component& c) { c.onPhysicsStep(); });
+    forEachActive(physicsSteps_, "physics step", [](Component& c) { c.onPhysicsStep(); });
     for (auto& s : systems_)
         s->stepWorld(clock_.fixedStep());
 }
@@ -150,15 +150,28 @@ void Engine::runStarts() {
 }
 
 template <class F>
-void Engine::forEachActive(const char* moment, F&& f) {
+void Engine::forEachActive(HookList& list, const char* moment, F&& f) {
     // Components added during this pass join after it.
-    const std::size_t n = components_.size();
+    const std::size_t n = list.members.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list.members[i];
         if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_)
             continue;
         guard(c, moment, [&] { f(*c); });
+        if (c->unusedHooks_ & list.hook) list.hasUnused = true;
     }
+    if (!list.hasUnused) return;
+    list.hasUnused = false;
+    auto& m = list.members;
+    m.erase(std::remove_if(m.begin(), m.end(),
+                           [hook = list.hook](Component* c) { return c->unusedHooks_ & hook; }),
+            m.end());
+}
+
+void Engine::addToHookLists(Component& c) {
+    updates_.members.push_back(&c);
+    lateUpdates_.members.push_back(&c);
+    physicsSteps_.members.push_back(&c);
 }
 
 void Engine::logFailure(const Component* context, std::string_view moment, std::string_view what) {

@@ -232,8 +232,16 @@ class Engine {
     friend struct RoutineRecord;
 
     void runStarts();
+    // The components of one per-frame hook, in the order they went live; a component whose
+    // class leaves the hook as the base's drops out after its first call.
+    struct HookList {
+        std::vector<Component*> members;
+        unsigned char hook = 0;
+        bool hasUnused = false;
+    };
     template <class F>
-    void forEachActive(const char* moment, F&& f);
+    void forEachActive(HookList& list, const char* moment, F&& f);
+    void addToHookLists(Component& c);
     void resumeRoutines(WaitKind kind);
     void reapRoutines();
     void runDelayedCalls();
@@ -265,6 +273,9 @@ class Engine {
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;
+    HookList updates_{{}, Component::kUpdateHook, false};
+    HookList lateUpdates_{{}, Component::kLateUpdateHook, false};
+    HookList physicsSteps_{{}, Component::kPhysicsStepHook, false};
     std::vector<Component*> startQueue_;
     struct PendingDestroy {
         double due;

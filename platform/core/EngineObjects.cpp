@@ -47,6 +47,7 @@ void Engine::goLive(std::vector<std::unique_ptr<SceneObject>> newObjects,
         o->activeInHierarchy_ = parentActive && o->activeSelf_;
         for (const auto& c : o->components_) {
             components_.push_back(c.get());
+            addToHookLists(*c);
             c->registered_ = true;
         }
     }
@@ -67,6 +68,7 @@ void Engine::goLive(std::vector<std::unique_ptr<SceneObject>> newObjects,
 
 void Engine::componentAdded(Component& c) {
     components_.push_back(&c);
+    addToHookLists(c);
     c.registered_ = true;
     if (c.object_->activeInHierarchy_) {
         createComponent(c);
@@ -217,6 +219,10 @@ void Engine::processDestroys() {
                       components_.end());
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead),
                       startQueue_.end());
+    for (HookList* list : {&updates_, &lateUpdates_, &physicsSteps_}) {
+        auto& m = list->members;
+        m.erase(std::remove_if(m.begin(), m.end(), dead), m.end());
+    }
     // Records of dead components go before the components themselves.
     reapRoutines();
     for (auto& o : objects_) {

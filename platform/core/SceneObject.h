@@ -177,14 +177,34 @@ class SceneObject {
 
 }  // namespace zk
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include "platform/core/Component.h"
 
 namespace zk {
 
+// dynamic_cast<T*> of a component, answered from a table of the classes met so far: a failed
+// cast walks the class tree and compares type names every time, and the frame's lookups and
+// the UI's layout ask the same few questions of the same classes over and over.
+template <class T>
+T* componentCast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (!c) return nullptr;
+        thread_local std::unordered_map<const std::type_info*, bool> isT;
+        const std::type_info* type = &typeid(*c);
+        auto it = isT.find(type);
+        if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+        return it->second ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+        if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) return t;
     }
     return nullptr;
 }
@@ -212,7 +232,7 @@ std::vector<T*> SceneObject::getComponentsInChildren(bool includeHidden) const {
     std::vector<T*> out;
     if (!includeHidden && !activeInHierarchy_ && live_) return out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     }
     for (SceneObject* child : children_) {
         auto more = child->getComponentsInChildren<T>(includeHidden);

@@ -46,6 +46,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     m.world = std::make_unique<btDiscreteDynamicsWorld>(m.dispatcher.get(), m.broadphase.get(),
                                                         m.solver.get(), m.configuration.get());
     m.world->setGravity(btVector3(gravity_.x, gravity_.y, gravity_.z));
+    // Only moving things get their bounds worked out again each step. Standalone colliders
+    // sleep, as Bullet puts its own static bodies to sleep, and are re-bounded by syncIn when
+    // their object moves; every body is kept awake.
+    m.world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -148,6 +152,7 @@ void PhysicsWorld::Impl::createStatic(Collider& c) {
     s->object->setFriction(c.friction);
     s->object->setRestitution(c.bounciness);
     s->object->setUserPointer(&c);
+    s->object->setActivationState(ISLAND_SLEEPING);
     placeStatic(c, *s);
     int group, mask;
     if (c.isTrigger) {

@@ -89,11 +89,11 @@ void UiSystem::layoutNode(SceneObject& node, const UiRect& rect, float scale) {
     for (const auto& comp : node.components()) {
         Component* c = comp.get();
         if (c->destroyed() || !c->enabled()) continue;
-        if (auto* slider = dynamic_cast<Slider*>(c)) slider->updateVisuals();
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (auto* slider = componentCast<Slider>(c)) slider->updateVisuals();
+        if (auto* g = componentCast<Graphic>(c)) {
             order_.push_back(g);
             orderScale_.push_back(scale);
-        } else if (auto* s = dynamic_cast<Selectable*>(c)) {
+        } else if (auto* s = componentCast<Selectable>(c)) {
             selectables_.push_back(s);
         }
     }
