@@ -5,7 +5,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/physics2d/Collider2D.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,6 +21,8 @@ constexpr float kFrontZ = -0.9f;
 constexpr float kBackZ = 1.6f;
 constexpr float kBottomY = -40;
 constexpr float kGrassBand = 0.45f;
+// Coins farther than this along x from the camera are out of sight and stand still.
+constexpr float kCoinsTurnWithin = 30;
 
 // Appends quads wound for the camera looking along +z (front faces arrive clockwise on screen).
 struct Painter {
@@ -70,6 +74,7 @@ void MiniTrack::reflect(TypeBuilder<MiniTrack>& t) {
     t.field("bridges", &MiniTrack::bridges).range(0, 50);
     t.field("coinLines", &MiniTrack::coinLines).range(0, 100);
     t.field("coinTemplate", &MiniTrack::coinTemplate);
+    t.field("coinTurnSpeed", &MiniTrack::coinTurnSpeed).range(-3600, 3600);
     t.field("grassColor", &MiniTrack::grassColor);
     t.field("grassTopColor", &MiniTrack::grassTopColor);
     t.field("dirtColor", &MiniTrack::dirtColor);
@@ -257,8 +262,27 @@ void MiniTrack::buildCoins() {
     SceneObject& coins = e.createObject("Coins", &object());
     int n = 0;
     for (Vec2 c : profile_.coins) {
+        // Upright: the template's own parts turn the face towards the camera, and a collected
+        // coin rises straight up.
         SceneObject& coin = e.instantiate(coinTemplate, {c.x, c.y, 0}, Quat{}, &coins);
         coin.setName("Coin" + std::to_string(++n));
+        if (SceneObject* spin = coin.findChild("Spin")) coins_.push_back({spin, c.x});
+    }
+}
+
+void MiniTrack::onUpdate() {
+    if (coins_.empty() || coinTurnSpeed == 0) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    float cx = cam->object().position().x;
+    float t = Time::time();
+    for (const Spinning& c : coins_) {
+        if (std::abs(c.x - cx) > kCoinsTurnWithin) continue;
+        SceneObject* spin = c.spin.get();
+        if (!spin) continue;
+        // Each coin a little behind the one before it, so a line of coins ripples.
+        float angle = std::fmod(t * coinTurnSpeed - c.x * 12.0f, 360.0f);
+        spin->setLocalRotation(Quat::euler(0, angle, 0));
     }
 }
 

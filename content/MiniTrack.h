@@ -7,12 +7,14 @@
 // walls at both ends. Background hills far behind the track give the side view its depth: the
 // camera's perspective moves them slower than the ground (parallax).
 //
-// Level 1 starts at x = 0 with a flat run; the finish stands at x = `length`.
+// Level 1 starts at x = 0 with a flat run; the finish stands at x = `length`. The coins face the
+// camera and turn about the vertical while they are near it (those out of sight stand still).
 #include <vector>
 
 #include "platform/core/Codec.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Reflection.h"
 
 namespace zk {
@@ -76,7 +78,10 @@ class MiniTrack : public Component {
     }
     const MiniProfile& profile() const { return profile_; }
 
+    float coinTurnSpeed = 160;  // degrees per second of the coins near the camera
+
     void onCreated() override;
+    void onUpdate() override;
     static void reflect(TypeBuilder<MiniTrack>& t);
 
   private:
@@ -86,6 +91,11 @@ class MiniTrack : public Component {
     void buildBackdrop();
     void buildCoins();
     MiniProfile profile_;
+    struct Spinning {
+        Ref<SceneObject> spin;  // the coin's turning part, gone with the coin
+        float x = 0;
+    };
+    std::vector<Spinning> coins_;
     bool built_ = false;
 };
 

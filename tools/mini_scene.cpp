@@ -98,18 +98,20 @@ J particles(const std::string& name, Vec3 at, J startColor, J endColor, Vec3 dir
             float rate) {
     J p = node(name);
     place(p, at);
-    add(p, comp("ParticleSystem", {{"emitting", false},
-                                   {"rateOverTime", rate},
-                                   {"startLifetime", 0.7},
-                                   {"startSpeed", 1.6},
-                                   {"direction", v3(direction)},
-                                   {"spreadAngle", 30},
-                                   {"startSize", 0.3},
-                                   {"endSize", 0.9},
-                                   {"startColor", std::move(startColor)},
-                                   {"endColor", std::move(endColor)},
-                                   {"maxParticles", 48},
-                                   {"seed", 5}}));
+    add(p, comp("ParticleSystem",
+                {{"emitting", false},
+                 {"rateOverTime", rate},
+                 {"startLifetime", 0.7},
+                 {"startSpeed", 1.6},
+                 {"direction", v3(direction)},
+                 {"spreadAngle", 30},
+                 {"startSize", 0.3},
+                 {"endSize", 0.9},
+                 {"startColor", std::move(startColor)},
+                 {"endColor", std::move(endColor)},
+                 {"maxParticles", 48},
+                 {"seed", 5},
+                 {"material", material("mini_puff", rgba(1, 1, 1), "particle", true, true)}}));
     return p;
 }
 
@@ -226,11 +228,14 @@ J hud() {
     child(bar, area);
     child(bar, image("Handle", at({0, 0.5f}, {0, 0}, {26, 52}), "#ffffff"));
     child(p, bar);
-    child(p, label("Distance", at({0.5f, 1}, {0, -130}, {400, 80}), "0", 64));
-    child(p, label("Unit", at({0.5f, 1}, {150, -140}, {100, 60}), "m", 40, kSoft));
+    // The number ends just before its unit, whatever its width.
+    child(p, label("Distance", rt({0.5f, 1}, {0.5f, 1}, {1, 1}, {20, -130}, {400, 80}), "0", 64,
+                   "#ffffff", MiddleRight));
+    child(p, label("Unit", rt({0.5f, 1}, {0.5f, 1}, {0, 1}, {34, -140}, {100, 60}), "m", 40, kSoft,
+                   MiddleLeft));
     // The run's coins, at the top right.
     J coins = image("CoinBox", at({1, 1}, {-40, -40}, {300, 110}), kSlate);
-    child(coins, image("Coin", at({0, 0.5f}, {25, 0}, {60, 60}), kGold));
+    child(coins, label("Coin", at({0, 0.5f}, {25, 0}, {70, 80}), "\u25CF", 72, kGold));
     child(coins, label("Count", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-90, 0}), "0", 60));
     child(p, coins);
     // The pedals: press and hold; letting go returns to neutral.
@@ -286,8 +291,9 @@ J completePanel() {
 J failedPanel() {
     J p = panel("Failed", false);
     J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {1000, 600}), "LEVEL FAILED");
-    child(c, label("Why", at({0.5f, 0.5f}, {0, 60}, {900, 80}), "The car landed on its roof.", 44,
-                   kSoft, MiddleCenter, false));
+    child(c, label("Why", at({0.5f, 0.5f}, {0, 60}, {900, 80}),
+                   "The car crashed onto its roof or into the water.", 44, kSoft, MiddleCenter,
+                   false));
     child(c, button("Home", at({0.5f, 0}, {-170, 80}, {300, 120}), kSlate, "HOME", 48,
                     call("GameHome")));
     child(c, button("Restart", at({0.5f, 0}, {170, 80}, {300, 120}), kAccent, "RETRY", 48,

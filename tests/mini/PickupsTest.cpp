@@ -1,4 +1,6 @@
 // Coins and the follow camera of the mini scene.
+#include <cmath>
+
 #include "MiniFixture.h"
 #include "mini/ScoreItem.h"
 #include "mini/SmoothFollow2D.h"
@@ -43,6 +45,34 @@ TEST_F(MiniScene, PickupsPayOnTheCoinTriggerAndFadeAway) {
     EXPECT_FALSE(coinLife->alive);
     EXPECT_FALSE(fuelLife->alive);
     EXPECT_TRUE(items[2]->object().alive()) << "untouched coins stay";
+}
+
+// A coin shows its face to the side view: the disc's axis runs along the view, never up (the
+// disc would be seen edge-on). Those near the camera turn about the vertical, the far ones
+// stand still.
+TEST_F(MiniScene, CoinsFaceTheCameraAndTurnNearIt) {
+    load(1);
+    auto items = engine->findComponents<ScoreItem>();
+    ASSERT_GE(items.size(), 3u);
+    float camX = Camera::main()->object().position().x;
+    ScoreItem *near = nullptr, *far = nullptr;
+    for (ScoreItem* i : items) {
+        float dx = std::abs(i->object().position().x - camX);
+        if (!near || dx < std::abs(near->object().position().x - camX)) near = i;
+        if (!far || dx > std::abs(far->object().position().x - camX)) far = i;
+    }
+    ASSERT_GT(std::abs(far->object().position().x - camX), 60.0f);
+    Vec3 axis = far->sprite->object().up();  // a cylinder's axis is its own y
+    EXPECT_NEAR(std::abs(axis.z), 1.0f, 1e-3f) << "an unturned coin faces the camera";
+    EXPECT_NEAR(near->sprite->object().up().y, 0.0f, 1e-3f) << "a turning one stays upright";
+    EXPECT_EQ(near->object().up().y, 1.0f) << "the coin itself stands upright, so it rises up";
+    Quat nearBefore = near->sprite->object().rotation();
+    Quat farBefore = far->sprite->object().rotation();
+    seconds(0.3);
+    Vec3 turned = near->sprite->object().up();
+    EXPECT_NEAR(turned.y, 0.0f, 1e-3f) << "turning about the vertical only";
+    EXPECT_FALSE(near->sprite->object().rotation() == nearBefore);
+    EXPECT_TRUE(far->sprite->object().rotation() == farBefore);
 }
 
 // The camera holds the car 30 % from the left and at mid height, at its distance from the
