@@ -1,12 +1,15 @@
 // Scene changes as the player makes them, through the GL backend in an offscreen 1280x720
-// window (software GL here): from the menu into free ride, and a restart of a career level.
-// Each change is timed frame by frame from the button press to the new scene's fifth frame:
-// the longest frame (the goal is under 100 ms, so the loading bar keeps moving) and the total.
-// Also the menu's own frame time at quality 0, 2 and 4.
+// window (software GL here): from the menu into free ride, a restart of a career level, and
+// the splash letting the menu in. Each change is timed frame by frame from the button press
+// (for the splash, from the start of its menu load) to the new scene's fifth frame: the longest
+// frame of all the runs (the goal is under 100 ms, so the loading bar keeps moving) and the
+// mean total. Loads run as in a window: a frame never waits for the worker thread. Also the
+// menu's own frame time at quality 0, 2 and 4.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "level/GameManager.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/Splash.h"
 #include "tools/AllTypes.h"
 
 namespace zk {
@@ -43,6 +47,7 @@ struct Stage {
         ui.setScreenSize(1280, 720);
         engine->addSystem(renderer);
         QualitySettings::setCurrent(quality);
+        engine->setWaitForReading(false);
         return true;
     }
     // One frame as the app runs it; its wall time in milliseconds.
@@ -55,31 +60,37 @@ struct Stage {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
             .count();
     }
+};
+
+// The figures of one kind of change over its runs.
+struct Change {
+    double longest = 0;  // of every frame of every run
+    double total = 0;    // summed over the runs
+    int frames = 0;
+    int runs = 0;
+
     // Frames from now until `arrived` holds, then five more.
-    void timeChange(const std::function<bool()>& arrived, double& longest, double& total,
-                    int& frames) {
-        longest = total = 0;
-        frames = 0;
-        int after = -1;
-        while (after < 5 && frames < 2000) {
-            double ms = frame();
+    void time(Stage& stage, const std::function<bool()>& arrived) {
+        int after = -1, n = 0;
+        while (after < 5 && n < 2000) {
+            double ms = stage.frame();
             longest = std::max(longest, ms);
             total += ms;
-            ++frames;
+            ++n;
             if (after >= 0 || arrived()) ++after;
         }
+        frames += n;
+        ++runs;
+    }
+    void report(benchmark::State& state) const {
+        state.counters["longest_frame_ms"] = longest;
+        state.counters["total_ms"] = runs ? total / runs : 0;
+        state.counters["frames"] = runs ? double(frames) / runs : 0;
     }
 };
 
-void report(benchmark::State& state, double longest, double total, int frames) {
-    state.counters["longest_frame_ms"] = longest;
-    state.counters["total_ms"] = total;
-    state.counters["frames"] = frames;
-}
-
 void BM_MenuToFreeRide(benchmark::State& state) {
-    double longest = 0, total = 0;
-    int frames = 0;
+    Change change;
     for (auto _ : state) {
         state.PauseTiming();
         ProgressStore::install(nullptr);
@@ -96,14 +107,13 @@ void BM_MenuToFreeRide(benchmark::State& state) {
             stage.frame();
         state.ResumeTiming();
         MenuManager::instance->ToFree();
-        stage.timeChange([] { return GameManager::Instance != nullptr; }, longest, total, frames);
+        change.time(stage, [] { return GameManager::Instance != nullptr; });
     }
-    report(state, longest, total, frames);
+    change.report(state);
 }
 
 void BM_CareerRestart(benchmark::State& state) {
-    double longest = 0, total = 0;
-    int frames = 0;
+    Change change;
     for (auto _ : state) {
         state.PauseTiming();
         ProgressStore::install(nullptr);
@@ -120,11 +130,39 @@ void BM_CareerRestart(benchmark::State& state) {
         GameManager* before = GameManager::Instance;
         state.ResumeTiming();
         before->ToRestart();
-        stage.timeChange(
-            [before] { return GameManager::Instance && GameManager::Instance != before; }, longest,
-            total, frames);
+        change.time(stage,
+                    [before] { return GameManager::Instance && GameManager::Instance != before; });
     }
-    report(state, longest, total, frames);
+    change.report(state);
+}
+
+// The app's start as a phone makes it: the splash fills its bar, then loads the menu and holds
+// it back until the bar has stood full for a second.
+void BM_SplashToMenu(benchmark::State& state) {
+    Change change;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProgressStore::install(nullptr);
+        ProgressStore::WriteInt(keys::Memory, 1);
+        ProgressStore::WriteInt(keys::Quality, 2);
+        Stage stage;
+        if (!stage.open(2)) {
+            state.SkipWithError("no GL context");
+            return;
+        }
+        MenuManager::instance = nullptr;
+        stage.engine->loadScene("splash");
+        Splash* splash = stage.engine->findComponent<Splash>();
+        if (!splash) {
+            state.SkipWithError("the splash scene has no Splash");
+            return;
+        }
+        for (int n = 0; n < 2000 && !splash->startLoading; ++n)
+            stage.frame();
+        state.ResumeTiming();
+        change.time(stage, [] { return MenuManager::instance != nullptr; });
+    }
+    change.report(state);
 }
 
 void BM_MenuFrame(benchmark::State& state) {
@@ -146,6 +184,7 @@ void BM_MenuFrame(benchmark::State& state) {
 
 BENCHMARK(BM_MenuToFreeRide)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CareerRestart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SplashToMenu)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_MenuFrame)
     ->Arg(0)
     ->Arg(2)

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "content/MeshBuilder.h"
-#include "content/PropSolids.h"
+#include "content/ParallelRows.h"
 #include "content/TrackBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/physics3d/Collider.h"
@@ -58,10 +61,25 @@ float Landscape::naturalHeight(float x, float z) const {
     return h;
 }
 
+Vec3 Landscape::LocalFrame::toLocal(Vec3 world) const {
+    // As SceneObject::inverseTransformPoint works it out, to the last bit.
+    Vec3 d = inverseRotation * (world - position);
+    return {scale.x != 0 ? d.x / scale.x : 0, scale.y != 0 ? d.y / scale.y : 0,
+            scale.z != 0 ? d.z / scale.z : 0};
+}
+
+Landscape::LocalFrame Landscape::frameOf(const SceneObject& object) {
+    return {object.position(), object.rotation().inverse(), object.lossyScale()};
+}
+
 float Landscape::heightAt(float worldX, float worldZ) const {
-    Vec3 local = object().inverseTransformPoint({worldX, 0, worldZ});
+    return heightIn(frameOf(object()), worldX, worldZ);
+}
+
+float Landscape::heightIn(const LocalFrame& self, float worldX, float worldZ) const {
+    Vec3 local = self.toLocal({worldX, 0, worldZ});
     int n = resolution + 1;
-    if (heights_.empty()) return naturalHeight(local.x, local.z) + object().position().y;
+    if (heights_.empty()) return naturalHeight(local.x, local.z) + self.position.y;
     float fx = clampf(local.x / cell_, 0, float(resolution) - 1e-3f);
     float fz = clampf(local.z / cell_, 0, float(resolution) - 1e-3f);
     int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
@@ -69,7 +87,7 @@ float Landscape::heightAt(float worldX, float worldZ) const {
     auto h = [&](int x, int z) { return heights_[static_cast<std::size_t>(z * n + x)]; };
     float a = lerpf(h(ix, iz), h(ix + 1, iz), tx);
     float b = lerpf(h(ix, iz + 1), h(ix + 1, iz + 1), tx);
-    return lerpf(a, b, tz) + object().position().y;
+    return lerpf(a, b, tz) + self.position.y;
 }
 
 void Landscape::onStarted() {
@@ -78,11 +96,15 @@ void Landscape::onStarted() {
     std::vector<const TrackBuilder*> tracks;
     for (TrackBuilder* t : engine().findComponents<TrackBuilder>())
         tracks.push_back(t);
+    // The lazily built lookups the rows share are built here, before other threads read them.
+    naturalHeight(0, 0);
+    for (const TrackBuilder* t : tracks)
+        t->clearance({0, 0});
 
     Vec3 origin = object().position();
     heights_.assign(static_cast<std::size_t>(n * n), 0);
     std::vector<float> dirtOf(heights_.size()), wetOf(heights_.size()), rockOf(heights_.size());
-    for (int iz = 0; iz < n; ++iz) {
+    parallelRows(n, [&](int iz) {
         for (int ix = 0; ix < n; ++ix) {
             float x = float(ix) * cell_, z = float(iz) * cell_;
             float h = naturalHeight(x, z) + origin.y;
@@ -96,10 +118,37 @@ void Landscape::onStarted() {
             wetOf[i] = wet;
             rockOf[i] = rock;
         }
-    }
+    });
 
     std::vector<int> steps = blockSteps(tracks);
     simplifyFarBlocks(steps);
+
+    // The heights are final: the props are placed on a worker meanwhile.
+    PropsLayout props;
+    std::exception_ptr propsFailed;
+    std::thread placing;
+    struct Join {
+        std::thread& thread;
+        ~Join() {
+            if (thread.joinable()) thread.join();
+        }
+    } joinPlacing{placing};
+    const bool withProps = propsRenderer.get() != nullptr;
+    if (withProps) {
+        LocalFrame self = frameOf(object()), space = frameOf(propsRenderer->object());
+        auto place = [&, self, space] {
+            try {
+                props = placeProps(tracks, self, space);
+            } catch (...) {
+                propsFailed = std::current_exception();
+            }
+        };
+        try {
+            placing = std::thread(place);
+        } catch (const std::system_error&) {
+            place();
+        }
+    }
 
     // Number the grid points the mesh uses, block by block, so the arrays are sized once.
     constexpr std::uint32_t kUnused = ~0u;
@@ -120,30 +169,42 @@ void Landscape::onStarted() {
     });
 
     MeshData ground;
-    MeshBuilder mb(ground);
-    mb.reserve({gridOf.size(), quads * 6});
+    ground.positions.resize(gridOf.size());
+    ground.normals.resize(gridOf.size());
+    ground.uvs.resize(gridOf.size());
+    ground.colors.resize(gridOf.size());
     auto at = [&](int x, int z) {
         x = std::clamp(x, 0, n - 1);
         z = std::clamp(z, 0, n - 1);
         return heights_[static_cast<std::size_t>(z * n + x)];
     };
-    for (std::uint32_t g : gridOf) {
-        int ix = static_cast<int>(g) % n, iz = static_cast<int>(g) / n;
-        Vec3 normal =
-            Vec3{at(ix - 1, iz) - at(ix + 1, iz), 2 * cell_, at(ix, iz - 1) - at(ix, iz + 1)}
-                .normalized();
-        float h = heights_[g];
-        float mottle = 0.5f + 0.5f * std::sin(float(ix) * 0.91f + float(iz) * 1.37f) *
-                                  std::cos(float(iz) * 0.53f - float(ix) * 0.29f);
-        Color c = lerp(grassLow, grassHigh, clampf(h / (amplitude * 2.5f) + 0.45f, 0, 1));
-        c = lerp(c, Color{c.r * 0.88f, c.g * 0.92f, c.b * 0.85f, 1}, mottle);
-        float steep = 1 - smoothstep(0.55f, 0.8f, normal.y);
-        c = lerp(c, dirtColor, dirtOf[g] * 0.85f);
-        c = lerp(c, sandColor, wetOf[g]);
-        c = lerp(c, rockColor, std::max(steep, rockOf[g] * 0.8f));
-        mb.vertex({float(ix) * cell_, h, float(iz) * cell_}, normal,
-                  {float(ix) * cell_ / 6, float(iz) * cell_ / 6}, c);
-    }
+    const int slices = n;
+    parallelRows(slices, [&](int slice) {
+        std::size_t from = gridOf.size() * static_cast<std::size_t>(slice) / std::size_t(slices);
+        std::size_t to = gridOf.size() * static_cast<std::size_t>(slice + 1) / std::size_t(slices);
+        for (std::size_t v = from; v < to; ++v) {
+            std::uint32_t g = gridOf[v];
+            int ix = static_cast<int>(g) % n, iz = static_cast<int>(g) / n;
+            Vec3 normal =
+                Vec3{at(ix - 1, iz) - at(ix + 1, iz), 2 * cell_, at(ix, iz - 1) - at(ix, iz + 1)}
+                    .normalized();
+            float h = heights_[g];
+            float mottle = 0.5f + 0.5f * std::sin(float(ix) * 0.91f + float(iz) * 1.37f) *
+                                      std::cos(float(iz) * 0.53f - float(ix) * 0.29f);
+            Color c = lerp(grassLow, grassHigh, clampf(h / (amplitude * 2.5f) + 0.45f, 0, 1));
+            c = lerp(c, Color{c.r * 0.88f, c.g * 0.92f, c.b * 0.85f, 1}, mottle);
+            float steep = 1 - smoothstep(0.55f, 0.8f, normal.y);
+            c = lerp(c, dirtColor, dirtOf[g] * 0.85f);
+            c = lerp(c, sandColor, wetOf[g]);
+            c = lerp(c, rockColor, std::max(steep, rockOf[g] * 0.8f));
+            ground.positions[v] = {float(ix) * cell_, h, float(iz) * cell_};
+            ground.normals[v] = normal;
+            ground.uvs[v] = {float(ix) * cell_ / 6, float(iz) * cell_ / 6};
+            ground.colors[v] = c;
+        }
+    });
+    MeshBuilder mb(ground);
+    mb.reserve({0, quads * 6});
     // Each quad splits along the same diagonal as the collider's height field cells.
     forEachQuad(steps, [&](int x, int z, int step) {
         auto v = [&](int px, int pz) { return vertexOf[static_cast<std::size_t>(pz * n + px)]; };
@@ -154,6 +215,7 @@ void Landscape::onStarted() {
     });
     vertexOf = {};
     gridOf = {};
+    if (placing.joinable()) placing.join();
 
     auto* renderer = object().getComponent<MeshRenderer>();
     if (!renderer) renderer = object().addComponent<MeshRenderer>();
@@ -169,7 +231,8 @@ void Landscape::onStarted() {
     collider->surface = "grass";
     collider->markChanged();
 
-    scatterProps();
+    if (propsFailed) std::rethrow_exception(propsFailed);
+    if (withProps) addProps(std::move(props));
 }
 
 int Landscape::blocksPerSide() const {
@@ -184,7 +247,7 @@ std::vector<int> Landscape::blockSteps(const std::vector<const TrackBuilder*>& t
     if (tracks.empty()) return steps;
     Vec3 origin = object().position();
     float halfDiagonal = float(kBlock) * cell_ * 0.7072f;
-    for (int bz = 0; bz < blocks; ++bz) {
+    parallelRows(blocks, [&](int bz) {
         for (int bx = 0; bx < blocks; ++bx) {
             int cells = std::min(kBlock, resolution - bx * kBlock);
             int rows = std::min(kBlock, resolution - bz * kBlock);
@@ -202,7 +265,7 @@ std::vector<int> Landscape::blockSteps(const std::vector<const TrackBuilder*>& t
             int step = nearest < kDetailMargin ? 1 : nearest < kHalfDetailReach ? 2 : 4;
             steps[static_cast<std::size_t>(bz * blocks + bx)] = step;
         }
-    }
+    });
     return steps;
 }
 
@@ -228,27 +291,25 @@ void Landscape::simplifyFarBlocks(const std::vector<int>& steps) {
     }
 }
 
-void Landscape::scatterProps() {
-    if (!propsRenderer.get()) return;
-    std::vector<const TrackBuilder*> tracks;
-    for (TrackBuilder* t : engine().findComponents<TrackBuilder>())
-        tracks.push_back(t);
-    Vec3 origin = object().position();
+Landscape::PropsLayout Landscape::placeProps(const std::vector<const TrackBuilder*>& tracks,
+                                             const LocalFrame& self,
+                                             const LocalFrame& space) const {
+    Vec3 origin = self.position;
     // Props go into square chunks of ground, each its own renderer with its own bounds, so the
     // renderer leaves out the chunks behind the camera and beyond the draw distance.
     int chunksPerSide = std::max(1, static_cast<int>(std::ceil(size / kPropChunk)));
-    std::vector<MeshData> chunks(static_cast<std::size_t>(chunksPerSide * chunksPerSide));
+    PropsLayout out;
+    out.chunks.resize(static_cast<std::size_t>(chunksPerSide * chunksPerSide));
     auto chunkAt = [&](float x, float z) -> MeshData& {
         int cx = std::clamp(static_cast<int>((x - origin.x) / kPropChunk), 0, chunksPerSide - 1);
         int cz = std::clamp(static_cast<int>((z - origin.z) / kPropChunk), 0, chunksPerSide - 1);
-        return chunks[static_cast<std::size_t>(cz * chunksPerSide + cx)];
+        return out.chunks[static_cast<std::size_t>(cz * chunksPerSide + cx)];
     };
     MeshData* chunk = nullptr;
-    PropSolids solids;  // what the bike meets: trunks and rocks, not the crowns above it
+    PropSolids& solids = out.solids;  // what the bike meets: trunks and rocks, not the crowns
     std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 3u);
     std::uniform_real_distribution<float> u(0, 1);
     // Props sit in the props renderer's space: a child placed anywhere still lines up.
-    SceneObject& space = propsRenderer->object();
     auto spot = [&](float margin, Vec3& where) {
         for (int tries = 0; tries < 8; ++tries) {
             float x = origin.x + size * (0.04f + 0.92f * u(rng));
@@ -257,11 +318,11 @@ void Landscape::scatterProps() {
             for (const TrackBuilder* t : tracks)
                 if (t->clearance({x, z}) < clearance + margin) clear = false;
             if (!clear) continue;
-            float h = heightAt(x, z);
-            float slope = std::abs(heightAt(x + 1.5f, z) - heightAt(x - 1.5f, z)) +
-                          std::abs(heightAt(x, z + 1.5f) - heightAt(x, z - 1.5f));
+            float h = heightIn(self, x, z);
+            float slope = std::abs(heightIn(self, x + 1.5f, z) - heightIn(self, x - 1.5f, z)) +
+                          std::abs(heightIn(self, x, z + 1.5f) - heightIn(self, x, z - 1.5f));
             if (slope > 2.2f) continue;
-            where = space.inverseTransformPoint({x, h, z});
+            where = space.toLocal({x, h, z});
             chunk = &chunkAt(x, z);
             return true;
         }
@@ -297,20 +358,25 @@ void Landscape::scatterProps() {
             {chunk->positions.end() - static_cast<std::ptrdiff_t>(MeshBuilder::rockSize().vertices),
              chunk->positions.end()});
     }
+    return out;
+}
+
+void Landscape::addProps(PropsLayout layout) {
     // The chunks draw as the props renderer's children, with its material and shadow flags.
     MeshRenderer& look = *propsRenderer;
+    SceneObject& space = look.object();
     look.mesh = nullptr;
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        if (chunks[i].indices.empty()) continue;
+    for (std::size_t i = 0; i < layout.chunks.size(); ++i) {
+        if (layout.chunks[i].indices.empty()) continue;
         std::string name = object().name() + " props " + std::to_string(i);
         SceneObject& part = engine().createObject(name, &space);
         auto* r = part.addComponent<MeshRenderer>();
         r->setSharedMaterial(look.sharedMaterial());
         r->castShadows = look.castShadows;
         r->receiveShadows = look.receiveShadows;
-        r->mesh = std::make_shared<Mesh>(std::move(chunks[i]), std::move(name));
+        r->mesh = std::make_shared<Mesh>(std::move(layout.chunks[i]), std::move(name));
     }
-    solids.build(space, "Solids");
+    layout.solids.build(space, "Solids");
 }
 
 void Landscape::reflect(TypeBuilder<Landscape>& t) {

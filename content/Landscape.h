@@ -11,9 +11,15 @@
 // onto those coarser triangles, which keeps the collider and the drawing the same ground.
 //
 // It builds at start rather than at creation because the level's manager shows the level's
-// track during creation; only tracks shown by then carve the ground.
+// track during creation; only tracks shown by then carve the ground. The ground's rows are
+// worked out on a few threads, and the props are placed on a worker while the ground's mesh is
+// laid out, so the frame that starts the scene stays short; every result is the same as on one
+// thread.
 #include <algorithm>
 #include <vector>
+
+#include "content/PropSolids.h"
+#include "platform/render/Mesh.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -61,8 +67,26 @@ class Landscape : public Component {
     struct Wave {
         float kx, kz, phase, weight;
     };
+    // An object's world-to-local placement, taken once on the main thread so that workers turn
+    // world points into its space without reading the scene.
+    struct LocalFrame {
+        Vec3 position;
+        Quat inverseRotation;
+        Vec3 scale;
+        Vec3 toLocal(Vec3 world) const;
+    };
+    static LocalFrame frameOf(const SceneObject& object);
+    // The props as placed: drawn chunks (empty ones stay empty) and the solids the bike meets.
+    struct PropsLayout {
+        std::vector<MeshData> chunks;
+        PropSolids solids;
+    };
     static std::vector<Wave> wavesFor(int seed, float wavelength);
-    void scatterProps();
+    float heightIn(const LocalFrame& self, float worldX, float worldZ) const;
+    // Pure: reads the built heights and the tracks, writes nothing else.
+    PropsLayout placeProps(const std::vector<const TrackBuilder*>& tracks, const LocalFrame& self,
+                           const LocalFrame& space) const;
+    void addProps(PropsLayout layout);
     int blocksPerSide() const;
     // The grid step (1, 2 or 4 cells) of each block, row by row.
     std::vector<int> blockSteps(const std::vector<const TrackBuilder*>& tracks) const;
