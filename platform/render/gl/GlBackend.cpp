@@ -85,6 +85,7 @@ class GlBackend : public RenderBackend {
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
         // An unused shadow sampler still needs a depth texture behind it.
         noShadow_.ensure(1);
+        cache_.warmUp();
         Log::info(std::string("renderer: ") +
                   reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -144,6 +144,15 @@ GLuint ResourceCache::white() {
     return white_;
 }
 
+void ResourceCache::warmUp() {
+    const std::vector<std::uint8_t> px(4 * 4 * 4, 255);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    upload(id, 4, 4, px.data(), false, true);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &id);
+}
+
 void ResourceCache::endFrame(std::uint64_t frames) {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frame_ - it->second.lastUsed > frames) {

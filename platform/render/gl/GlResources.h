@@ -35,6 +35,10 @@ class ResourceCache {
     GLuint texture(const Texture& texture);
     GLuint uiImage(const UiImage& image);
     GLuint white();
+    // Builds and drops a small mipmapped texture, so that the driver makes what mipmap
+    // generation needs now: software GL compiles it on first use, over 100 ms, which would
+    // otherwise fall in the first frame of the first scene with a textured material.
+    void warmUp();
     // Frees what was not used during the last `frames` frames.
     void endFrame(std::uint64_t frames = 180);
 
