@@ -1,5 +1,7 @@
 #include "tools/level_scene_ui.h"
 
+#include <algorithm>
+
 namespace zk::scenegen {
 
 namespace {
@@ -87,8 +89,14 @@ J panel(const std::string& name, bool active, const std::string& dim = kDim) {
     if (!dim.empty()) add(o, comp("Image", {{"color", dim}}));
     return o;
 }
-J card(const std::string& name, Vec2 size, const std::string& title, int titleSize = 64) {
-    J o = image(name, at({0.5f, 0.5f}, {0, 0}, size), kCard);
+// Cards stand at the right of the screen, clear of the medium-rectangle banner that the pause,
+// the settings and the end of a level show at the bottom left (300 x 250 dp: on a phone in
+// landscape, the left 900 of the 1080-high reference units). Wider than 940, a card would reach
+// under it on a 16:9 screen.
+constexpr float kCardMaxWidth = 940;
+J card(const std::string& name, Vec2 size, const std::string& title, int titleSize = 64,
+       float y = 0) {
+    J o = image(name, at({1, 0.5f}, {-40, y}, {std::min(size.x, kCardMaxWidth), size.y}), kCard);
     child(o, image("Stripe", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}), kAccent));
     child(o, label("Title", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-60, 90}), title, titleSize));
     return o;
@@ -228,25 +236,24 @@ J pausePanel(const UiLinks& links) {
 
 J settingsPanel(const UiLinks& links) {
     J p = panel("Settings", false);
-    J c = card("Card", {1240, 800}, "SETTINGS");
-    c["components"][0]["fields"]["anchoredPosition"] = v2(0, -40);
+    J c = card("Card", {940, 800}, "SETTINGS", 64, -40);
     auto row = [&](const std::string& name, float y) {
-        child(c, label(name + "Label", at({0, 1}, {70, y}, {330, 110}), name, 44, "#c9d2e2",
+        child(c, label(name + "Label", at({0, 1}, {50, y}, {250, 110}), name, 44, "#c9d2e2",
                        MiddleLeft));
     };
     auto call = [&](const std::string& o) { return op(links.manager, "GameManager", o); };
     row("Music", -150);
-    child(c, button("MusicOn", at({0, 1}, {420, -150}, {360, 110}), kGreen, "ON", 44,
+    child(c, button("MusicOn", at({0, 1}, {310, -150}, {300, 110}), kGreen, "ON", 44,
                     {{"onClick", call("MusicOff")}}));
-    child(c, button("MusicOff", at({0, 1}, {420, -150}, {360, 110}), kSlate, "OFF", 44,
+    child(c, button("MusicOff", at({0, 1}, {310, -150}, {300, 110}), kSlate, "OFF", 44,
                     {{"onClick", call("MusicOn")}}, false));
     row("Sound", -270);
-    child(c, button("SoundOn", at({0, 1}, {420, -270}, {360, 110}), kGreen, "ON", 44,
+    child(c, button("SoundOn", at({0, 1}, {310, -270}, {300, 110}), kGreen, "ON", 44,
                     {{"onClick", call("SoundOff")}}));
-    child(c, button("SoundOff", at({0, 1}, {420, -270}, {360, 110}), kSlate, "OFF", 44,
+    child(c, button("SoundOff", at({0, 1}, {310, -270}, {300, 110}), kSlate, "OFF", 44,
                     {{"onClick", call("SoundOn")}}, false));
     row("Steering", -390);
-    J steer = widget("Steering", at({0, 1}, {420, -390}, {750, 110}));
+    J steer = widget("Steering", at({0, 1}, {310, -390}, {590, 110}));
     add(steer, comp("ToggleGroup"));
     std::string steerPath = kSettings + "/Steering";
     child(steer, toggle("Arrows", steerPath + "/Arrows",
@@ -257,7 +264,7 @@ J settingsPanel(const UiLinks& links) {
                  "TILT", steerPath, call("TiltControl"), false));
     child(c, steer);
     row("Graphics", -510);
-    J quality = widget("Quality", at({0, 1}, {420, -510}, {750, 110}));
+    J quality = widget("Quality", at({0, 1}, {310, -510}, {590, 110}));
     add(quality, comp("ToggleGroup"));
     std::string qPath = kSettings + "/Quality";
     const char* qNames[] = {"Low", "Medium", "High"};
@@ -277,7 +284,7 @@ J settingsPanel(const UiLinks& links) {
 
 J completePanel(const UiLinks& links) {
     J p = panel("Complete", false);
-    J c = card("Card", {1100, 900}, "LEVEL COMPLETE");
+    J c = card("Card", {940, 900}, "LEVEL COMPLETE");
     J stars = widget("Stars", at({0.5f, 1}, {0, -150}, {600, 170}));
     for (int i = 0; i < 3; ++i)
         child(stars, label("Star" + std::to_string(i + 1),
@@ -309,7 +316,7 @@ J completePanel(const UiLinks& links) {
     const std::string ops[] = {"ToMenu", links.restart, links.next};
     for (int i = 0; i < 3; ++i)
         child(c, panelButton(links, buttons[i],
-                             at({0.5f, 0}, {-330.0f + 330.0f * float(i), 50}, {300, 110}),
+                             at({0.5f, 0}, {-310.0f + 310.0f * float(i), 50}, {280, 110}),
                              i == 2 ? kAccent : kSlate, buttons[i], 44, ops[i]));
     child(p, c);
     return p;
@@ -319,8 +326,8 @@ J simpleCard(const UiLinks& links, const std::string& name, const std::string& t
              const std::string& message,
              const std::vector<std::pair<std::string, std::string>>& buttons) {
     J p = panel(name, false);
-    J c = card("Card", {1000, 620}, title);
-    child(c, label("Message", at({0.5f, 1}, {0, -200}, {880, 120}), message, 40, "#c9d2e2",
+    J c = card("Card", {940, 620}, title);
+    child(c, label("Message", at({0.5f, 1}, {0, -200}, {840, 120}), message, 40, "#c9d2e2",
                    MiddleCenter, false));
     float w = 380, gap = 40;
     float x0 = -(w + gap) * 0.5f * float(buttons.size() - 1);

@@ -386,24 +386,26 @@ J levelList(const std::string& name, const std::string& title, const std::string
 J settingsPanel() {
     const std::string path = kCanvasPath + "/Settings/Card";
     J p = panel("Settings", false);
-    J c = card("Card", at({0.5f, 0.5f}, {0, -40}, {1240, 800}), "SETTINGS");
+    // The settings and the exit confirmation show the medium-rectangle banner at the bottom left
+    // (the left 900 of the 1080-high reference units): their cards stand at the right, clear of it.
+    J c = card("Card", at({1, 0.5f}, {-40, -40}, {940, 800}), "SETTINGS");
     auto row = [&](const std::string& name, float y) {
         child(c,
-              label(name + "Label", at({0, 1}, {70, y}, {330, 110}), name, 44, kSoft, MiddleLeft));
+              label(name + "Label", at({0, 1}, {50, y}, {250, 110}), name, 44, kSoft, MiddleLeft));
     };
     auto mm = [&](const std::string& o) { return op(kManager, "MenuManager", o); };
     row("Music", -150);
-    child(c, button("MusicOn", at({0, 1}, {420, -150}, {360, 110}), kGreen, "ON", 44,
+    child(c, button("MusicOn", at({0, 1}, {310, -150}, {300, 110}), kGreen, "ON", 44,
                     call("MusicOff")));
-    child(c, button("MusicOff", at({0, 1}, {420, -150}, {360, 110}), kSlate, "OFF", 44,
+    child(c, button("MusicOff", at({0, 1}, {310, -150}, {300, 110}), kSlate, "OFF", 44,
                     call("MusicOn"), false));
     row("Sound", -270);
-    child(c, button("SoundOn", at({0, 1}, {420, -270}, {360, 110}), kGreen, "ON", 44,
+    child(c, button("SoundOn", at({0, 1}, {310, -270}, {300, 110}), kGreen, "ON", 44,
                     call("SoundOff")));
-    child(c, button("SoundOff", at({0, 1}, {420, -270}, {360, 110}), kSlate, "OFF", 44,
+    child(c, button("SoundOff", at({0, 1}, {310, -270}, {300, 110}), kSlate, "OFF", 44,
                     call("SoundOn"), false));
     row("Steering", -390);
-    J steer = widget("Steering", at({0, 1}, {420, -390}, {750, 110}));
+    J steer = widget("Steering", at({0, 1}, {310, -390}, {590, 110}));
     add(steer, comp("ToggleGroup"));
     std::string steerPath = path + "/Steering";
     child(steer, toggle("Arrows", steerPath + "/Arrows",
@@ -414,7 +416,7 @@ J settingsPanel() {
                  "TILT", steerPath, mm("TiltControl"), false));
     child(c, steer);
     row("Graphics", -510);
-    J quality = widget("Quality", at({0, 1}, {420, -510}, {750, 110}));
+    J quality = widget("Quality", at({0, 1}, {310, -510}, {590, 110}));
     add(quality, comp("ToggleGroup"));
     std::string qPath = path + "/Quality";
     const char* names[] = {"Low", "Medium", "High"};
@@ -433,8 +435,8 @@ J settingsPanel() {
 
 J exitPanel() {
     J p = panel("Exit", false);
-    J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {1000, 560}), "EXIT GAME?");
-    child(c, label("Message", at({0.5f, 1}, {0, -200}, {880, 100}), "Leave the trails for now?", 42,
+    J c = card("Card", at({1, 0.5f}, {-40, 0}, {940, 560}), "EXIT GAME?");
+    child(c, label("Message", at({0.5f, 1}, {0, -200}, {840, 100}), "Leave the trails for now?", 42,
                    kSoft, MiddleCenter, false));
     child(c,
           button("No", at({0.5f, 0}, {-210, 60}, {380, 110}), kSlate, "NO", 44, call("FromExit")));

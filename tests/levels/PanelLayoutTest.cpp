@@ -26,8 +26,9 @@ class PanelLayout : public LevelScene {
         size_ = {float(width), float(height)};
     }
     // Checks that each shown button or toggle under `panel` lies on the screen and is the
-    // widget a finger on its centre reaches.
-    void expectReachable(const std::string& panel) {
+    // widget a finger on its centre reaches; with `clearOfRectangle`, also that none reaches
+    // under the medium-rectangle banner (300 x 250 dp at the bottom left) that the panel shows.
+    void expectReachable(const std::string& panel, bool clearOfRectangle = false) {
         UiSystem& ui = UiSystem::of(*engine);
         ui.layout();
         SceneObject* root = engine->findPath(panel);
@@ -46,6 +47,12 @@ class PanelLayout : public LevelScene {
             EXPECT_LE(std::max(a.y, b.y), size_.y) << where;
             Vec2 centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
             EXPECT_EQ(ui.selectableAt(centre), s) << where << " is covered";
+            if (clearOfRectangle) {
+                float density = std::max(1.0f, std::min(size_.x, size_.y) / 360.0f);
+                bool under =
+                    std::min(a.x, b.x) < 300 * density && std::min(a.y, b.y) < 250 * density;
+                EXPECT_FALSE(under) << where << " lies under the rectangle banner";
+            }
             ++checked;
         }
         EXPECT_GT(checked, 0) << panel;
@@ -108,7 +115,7 @@ TEST_F(PanelLayout, PauseSettingsAndEndOfLevelCards) {
                                   "Canvas/Failed", "Canvas/Revive", "Canvas/Reward"}) {
             SceneObject* p = engine->findPath(panel);
             p->setActive(true);
-            expectReachable(panel);
+            expectReachable(panel, true);
             p->setActive(false);
         }
     }
