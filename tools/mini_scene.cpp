@@ -215,8 +215,12 @@ J carInput(const std::string& operation) {
 
 J hud() {
     J p = panel("Hud", true, "");
-    child(p,
-          button("Pause", at({0, 1}, {40, -40}, {120, 120}), kSlate, "II", 56, call("GamePause")));
+    // The arrow keys drive the car here, so the pause button is left out of the key focus and
+    // has keys of its own.
+    J pause = call("GamePause");
+    pause["navigable"] = false;
+    pause["shortcut"] = "Escape P GamepadStart";
+    child(p, button("Pause", at({0, 1}, {40, -40}, {120, 120}), kSlate, "II", 56, pause));
     // The distance and the bar of the level's length, at the top.
     J bar = image("Progress", at({0.5f, 1}, {0, -60}, {760, 34}), kSlate);
     add(bar, comp("Slider", {{"interactable", false},
@@ -261,8 +265,10 @@ J row(const std::string& name, float y, const std::string& caption, const std::s
 J pausePanel() {
     J p = panel("Pause", false);
     J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {760, 620}), "PAUSED");
+    J resume = call("GameResume");
+    resume["shortcut"] = "Escape P GamepadStart GamepadB";
     child(c, button("Resume", at({0.5f, 0.5f}, {0, 90}, {520, 120}), kAccent, "RESUME", 52,
-                    call("GameResume")));
+                    resume));
     child(c, button("Restart", at({0.5f, 0.5f}, {0, -60}, {520, 120}), kBlue, "RESTART", 52,
                     call("GameRestart")));
     child(c, button("Home", at({0.5f, 0.5f}, {0, -210}, {520, 120}), kSlate, "HOME", 52,
