@@ -267,8 +267,8 @@ J pausePanel() {
     J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {760, 620}), "PAUSED");
     J resume = call("GameResume");
     resume["shortcut"] = "Escape P GamepadStart GamepadB";
-    child(c, button("Resume", at({0.5f, 0.5f}, {0, 90}, {520, 120}), kAccent, "RESUME", 52,
-                    resume));
+    child(c,
+          button("Resume", at({0.5f, 0.5f}, {0, 90}, {520, 120}), kAccent, "RESUME", 52, resume));
     child(c, button("Restart", at({0.5f, 0.5f}, {0, -60}, {520, 120}), kBlue, "RESTART", 52,
                     call("GameRestart")));
     child(c, button("Home", at({0.5f, 0.5f}, {0, -210}, {520, 120}), kSlate, "HOME", 52,
