@@ -32,7 +32,7 @@ struct Show {
         engine = std::make_unique<Engine>();
         engine->loadScene("rider_demo");
         engine->runFrames(10);
-        rider = engine->find("rigid_bike/char_anim");
+        rider = engine->find("rigid_bike/veloMan/char_anim");
         animator = rider->getComponent<Animator>();
     }
     std::unique_ptr<Engine> engine;

@@ -3,11 +3,14 @@
 #include "bike/RideSound.h"
 #include "bike/RiderHold.h"
 #include "bike/bicycle_code.h"
+#include "bike/bike_sound.h"
 #include "bike/biker_logic_mecanim.h"
 #include "bike/controlHub.h"
 #include "bike/keyboardControls.h"
 #include "bike/pedalControls.h"
 #include "bike/rear_suspensionAmmo.h"
+#include "bike/skidMarks.h"
+#include "bike/skidMarksDestroy.h"
 #include "platform/physics3d/Physics3dTypes.h"
 
 namespace zk {
@@ -23,6 +26,9 @@ void registerBikeTypes() {
     r.add<RideSound>("RideSound");
     r.add<biker_logic_mecanim>("biker_logic_mecanim");
     r.add<pedalControls>("pedalControls");
+    r.add<skidMarks>("skidMarks");
+    r.add<skidMarksDestroy>("skidMarksDestroy");
+    r.add<bike_sound>("bike_sound");
 }
 
 }  // namespace zk

@@ -118,7 +118,9 @@ void biker_logic_mecanim::onUpdate() {
 
     if (hub.restartBike) {
         if (SceneObject* rd = engine().find("char_ragDoll(Clone)")) engine().destroy(*rd);
-        object().findChild("Male_Parabole_A")->setActive(true);
+        SceneObject* body = object().findChild("Male_Parabole_A");
+        if (!body) throw SceneError("'" + object().path() + "' has no child 'Male_Parabole_A'");
+        body->setActive(true);
         Log::debug("yaha ay ha");
     }
     bikerComeback();

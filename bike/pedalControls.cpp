@@ -28,16 +28,18 @@ void pedalControls::reflect(TypeBuilder<pedalControls>& t) {
     t.operation("EnergyWaste", &pedalControls::EnergyWaste);
 }
 
+// The bike is the one these pedals are on, the rider the one on that bike: in a level those
+// are "rigid_bike" and its "char_anim" (of the hidden garage bikes, the one being ridden); the
+// garage and the showroom hold several bikes under other names.
 void pedalControls::onStarted() {
-    auto need = [this](const char* name) -> SceneObject& {
-        SceneObject* o = engine().find(name);
-        if (!o) throw SceneError(describe() + ": no scene object '" + name + "'");
-        return *o;
-    };
-    linkToBike = need("rigid_bike").getComponent<bicycle_code>();
-    linkToBike.require();
-    linkToRider = need("char_anim").getComponent<biker_logic_mecanim>();
-    linkToRider.require();
+    auto* bike = object().getComponentInParent<bicycle_code>();
+    if (!bike) throw SceneError(describe() + ": not on a bike (no bicycle_code above it)");
+    linkToBike = bike;
+    auto* rider = bike->object().getComponentInChildren<biker_logic_mecanim>(true);
+    if (!rider)
+        throw SceneError(describe() + ": the bike '" + bike->object().path() +
+                         "' carries no rider (biker_logic_mecanim)");
+    linkToRider = rider;
 }
 
 void pedalControls::onUpdate() {

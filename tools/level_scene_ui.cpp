@@ -187,6 +187,28 @@ J gamePlayPanel() {
     J timer = image("TimerBox", at({1, 1}, {-360, -36}, {250, 100}), "#141a26c8");
     child(timer, label("Time", fill({10, 0}), "00:01", 56));
     child(p, timer);
+    // The coin counter under the timer, where the coins of a pickup fly to.
+    J coins = image("CoinCounter", at({1, 1}, {-360, -150}, {250, 90}), "#141a26c8");
+    child(coins, label("Coin", rt({0, 0}, {0, 1}, {0, 0.5f}, {12, 0}, {80, 0}), "\xe2\x97\x8f", 70,
+                       kGold));
+    child(coins, label("Label", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-100, 0}), "COINS", 38,
+                       "#ffffff", MiddleCenter));
+    coins["components"][1]["fields"]["raycastTarget"] = false;
+    child(p, coins);
+    // The coin burst starts where the bike stands on screen and ends on the counter's coin.
+    J burst = widget("CoinBurst", at({0.5f, 0.5f}, {0, 0}, {10, 10}));
+    add(burst, comp("ScreenFollow", {{"followName", "rigid_bike"}, {"offset", v3({0, 1.2f, 0})}}));
+    add(burst,
+        comp("QueueSpritesAnimator", {{"animatedCoinTemplate", "coin_sprite"},
+                                      {"target", kPlay + "/CoinCounter/Coin"},
+                                      {"maxCoins", 10},
+                                      {"minAnimDuration", 0.5},
+                                      {"maxAnimDuration", 1.1},
+                                      {"easeType", 6},
+                                      {"spread", 60},
+                                      {"audioSource", ref("GameManager/Sound", "AudioSource")},
+                                      {"collectCoinSound", "coin"}}));
+    child(p, burst);
     // Bonus pop-ups.
     J joy1 = label("Joy1", at({0.5f, 0.68f}, {0, 0}, {1200, 140}), "GOOD", 110, kGold);
     joy1["active"] = false;
@@ -211,6 +233,10 @@ J gamePlayPanel() {
                     {{"holdButton", "r"}}));
     child(p, button("Reverse", at({1, 0.5f}, {-50, -80}, {150, 130}), kControl, "REV", 40,
                     {{"holdButton", "c"}}));
+    // The bunny hop, up and left of the pedal for the right thumb; the pedal stays on the right
+    // in both layouts, so the hop does too.
+    child(p, button("Jump", at({1, 0}, {-300, 330}, {200, 130}), kControl, "JUMP", 40,
+                    {{"holdButton", "Jump"}}));
     child(p, widget("LeftMark", at({0, 0}, {50, 50}, {210, 210})));
     child(p, widget("RightMark", at({0, 0}, {300, 50}, {210, 210})));
     child(p, widget("RaceMark", at({1, 0}, {-50, 50}, {230, 260})));

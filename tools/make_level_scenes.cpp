@@ -126,19 +126,28 @@ J bikeInstance(const std::string& group, const std::string& tmpl) {
     J b{{"template", tmpl}, {"name", "rigid_bike"}, {"active", false}};
     place(b, {0, 1, 0});
     // The manager shows the fitted handlebar; every variant starts hidden.
-    b["overrides"] = J::array({{{"object", "handlebar/handle_0"}, {"active", false}},
-                               {{"object", "."},
-                                {"component", "bicycle_code"},
-                                {"field", "showSpeed"},
-                                {"value", ref("Canvas/GamePlay/Speedo/showSpeed", "Text")}},
-                               {{"object", "."},
-                                {"component", "bicycle_code"},
-                                {"field", "manager"},
-                                {"value", ref("GameManager", "GameManager")}},
-                               {{"object", "."},
-                                {"component", "bicycle_code"},
-                                {"field", "camera"},
-                                {"value", "Main Camera"}}});
+    b["overrides"] =
+        J::array({{{"object", "handlebar/handle_0"}, {"active", false}},
+                  {{"object", "."},
+                   {"component", "bicycle_code"},
+                   {"field", "showSpeed"},
+                   {"value", ref("Canvas/GamePlay/Speedo/showSpeed", "Text")}},
+                  {{"object", "."},
+                   {"component", "bicycle_code"},
+                   {"field", "manager"},
+                   {"value", ref("GameManager", "GameManager")}},
+                  {{"object", "."},
+                   {"component", "bicycle_code"},
+                   {"field", "camera"},
+                   {"value", "Main Camera"}},
+                  {{"object", "."},
+                   {"component", "bicycle_code"},
+                   {"field", "coinsanim"},
+                   {"value", ref("Canvas/GamePlay/CoinBurst", "QueueSpritesAnimator")}},
+                  {{"object", "bicycle_pedals"},
+                   {"component", "pedalControls"},
+                   {"field", "outsideControls"},
+                   {"value", ref("gameScenario", "controlHub")}}});
     J rig = node("FrontCam", false);
     add(rig, comp("camSwitcher", {{"backCamera", ref(path + "/FrontCam/BackCamera", "Camera")},
                                   {"aroundCamera", ref(path + "/FrontCam/AroundCamera", "Camera")},

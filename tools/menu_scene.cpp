@@ -66,8 +66,12 @@ J standBike(const std::string& name, const std::string& tmpl, bool shown) {
     place(b, kBikeFront, {0, 150, 0});
     b["overrides"] = J::array(
         {{{"object", "handlebar/handle_0"}, {"active", false}},
-         {{"object", "char_anim"}, {"active", false}},
-         {{"object", "."}, {"component", "RigidBody"}, {"field", "isKinematic"}, {"value", true}}});
+         {{"object", "veloMan/char_anim"}, {"active", false}},
+         {{"object", "."}, {"component", "RigidBody"}, {"field", "isKinematic"}, {"value", true}},
+         {{"object", "bicycle_pedals"},
+          {"component", "pedalControls"},
+          {"field", "outsideControls"},
+          {"value", ref("gameScenario", "controlHub")}}});
     add(b, comp("Spinner", {{"degreesPerSecond", J::array({0, 12, 0})}}));
     return b;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/QueueSpritesAnimator.h"
+#include "ui/ScreenFollow.h"
 
 namespace zk {
 namespace {
@@ -57,6 +58,7 @@ void registerGameUiTypes() {
     Registry::instance().add<MeshModifier>("MeshModifier");
     Registry::instance().add<Gradient, MeshModifier>("Gradient");
     Registry::instance().add<QueueSpritesAnimator>("QueueSpritesAnimator");
+    Registry::instance().add<ScreenFollow>("ScreenFollow");
 }
 
 }  // namespace zk

@@ -164,10 +164,13 @@ void BikeModel::onCreated() {
     };
     placeHand(handTargetLeft.get(), -1);
     placeHand(handTargetRight.get(), 1);
+    // Level with the crank's own axes whatever way the pedal itself is turned (the right one is
+    // turned about y so that it spins against the crank and stays level).
     for (SceneObject* t : {footTargetLeft.get(), footTargetRight.get()}) {
         if (!t) continue;
-        t->setLocalPosition({0, 0.075f, -0.055f});
-        t->setLocalRotation(Quat::identity());
+        Quat undo = t->parent() ? t->parent()->localRotation().inverse() : Quat::identity();
+        t->setLocalPosition(undo * Vec3{0, 0.075f, -0.055f});
+        t->setLocalRotation(undo);
     }
 }
 

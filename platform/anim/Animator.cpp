@@ -268,7 +268,8 @@ void Animator::ikPass() {
         if (!controller_->layer(l).ikPass) continue;
         for (const auto& c : object().components()) {
             auto* r = dynamic_cast<AnimatorIKReceiver*>(c.get());
-            if (!r || !c->activeAndEnabled()) continue;
+            // Not before its set-up: an object shown during this frame starts next frame.
+            if (!r || !c->activeAndEnabled() || !c->started()) continue;
             any = true;
             engine().guard(c.get(), "IK pass", [&] { r->onAnimatorIK(l); });
         }

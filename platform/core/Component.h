@@ -62,6 +62,8 @@ class Component {
     // "typeName on 'a/b/c'", for error messages.
     std::string describe() const;
 
+    // onStarted has run: hooks of other services (an animator's IK pass) wait for it.
+    bool started() const { return started_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Enabled, and its object shown in the live scene.

@@ -229,6 +229,8 @@ void PhysicsWorld::stepWorld(double dt) {
         w->applyForces(h, grounded[w->attachedRigidbody()]);
     for (WheelCollider* w : wheels)
         w->applyImpulses();
+    for (RigidBody* b : m.bodies)
+        b->limitSpin(h);
 
     m.world->stepSimulation(h, 0, h);
     syncOut();

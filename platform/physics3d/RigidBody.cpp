@@ -56,6 +56,7 @@ void RigidBody::reflect(TypeBuilder<RigidBody>& t) {
     t.field("mass", &RigidBody::mass).range(1e-6, 1e9);
     t.field("drag", &RigidBody::drag).range(0, 1e9);
     t.field("angularDrag", &RigidBody::angularDrag).range(0, 1e9);
+    t.field("maxAngularVelocity", &RigidBody::maxAngularVelocity).range(0, 1e9);
     t.field("useGravity", &RigidBody::useGravity);
     t.field("isKinematic", &RigidBody::isKinematic);
     t.field("interpolate", &RigidBody::interpolate);
@@ -234,6 +235,20 @@ void RigidBody::applyDrag(float dt) {
     btRigidBody* b = handle_->body;
     b->setLinearVelocity(b->getLinearVelocity() * (1.0f / (1.0f + drag * dt)));
     b->setAngularVelocity(b->getAngularVelocity() * (1.0f / (1.0f + angularDrag * dt)));
+}
+
+void RigidBody::limitSpin(float dt) {
+    if (!handle_ || isKinematic || maxAngularVelocity <= 0) return;
+    btRigidBody* b = handle_->body;
+    btVector3 w =
+        b->getAngularVelocity() + b->getInvInertiaTensorWorld() * b->getTotalTorque() * dt;
+    btScalar speed = w.length();
+    if (speed <= maxAngularVelocity) return;
+    // The torque is spent here; the forces stay for the world's step.
+    btVector3 force = b->getTotalForce();
+    b->clearForces();
+    b->applyCentralForce(force);
+    b->setAngularVelocity(w * (maxAngularVelocity / speed));
 }
 
 Vec3 RigidBody::velocity() {

@@ -27,6 +27,10 @@ class RigidBody : public Component {
     float mass = 1.0f;
     float drag = 0.0f;          // per second: each step v *= 1 / (1 + drag * dt)
     float angularDrag = 0.05f;  // the same on the angular velocity
+    // The fastest spin, radians per second; 0: no limit of the body's own. The torques of a
+    // step are taken into the spin before the limit, so one huge push (a stunt's) turns the
+    // body at this rate and no faster.
+    float maxAngularVelocity = 0;
     bool useGravity = true;
     bool isKinematic = false;
     bool interpolate = false;  // the drawn pose moves smoothly between steps
@@ -87,6 +91,8 @@ class RigidBody : public Component {
     void pushPose();                  // node -> Bullet (teleport or kinematic follow)
     void pullPose();                  // Bullet -> node, after a step
     void applyDrag(float dt);
+    // Before the world's step, after every push of the step: the limit on the spin.
+    void limitSpin(float dt);
     void recordPose();  // the step's pose, for interpolation
     void setContactImpulse(Vec3 j) { contactImpulse_ = j; }
 

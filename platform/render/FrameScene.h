@@ -2,6 +2,7 @@
 // One frame as the renderer hands it to a backend: plain data, gathered from the scene's
 // cameras, lights, renderers and particle systems, already culled and sorted.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -29,6 +30,7 @@ struct DynamicVertex {
 };
 struct DynamicBatch {
     const Material* material = nullptr;
+    std::shared_ptr<const Material> ownedMaterial;  // when `material` was made for this frame
     std::vector<DynamicVertex> vertices;
     std::vector<std::uint32_t> indices;
 };

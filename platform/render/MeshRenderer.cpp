@@ -7,10 +7,12 @@ namespace zk {
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
     material_ = std::move(m);
     ownsCopy_ = false;
+    source_.reset();
 }
 
 const std::shared_ptr<Material>& MeshRenderer::material() {
     if (!ownsCopy_) {
+        source_ = material_;
         material_ =
             material_ ? material_->clone() : std::make_shared<Material>("Default (Instance)");
         ownsCopy_ = true;
@@ -36,6 +38,7 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.field("material", &MeshRenderer::material_);
     t.field("castShadows", &MeshRenderer::castShadows);
     t.field("receiveShadows", &MeshRenderer::receiveShadows);
+    t.field("batched", &MeshRenderer::batched);
 }
 
 }  // namespace zk

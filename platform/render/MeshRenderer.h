@@ -14,6 +14,11 @@ class MeshRenderer : public Component {
     std::shared_ptr<Mesh> mesh;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Drawn together with every other batched renderer of the same mesh and the same shared
+    // material, in one draw with the vertices placed on the CPU, each in the colour of its own
+    // material (its copy, see material()). For many small copies of one thing (skid marks);
+    // unlit and without shadows.
+    bool batched = false;
 
     // The material shared with every other user of it.
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
@@ -23,6 +28,9 @@ class MeshRenderer : public Component {
     const std::shared_ptr<Material>& material();
     // The material drawn with: the shared one, or a white default when none is set.
     const Material& drawMaterial() const;
+    // The shared material this renderer started from, also after material() made it a copy
+    // (batched renderers are grouped by it); nullptr when none was set.
+    const Material* sourceMaterial() const { return source_ ? source_.get() : material_.get(); }
 
     void onEnabled() override;
     void onDisabled() override;
@@ -31,6 +39,7 @@ class MeshRenderer : public Component {
   private:
     std::shared_ptr<Material> material_;
     bool ownsCopy_ = false;
+    std::shared_ptr<Material> source_;  // kept once a copy was made
 };
 
 }  // namespace zk

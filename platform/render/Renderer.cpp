@@ -44,6 +44,8 @@ struct Candidate {
     Vec3 centre;
     float radius;
     int layer;
+    const Material* group = nullptr;  // batched: the shared material it is drawn with
+    Color tint;                       // batched: its own colour
 };
 
 std::vector<Candidate> collectRenderers() {
@@ -61,9 +63,45 @@ std::vector<Candidate> collectRenderers() {
         c.centre = c.item.model.transformPoint(r->mesh->boundsCentre());
         c.radius = r->mesh->boundsRadius() * scale;
         c.layer = r->object().layer();
+        if (r->batched) {
+            c.group = r->sourceMaterial() ? r->sourceMaterial() : c.item.material;
+            c.tint = c.item.material->color();
+        }
         out.push_back(c);
     }
     return out;
+}
+
+// Batched renderers of one mesh and material become one dynamic batch: each copy's vertices
+// placed on the CPU in its own colour, drawn with a white copy of the shared material.
+void addBatches(CameraView& view, const std::vector<const Candidate*>& seen) {
+    std::vector<const Candidate*> order(seen);
+    std::stable_sort(order.begin(), order.end(), [](const Candidate* a, const Candidate* b) {
+        if (a->group != b->group) return a->group < b->group;
+        return a->item.mesh < b->item.mesh;
+    });
+    DynamicBatch* batch = nullptr;
+    const Candidate* first = nullptr;
+    for (const Candidate* c : order) {
+        if (!first || c->group != first->group || c->item.mesh != first->item.mesh) {
+            first = c;
+            view.particles.emplace_back();
+            batch = &view.particles.back();
+            auto white = std::make_shared<Material>(*c->group);
+            white->setColor(Color::white());
+            white->setUnlit(true);
+            batch->ownedMaterial = white;
+            batch->material = white.get();
+        }
+        const MeshData& d = c->item.mesh->data();
+        auto base = static_cast<std::uint32_t>(batch->vertices.size());
+        for (std::size_t i = 0; i < d.positions.size(); ++i) {
+            Vec2 uv = i < d.uvs.size() ? d.uvs[i] : Vec2{};
+            batch->vertices.push_back({c->item.model.transformPoint(d.positions[i]), uv, c->tint});
+        }
+        for (std::uint32_t i : d.indices)
+            batch->indices.push_back(base + i);
+    }
 }
 
 void addParticles(CameraView& view, Quat cameraRotation) {
@@ -152,11 +190,16 @@ FrameScene Renderer::gather() {
         v.background = cam->backgroundColor;
         float reach = std::min(q.drawDistance, cam->farClipPlane);
         Frustum frustum(v.viewProjection);
+        std::vector<const Candidate*> batched;
         for (const Candidate& c : candidates) {
             if (!(cam->cullingMask & (1 << (c.layer & 31)))) continue;
             float d = distance(c.centre, v.position);
             if (d - c.radius > reach || frustum.outside(c.centre, c.radius)) {
                 ++v.culled;
+                continue;
+            }
+            if (c.group) {
+                batched.push_back(&c);
                 continue;
             }
             DrawItem item = c.item;
@@ -170,6 +213,7 @@ FrameScene Renderer::gather() {
         std::stable_sort(
             v.transparent.begin(), v.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.viewDistance > b.viewDistance; });
+        addBatches(v, batched);
         addParticles(v, camRotation);
         f.cameras.push_back(std::move(v));
     }
@@ -195,7 +239,7 @@ FrameScene Renderer::gather() {
             orthographic(-radius, radius, -radius, radius, 0.1f, radius * 6) * lightView;
         Frustum lightFrustum(f.lightViewProjection);
         for (const Candidate& c : candidates) {
-            if (c.item.castShadows && !c.item.material->transparent() &&
+            if (c.item.castShadows && !c.group && !c.item.material->transparent() &&
                 !lightFrustum.outside(c.centre, c.radius)) {
                 f.shadowCasters.push_back(c.item);
             }

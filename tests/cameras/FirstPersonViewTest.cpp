@@ -51,7 +51,7 @@ class FirstPersonView : public ::testing::Test {
         rig = engine->findPath("Bikes/Trail/rigid_bike/FrontCam");
         ASSERT_TRUE(rig);
         rig->setActive(true);
-        rider = engine->findPath("Bikes/Trail/rigid_bike/char_anim/Male_Parabole_A");
+        rider = engine->findPath("Bikes/Trail/rigid_bike/veloMan/char_anim/Male_Parabole_A");
         ASSERT_TRUE(rider);
     }
     void TearDown() override {

@@ -22,7 +22,7 @@ TEST_F(RiderTest, EachBikeBuildsItsPartsOnItsMovingNodes) {
     std::set<const Material*> tyres;
     std::vector<const MeshData*> frames;
     for (int i = 0; i < 4; ++i) {
-        SceneObject& b = *engine->find("bike" + std::to_string(i));
+        SceneObject& b = *engine->findPath("bike" + std::to_string(i) + "/rigid_bike");
         SCOPED_TRACE(b.name());
         EXPECT_TRUE(hasMesh(b, "frame_mesh"));
         frames.push_back(&b.findChild("frame_mesh")->getComponent<MeshRenderer>()->mesh->data());

@@ -9,6 +9,7 @@
 #include "bike/biker_logic_mecanim.h"
 #include "bike/controlHub.h"
 #include "bike/keyboardControls.h"
+#include "bike/pedalControls.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -32,7 +33,7 @@ class RiderTest : public ::testing::Test {
         engine = std::make_unique<Engine>();
         engine->addSystem(std::make_shared<InputSystem>());
         engine->loadScene("rider_demo");
-        riderObject = engine->find("rigid_bike/char_anim");
+        riderObject = engine->find("rigid_bike/veloMan/char_anim");
         ASSERT_TRUE(riderObject);
         rider = riderObject->getComponent<biker_logic_mecanim>();
         bike = engine->find("rigid_bike")->getComponent<bicycle_code>();
