@@ -5,9 +5,12 @@
 #include <cstdio>
 
 #include "bike/bicycle_code.h"
+#include "bike/pedalControls.h"
 #include "level/GameManager.h"
 #include "level/Timer.h"
 #include "platform/input/Input.h"
+#include "platform/physics3d/RigidBody.h"
+#include "platform/physics3d/WheelCollider.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
 
@@ -49,8 +52,8 @@ Autopilot::Autopilot(Engine& engine, Options options) : engine_(engine), options
 // A ramp's trigger goes once its stunt has started.
 int Autopilot::stuntsFired() const {
     int fired = 0;
-    for (const Ref<SceneObject>& r : ramps_)
-        fired += r.valid() ? 0 : 1;
+    for (const Kicker& k : ramps_)
+        fired += k.trigger.valid() ? 0 : 1;
     return fired;
 }
 
@@ -63,8 +66,10 @@ bool Autopilot::bind() {
     for (SceneObject* p : route->children())
         route_.emplace_back(p);
     for (const char* tag : {"BackFlip", "FrontFlip", "RightFlip"})
-        for (SceneObject* t : engine_.findAllWithTag(tag))
-            ramps_.emplace_back(t);
+        for (SceneObject* t : engine_.findAllWithTag(tag)) {
+            Vec3 f = t->rotation() * Vec3::forward();
+            ramps_.push_back({Ref<SceneObject>(t), t->position(), Vec3{f.x, 0, f.z}.normalized()});
+        }
     last_ = bike->object().position();
     result_.waypointCount = static_cast<int>(route_.size());
     result_.stuntRamps = static_cast<int>(ramps_.size());
@@ -73,7 +78,8 @@ bool Autopilot::bind() {
 }
 
 // Slower before a sharp turn: the heading change over the next stretch of route sets the speed.
-// On the run-up of a stunt ramp the bike wants the ramp's speed, whatever the turns.
+// On the run-up of a stunt ramp the bike wants the ramp's speed, whatever the turns, until it is
+// over the lip (the trigger goes as it fires, the kicker is still to be ridden).
 float Autopilot::desiredSpeed(std::size_t from, Vec3 pos) const {
     float turn = 0;
     for (std::size_t i = from; i + 2 < route_.size() && i < from + 3; ++i) {
@@ -85,18 +91,28 @@ float Autopilot::desiredSpeed(std::size_t from, Vec3 pos) const {
     }
     float t = clampf(turn / 30.0f, 0, 1);
     float want = options_.cruiseKmh + (options_.cornerKmh - options_.cruiseKmh) * t;
-    const bicycle_code& bike = *bike_;
-    for (const Ref<SceneObject>& r : ramps_) {
-        SceneObject* ramp = r.get();
-        if (!ramp || !ramp->activeInHierarchy()) continue;
-        Vec3 ahead = bike.object().inverseTransformDirection(ramp->position() - pos);
-        if (ahead.z > -1 && flatDistance(ramp->position(), pos) < options_.runUp)
+    for (const Kicker& k : ramps_) {
+        SceneObject* trigger = k.trigger.get();
+        if (trigger && !trigger->activeInHierarchy()) continue;
+        float before = dot(k.at - pos, k.heading);
+        if (before > -1 && before < options_.runUp && flatDistance(k.at, pos) < options_.runUp)
             want = std::max(want, options_.stuntKmh);
     }
     return want;
 }
 
+Vec3 Autopilot::routeDirection() const {
+    std::size_t i = std::min(next_, route_.size() - 1);
+    Vec3 a = route_[i > 0 ? i - 1 : 0]->position(), b = route_[i > 0 ? i : 1]->position();
+    Vec3 d{b.x - a.x, 0, b.z - a.z};
+    return d.length() > 1e-3f ? d.normalized() : Vec3::forward();
+}
+
 void Autopilot::pollInput() {
+    if (turnKeyDown_) {  // a key press lasts one frame
+        Input::current().setKey(Key::M, false);
+        turnKeyDown_ = false;
+    }
     if (finished_) return;
     result_.seconds = engine_.frameTime().gameTime - start_;
     if (level_ && levelOutcome()) return;
@@ -135,11 +151,12 @@ void Autopilot::pollInput() {
         VirtualInput::setAxis("Horizontal", 0);
         return;
     }
-    // Passed: close enough, or already behind the bike.
+    // Passed: close enough, or already behind the bike along the route (whichever way the bike
+    // faces: after a half turn it faces back).
     while (next_ < route_.size()) {
         Vec3 wp = route_[next_]->position();
-        Vec3 ahead = body.inverseTransformDirection(wp - pos);
-        bool behind = ahead.z < 0 && flatDistance(wp, pos) < 2 * options_.reachRadius;
+        bool behind =
+            dot(wp - pos, routeDirection()) < 0 && flatDistance(wp, pos) < 2 * options_.reachRadius;
         if (flatDistance(wp, pos) > options_.reachRadius && !behind) break;
         ++next_;
         result_.waypointsPassed = static_cast<int>(next_);
@@ -168,11 +185,42 @@ void Autopilot::pollInput() {
     float wheelbase = std::max(bike->baseDistance, 0.5f);
     float steer = std::atan(2 * wheelbase * std::sin(alpha) / reach) * kRadToDeg;
     float limit = std::max(bike->tempMaxWheelAngle, 1.0f);
-    VirtualInput::setAxis("Horizontal", clampf(steer / limit, -1, 1));
+    float horizontal = clampf(steer / limit, -1, 1);
+    // A target behind the bike: full lock towards it.
+    if (std::abs(alpha) * kRadToDeg > 90) horizontal = alpha > 0 ? 1.0f : -1.0f;
 
     float want = desiredSpeed(next_ > 0 ? next_ - 1 : 0, pos);
     float speed = bike->bikeSpeed;
     float throttle = speed < want ? 1.0f : (speed > want + 5 ? -0.3f : 0.0f);
+
+    // A stunt: the rider stops pedalling and, while both wheels are off the ground, holds the
+    // bars straight.
+    const pedalControls* stunts = bike->linkToStunt.get();
+    bool airborne = !bike->coll_frontWheel->isGrounded() && !bike->coll_rearWheel->isGrounded();
+    if (stunts && stunts->inStunt) {
+        throttle = 0;
+        if (airborne) horizontal = 0;
+    }
+    // A half turn lands the bike facing back. The rider brakes it to a stand, turns it round
+    // with the half-turn key (M) as a player would, and steers out what is left slowly.
+    Input& input = Input::current();
+    bool stunting = stunts && stunts->inStunt;
+    float facing = dot(body.forward(), routeDirection());
+    if (facing < 0) turningRound_ = true;
+    if (facing > 0.7f) turningRound_ = false;
+    if (!stunting && facing < 0) {
+        horizontal = 0;
+        throttle = speed > 2 ? -1.0f : 0.0f;
+        if (speed <= 2 && stunts && result_.seconds - turnKeyAt_ > 2.5) {
+            input.setKey(Key::M, true);
+            turnKeyDown_ = true;
+            turnKeyAt_ = result_.seconds;
+        }
+    } else if (!stunting && turningRound_) {
+        want = std::min(want, options_.turnRoundKmh);
+        throttle = speed < want ? 1.0f : (speed > want + 3 ? -0.5f : 0.0f);
+    }
+    VirtualInput::setAxis("Horizontal", horizontal);
     VirtualInput::setAxis("Vertical", throttle);
 }
 

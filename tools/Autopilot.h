@@ -1,10 +1,12 @@
 #pragma once
-// Rides a scene's track by itself, through the virtual input layer only ("Vertical" and
-// "Horizontal", as the on-screen buttons would), never by touching the physics. It finds the
-// bike (the shown object "rigid_bike" with its bicycle_code) and the route (the children of the
+// Rides a scene's track by itself, through the input layer only ("Vertical" and "Horizontal", as
+// the on-screen buttons would, and the half-turn key M), never by touching the physics. It finds
+// the bike (the shown object "rigid_bike" with its bicycle_code) and the route (the children of the
 // shown object "Route", in riding order; the last one is the end), steers by pure pursuit
 // towards a point a few metres ahead on the route, and holds a cruising speed that drops before
-// sharp turns and rises to full pedalling on the run-up of a stunt ramp.
+// sharp turns and rises to full pedalling on the run-up of a stunt ramp. In a ramp's stunt it stops
+// pedalling and holds the bars straight in the air; a half turn lands the bike facing back, and
+// the pilot brakes to a stand, turns round with M and steers out the rest at walking pace.
 //
 // In a level (a GameManager and a finish line) it waits for the bike to be shown (a stunt level's
 // intro), rides on to the level's outcome and reports that: the completion panel with the run's
@@ -56,8 +58,12 @@ class Autopilot : public EngineSystem {
         float cornerKmh = 14;      // before the sharpest turns
         float lookAhead = 6;       // metres
         float reachRadius = 3.5f;  // a waypoint this close counts as passed
-        float stuntKmh = 33;       // wanted at a stunt ramp's trigger (it fires from 30)
-        float runUp = 70;          // metres before a stunt ramp where the run-up starts
+        // Wanted on a stunt ramp's run-up: the kicker's climb takes some 6 km/h of it, and the
+        // trigger over the lip fires from 30.
+        float stuntKmh = 38;
+        float runUp = 70;  // metres before a stunt ramp where the run-up starts
+        // Until the bike faces the route again (after a half turn), at most this speed.
+        float turnRoundKmh = 8;
     };
 
     // Finds the bike and the route in the engine's live scene and joins the engine's systems.
@@ -84,11 +90,18 @@ class Autopilot : public EngineSystem {
     bool readOutcome(RideResult& r) const;
     int stuntsFired() const;
     float desiredSpeed(std::size_t from, Vec3 pos) const;
+    Vec3 routeDirection() const;  // flat, along the route at the next waypoint
 
     Engine& engine_;
     Ref<bicycle_code> bike_;
     std::vector<Ref<SceneObject>> route_;
-    std::vector<Ref<SceneObject>> ramps_;  // stunt triggers still in place
+    // The stunt ramps' triggers (gone once fired) and where they stood, facing the road.
+    struct Kicker {
+        Ref<SceneObject> trigger;
+        Vec3 at;
+        Vec3 heading;
+    };
+    std::vector<Kicker> ramps_;
     Options options_;
     bool level_ = false;
     int startCash_ = 0;
@@ -96,6 +109,9 @@ class Autopilot : public EngineSystem {
     double start_ = 0;
     Vec3 last_;
     bool finished_ = false;
+    bool turnKeyDown_ = false;   // M is held for this frame
+    bool turningRound_ = false;  // from facing back until the bike faces the route
+    double turnKeyAt_ = -10;
     RideResult result_;
 };
 

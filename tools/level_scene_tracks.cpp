@@ -10,6 +10,10 @@ namespace zk::scenegen {
 
 constexpr float kBound = 215;  // tracks stay this far from the centre, inside the ridges
 constexpr float kStep = 12;    // metres between control points
+// A stunt kicker: short and steep, so that the bike is over its lip a quarter of a second after
+// its trigger at the foot and spends the stunt's pushes in the air.
+constexpr float kKickHeight = 0.8f;
+constexpr float kKickLength = 4.0f;
 
 Vec3 dirOf(float heading) {
     return {std::sin(heading * kDegToRad), 0, std::cos(heading * kDegToRad)};
@@ -236,7 +240,7 @@ J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks) 
     J ramps = node("Ramps");
     for (std::size_t i = 0; i < marks.ramps.size(); ++i) {
         auto [s, tag] = marks.ramps[i];
-        float height = 1.3f, length = 5.5f;
+        float height = kKickHeight, length = kKickLength;
         TrackSample a = path.at(s - length * 0.5f);
         float yaw = path.headingAt(s);
         J ramp = node("Ramp" + std::to_string(i + 1));
@@ -245,11 +249,11 @@ J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks) 
         add(ramp,
             comp("ConvexHullCollider", {{"points", vecList(wedgeCorners())}, {"friction", 0.9}}));
         child(ramps, ramp);
-        // The stunt's trigger stands at the ramp's foot, where the run-up has given the bike its
-        // speed; the climb up the kicker takes a fifth of it again.
+        // The stunt's trigger begins at the kicker's lip: the body reaches it as the front wheel
+        // leaves the lip, so the stunt starts with the rear wheel on the lip.
         if (!tag.empty())
             child(ramps, trigger(tag + std::to_string(i + 1), tag,
-                                 path.at(s - length - 0.6f).position + Vec3{0, 1.3f, 0}, yaw,
+                                 path.at(s + 0.6f).position + Vec3{0, height + 1.3f, 0}, yaw,
                                  {3.6f, 2.6f, 1.2f}));
     }
     if (!marks.ramps.empty()) child(root, ramps);

@@ -360,8 +360,8 @@ J offroadScene() {
 // Every stunt level starts in the same arena and runs north, so one intro flies over them all.
 // Level n: a longer run with more ramps; the ramp kinds take turns; a cliff from level 8. Each
 // ramp has a straight downhill run-up on which full pedalling passes the ramps' 30 km/h.
-constexpr float kRunUp = 60;          // metres of run-up before a ramp's lip
-constexpr float kRunUpGrade = 0.12f;  // its fall per metre
+constexpr float kRunUp = 60;         // metres of run-up before a ramp's lip
+constexpr float kRunUpGrade = 0.2f;  // its fall per metre
 
 float stuntLength(int n) {
     return 230 + 18.0f * float(n);
@@ -375,16 +375,21 @@ std::vector<std::pair<float, std::string>> rampPlaces(int n, const TrackPlan& pl
     const char* kinds[] = {"BackFlip", "FrontFlip", "RightFlip"};
     float gap = (L - 110) / float(ramps);
     // A ramp pushed past a cliff must not land on the next one: a rider needs the run-out of
-    // one jump and a run-up to the next.
+    // one jump and a run-up to the next. A half turn lands facing back, and the rider stops and
+    // turns round before he rides on: the next run-up starts from a stand, so it is longer.
     constexpr float kMinGap = kRunUp + 15;
+    constexpr float kAfterHalfTurn = 20;
     float last = -kMinGap;
+    std::string before;
     for (int i = 0; i < ramps; ++i) {
-        float s = std::max(70 + gap * float(i), last + kMinGap);
+        float s = std::max(70 + gap * float(i),
+                           last + kMinGap + (before == "RightFlip" ? kAfterHalfTurn : 0));
         while (inAnyZone(plan, s, 10) && s < L)
             s += 5;
         if (s > L - 40) break;
         last = s;
-        out.push_back({s, kinds[(i + n - 1) % 3]});
+        before = kinds[(i + n - 1) % 3];
+        out.push_back({s, before});
     }
     return out;
 }
@@ -397,8 +402,12 @@ TrackPlan stuntPlan(int n, const Ground& ground) {
     if (n >= 8) plan.cliffs.push_back({0.5f * L, 0.5f * L + 30, n % 2 ? 1.0f : -1.0f});
     plan.fences.push_back({0, 30, 1});
     plan.fences.push_back({0, 30, -1});
-    for (const auto& [s, kind] : rampPlaces(n, plan))
-        plan.runUps.push_back({std::max(s - kRunUp, 36.0f), s - 10});
+    // A run-up begins where the last ramp's landing ends (and is at least kRunUp long).
+    float landed = 16;
+    for (const auto& [s, kind] : rampPlaces(n, plan)) {
+        plan.runUps.push_back({std::max(std::min(s - kRunUp, landed + 20), 36.0f), s - 6});
+        landed = s;
+    }
     plan.runUpGrade = kRunUpGrade;
     WalkRules rules{L, 3 + 6 * t, 0.05f, 0.3f, {0, 0, -160}, 0, 2000u + unsigned(n)};
     walk(plan, rules, ground);

@@ -96,7 +96,7 @@ TEST_F(Outcome, CoinsPayInEveryStateAndGo) {
 TEST_F(Outcome, StuntRampsFireOnceFromThirtyKmhWithNoStuntRunning) {
     stunt(5);
     ASSERT_TRUE(bike);
-    if (!bike->linkToStunt) GTEST_SKIP() << "the bike's pedals have no stunt controller yet";
+    ASSERT_TRUE(bike->linkToStunt) << "the bike's pedals carry the stunts";
     std::vector<SceneObject*> ramps;
     for (const char* tag : {"BackFlip", "FrontFlip", "RightFlip"})
         ramps.push_back(engine->findWithTag(tag));
