@@ -95,6 +95,9 @@ TEST_F(FirstPersonView, ShowsTheBarsAndNoneOfTheRider) {
     Time::setTimeScale(1);
     cams->ChangeCamera();
     engine->runFor(1.0);  // the rig settles into the close view
+    // The first still frames after time stops still turn the rig by a rounding error (its
+    // heading goes through Euler angles each frame); the frames after them are the still scene.
+    frame("first_person_settling");
     std::vector<std::uint8_t> close = frame("first_person");
     // Two frames of the same still scene differ in a few scattered pixels here (sampling on
     // the software rasteriser); the rider's absence must not add to that.

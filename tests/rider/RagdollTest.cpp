@@ -138,11 +138,16 @@ TEST_F(RiderTest, TheRagdollComesToRestWithoutJitterExplosionOrFallingThrough) {
             lowest = std::min(lowest, b->worldCenterOfMass().y);
     }
     EXPECT_LT(fastest, 6.0f) << "a drop of a metre";
-    EXPECT_GT(lowest, 0.03f) << "the thinnest limb's centre stays a radius above the ground";
+    // The thinnest limb is 4 cm thick: at the blow of landing it may sink into the ground by a
+    // fraction of that for a step or two, never through it; at rest it lies on it.
+    EXPECT_GT(lowest, 0.02f) << "a limb went into the ground at the landing";
     EXPECT_TRUE(rd->resting());
     std::vector<Vec3> settled;
-    for (RigidBody* b : bodies)
+    for (RigidBody* b : bodies) {
         settled.push_back(b->object().position());
+        EXPECT_GT(b->worldCenterOfMass().y, 0.03f)
+            << b->object().name() << ": at rest a limb's centre lies a radius above the ground";
+    }
     frames(64 * 2);
     EXPECT_LT(rd->maxSpeed(), 0.02f);
     for (std::size_t i = 0; i < bodies.size(); ++i)
