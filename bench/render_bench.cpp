@@ -1,18 +1,33 @@
-// Frame time of the demo scene through the GL backend in an offscreen window (software GL
-// where there is no GPU), at quality levels 0, 2 and 4, next to a floor: the same pipeline
-// drawing one textured quad on a cleared screen. Each frame waits for the GPU to finish.
+// Frame time through the GL backend in an offscreen 1280x720 window (software GL where there
+// is no GPU), each frame waiting for the GPU to finish, measured in one run against a floor: the
+// same pipeline drawing one textured quad on a cleared screen.
+//   - career level 20 ridden by the autopilot at quality 0, 2 and 4, with the process's peak
+//     resident memory of each case (the window, the driver and the render targets included);
+//   - the same level with four times the landscape's props, at quality 0: props out of view
+//     should cost next to nothing;
+//   - the demo scene (every renderer and UI feature on one screen) at quality 0, 2 and 4.
+// After the run it prints each level case over the floor and the props case over the plain one.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <malloc.h>
 
-#include "content/ContentTypes.h"
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "content/Landscape.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Quality.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
+#include "progress/ProgressStore.h"
+#include "tools/AllTypes.h"
+#include "tools/Autopilot.h"
 
 namespace zk {
 namespace {
@@ -27,44 +42,122 @@ Json floorScene() {
     ]})");
 }
 
-void runFrames(benchmark::State& state, const std::string& scene, int quality) {
-    Log::setEcho(false);
-    registerRenderTypes();
-    registerContentTypes();
-    auto window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
-    if (!window) {
+// A "VmHWM:"-style line of /proc/self/status, in megabytes.
+double statusMb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+    return 0;
+}
+
+// Each case measures its own peak, as if it ran alone: what earlier cases freed goes back to
+// the system and the high-water mark restarts from the current size.
+void restartPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The window, the engine with input, UI and renderer at a quality, as the game sets them up.
+// The window is declared first so that it goes last, after the GL objects in its context.
+struct Stage {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<Renderer> renderer;
+
+    bool open(int quality) {
+        restartPeak();
+        Log::setEcho(false);
+        registerAllTypes();
+        window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+        if (!window) return false;
+        engine = std::make_unique<Engine>();
+        engine->registerScene("floor", floorScene());
+        engine->addSystem(std::make_shared<InputSystem>());
+        UiSystem& ui = UiSystem::install(*engine);
+        renderer = Renderer::create(window.get());
+        ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
+        ui.setScreenSize(1280, 720);
+        engine->addSystem(renderer);
+        QualitySettings::setCurrent(quality);
+        return true;
+    }
+    void frame() {
+        window->pumpEvents(Input::current());
+        engine->frame(1.0 / 60.0);
+        renderer->finish();
+        window->swap();
+    }
+};
+
+std::map<std::string, double> g_ms;  // mean frame of each case, by label
+
+void measure(benchmark::State& state, Stage& stage, const std::string& label) {
+    stage.engine->runFrames(30);  // particles fill up, caches warm
+    stage.renderer->finish();
+    for (auto _ : state)
+        stage.frame();
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_rss_mb"] = statusMb("VmHWM:");
+    state.SetLabel(label);
+}
+
+void sceneFrames(benchmark::State& state, const std::string& scene, int quality,
+                 const std::string& label) {
+    Stage stage;
+    if (!stage.open(quality)) {
         state.SkipWithError("no GL context");
         return;
     }
-    {
-        Engine engine;
-        engine.registerScene("floor", floorScene());
-        auto renderer = Renderer::create(window.get());
-        engine.addSystem(renderer);
-        QualitySettings::setCurrent(quality);
-        engine.loadScene(scene);
-        engine.runFrames(30);  // particles fill up, caches warm
-        renderer->finish();
-        for (auto _ : state) {
-            window->pumpEvents(Input::current());
-            engine.frame(1.0 / 60.0);
-            renderer->finish();
-            window->swap();
-        }
-        state.counters["fps"] =
-            benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-        state.SetLabel(std::string(QualitySettings::currentLevel().name));
+    stage.engine->loadScene(scene);
+    measure(state, stage, label);
+}
+
+void levelFrames(benchmark::State& state, int quality, int propsTimes, const std::string& label) {
+    ProgressStore::install(nullptr);
+    ProgressStore::WriteInt("Mode", 1);
+    ProgressStore::WriteInt("Levels", 20);
+    Stage stage;
+    if (!stage.open(quality)) {
+        state.SkipWithError("no GL context");
+        return;
     }
+    stage.engine->loadScene("ZUV_bicycle_FullSuspension");
+    // The landscape scatters its props when it starts, in the first frame.
+    for (Landscape* l : stage.engine->findComponents<Landscape>(true)) {
+        l->trees *= propsTimes;
+        l->rocks *= propsTimes;
+    }
+    stage.frame();
+    auto pilot = Autopilot::attach(*stage.engine);
+    measure(state, stage, label);
 }
 
 void BM_FloorQuad(benchmark::State& state) {
-    runFrames(state, "floor", 2);
+    sceneFrames(state, "floor", 2, "floor");
+}
+void BM_Level20Frame(benchmark::State& state) {
+    int q = int(state.range(0));
+    levelFrames(state, q, 1, "level 20 q" + std::to_string(q));
+}
+void BM_Level20FourTimesProps(benchmark::State& state) {
+    levelFrames(state, 0, 4, "level 20 4x props q0");
 }
 void BM_DemoFrame(benchmark::State& state) {
-    runFrames(state, "demo", int(state.range(0)));
+    int q = int(state.range(0));
+    sceneFrames(state, "demo", q, "demo q" + std::to_string(q));
 }
 
 BENCHMARK(BM_FloorQuad)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Level20Frame)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+BENCHMARK(BM_Level20FourTimesProps)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_DemoFrame)
     ->Arg(0)
     ->Arg(2)
@@ -76,4 +169,29 @@ BENCHMARK(BM_DemoFrame)
 }  // namespace
 }  // namespace zk
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    struct Ratios : benchmark::ConsoleReporter {
+        void ReportRuns(const std::vector<Run>& runs) override {
+            ConsoleReporter::ReportRuns(runs);
+            for (const Run& r : runs)
+                if (!r.error_occurred) zk::g_ms[r.report_label] = r.GetAdjustedRealTime();
+        }
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& ms = zk::g_ms;
+    if (ms.count("floor")) {
+        const char* goal[] = {"3", "", "5", "", "8"};
+        for (int q : {0, 2, 4}) {
+            std::string label = "level 20 q" + std::to_string(q);
+            if (ms.count(label))
+                std::printf("%s over the floor: %.1f (goal <= %s)\n", label.c_str(),
+                            ms[label] / ms["floor"], goal[q]);
+        }
+    }
+    if (ms.count("level 20 q0") && ms.count("level 20 4x props q0"))
+        std::printf("four times the props at quality 0: %+.0f%% (goal <= +20%%)\n",
+                    (ms["level 20 4x props q0"] / ms["level 20 q0"] - 1) * 100);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,8 +4,6 @@
 #include "content/IntroPath.h"
 #include "content/Landscape.h"
 #include "content/MeshBuilder.h"
-#include "content/Pages.h"
-#include "content/ToggleRelay.h"
 #include "content/TrackBuilder.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics3d/Physics3dTypes.h"
@@ -20,8 +18,6 @@ void registerLevelContentTypes() {
     Registry::instance().add<Landscape>("Landscape");
     Registry::instance().add<IntroPath>("IntroPath");
     Registry::instance().add<Spin>("Spin");
-    Registry::instance().add<Pages>("Pages");
-    Registry::instance().add<ToggleRelay>("ToggleRelay");
 }
 
 }  // namespace zk

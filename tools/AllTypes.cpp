@@ -18,6 +18,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "progress/Splash.h"
+#include "showcase/ShowcaseTypes.h"
 #include "ui/Gradient.h"
 
 namespace zk {
@@ -42,6 +43,7 @@ void registerAllTypes() {
     registerPhysics2dTypes();
     registerMiniTypes();
     registerMiniContentTypes();
+    registerShowcaseTypes();
     // Each service and game folder adds its register function here as it lands
     // (registerPhysics3dTypes(), registerBikeTypes(), ...), and its library to zk_alltypes.
 }

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "content/rider/ChaseCamera.h"
 #include "content/rider/RiderBody.h"
 #include "content/rider/RiderClips.h"
 #include "content/rider/RiderLooks.h"
-#include "content/rider/RiderStuntKeys.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/core/Reflection.h"
 
@@ -20,8 +18,6 @@ void registerRiderTypes() {
     AnimatorControllerLibrary::registerController(kRiderController, makeRiderController);
     Registry& r = Registry::instance();
     r.add<RiderBody>("RiderBody");
-    r.add<ChaseCamera>("ChaseCamera");
-    r.add<RiderStuntKeys>("RiderStuntKeys");
 }
 
 }  // namespace zk

@@ -1,4 +1,4 @@
-#include "content/rider/RiderStuntKeys.h"
+#include "showcase/RiderStuntKeys.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"

@@ -1,4 +1,4 @@
-#include "content/Pages.h"
+#include "showcase/Pages.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"

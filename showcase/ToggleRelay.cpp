@@ -1,4 +1,4 @@
-#include "content/ToggleRelay.h"
+#include "showcase/ToggleRelay.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Toggle.h"

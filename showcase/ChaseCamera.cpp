@@ -1,4 +1,4 @@
-#include "content/rider/ChaseCamera.h"
+#include "showcase/ChaseCamera.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
