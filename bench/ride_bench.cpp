@@ -105,7 +105,9 @@ BENCHMARK(BM_RiddenBareBulletStep)->Unit(benchmark::kMicrosecond)->UseRealTime()
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // Plain text, so that scripts can read the figures.
     struct Ratio : benchmark::ConsoleReporter {
+        Ratio() : ConsoleReporter(OO_Tabular) {}
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
             for (const Run& r : runs) {

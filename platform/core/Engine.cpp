@@ -1,6 +1,9 @@
 #include "platform/core/Engine.h"
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -348,6 +351,11 @@ void Engine::activate(SceneLoad& load) {
     }
     goLive(std::move(load.staged_), newRoots, nullptr);
     load.blueprint_.reset();
+#if defined(__GLIBC__)
+    // The old scene, the new one's file and its blueprint are freed by now, much of them on the
+    // loader's thread, whose heap would otherwise keep the pages: hand them back to the system.
+    malloc_trim(0);
+#endif
 }
 
 // --- Templates ---

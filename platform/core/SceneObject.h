@@ -1,6 +1,8 @@
 #pragma once
 // A scene object: name, tag, layer, shown or hidden, a node (placement in a parent's space and
 // its children) and components. Owned by the engine; everyone else holds Ref<SceneObject>.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +90,15 @@ class SceneObject {
     }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
+
+    // Watched nodes report their moves: each time a watched node's world placement goes out of
+    // date (by its own move or an ancestor's), a process-wide count goes up. A physics world
+    // watches its standalone colliders and walks them only when the count has moved.
+    void addMoveWatcher() { ++moveWatchers_; }
+    void removeMoveWatcher() {
+        if (moveWatchers_ > 0) --moveWatchers_;
+    }
+    static std::uint64_t watchedMoves() { return watchedMoves_.load(std::memory_order_relaxed); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
     const Mat4& localToWorld() const {
         if (stale_ & kStaleMatrix) refreshMatrix();
@@ -168,6 +179,8 @@ class SceneObject {
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     mutable unsigned char stale_ = kStaleAll;
+    std::uint16_t moveWatchers_ = 0;
+    static inline std::atomic<std::uint64_t> watchedMoves_{0};
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_ = Vec3::one();

@@ -15,6 +15,7 @@ class btTriangleIndexVertexArray;
 namespace zk {
 class Collider;
 class RigidBody;
+class SceneObject;
 namespace detail {
 
 // Kinds kept in a Bullet object's user index, so ray and contact results find their owner.
@@ -60,6 +61,7 @@ struct StaticObject {
     std::unique_ptr<ShapeData> shape;
     Vec3 position;  // the node pose it was placed at
     Quat rotation;
+    SceneObject* watched = nullptr;  // the collider's node, which reports its moves
 };
 
 }  // namespace detail

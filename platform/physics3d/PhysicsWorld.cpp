@@ -124,6 +124,7 @@ void PhysicsWorld::removeWheel(WheelCollider& wheel) {
 void PhysicsWorld::Impl::removeStatic(Collider* c) {
     auto it = statics.find(c);
     if (it == statics.end()) return;
+    it->second->watched->removeMoveWatcher();
     world->removeCollisionObject(it->second->object);
     statics.erase(it);
 }
@@ -153,6 +154,8 @@ void PhysicsWorld::Impl::createStatic(Collider& c) {
     s->object->setRestitution(c.bounciness);
     s->object->setUserPointer(&c);
     s->object->setActivationState(ISLAND_SLEEPING);
+    s->watched = &c.object();
+    s->watched->addMoveWatcher();
     placeStatic(c, *s);
     int group, mask;
     if (c.isTrigger) {
@@ -194,6 +197,10 @@ void PhysicsWorld::syncIn() {
     Impl& m = *impl_;
     for (RigidBody* b : m.bodies)
         b->pushPose();
+    // Standalone colliders are walked only after one of their nodes moved.
+    std::uint64_t moves = SceneObject::watchedMoves();
+    if (moves == m.seenMoves) return;
+    m.seenMoves = moves;
     for (auto& [c, s] : m.statics) {
         SceneObject& o = c->object();
         if (o.position() == s->position && o.rotation() == s->rotation) continue;

@@ -101,13 +101,27 @@ class GlBackend : public RenderBackend {
         int sw = std::max(1, int(std::lround(float(w) * scale)));
         int sh = std::max(1, int(std::lround(float(h) * scale)));
         int samples = std::min(f.msaa, int(maxSamples_));
-        if (!scene_.ensure(sw, sh, samples, true) || !present_.ensure(w, h, 0, false)) return;
-        if (samples > 0 && !resolve_.ensure(sw, sh, 0, false)) return;
+        // At full scale the 3D frame needs no target of its own: single-sampled it is drawn
+        // into the present target, multisampled it is resolved straight into it.
+        bool fullSize = sw == w && sh == h;
+        bool direct = fullSize && samples == 0;
+        if (!present_.ensure(w, h, 0, direct)) return;
+        if (direct) {
+            scene_.release();
+        } else if (!scene_.ensure(sw, sh, samples, true)) {
+            return;
+        }
+        if (samples > 0 && !fullSize) {
+            if (!resolve_.ensure(sw, sh, 0, false)) return;
+        } else {
+            resolve_.release();
+        }
+        const RenderTarget& scene = direct ? present_ : scene_;
 
         bool shadows = f.shadowMapSize > 0 && shadow_.ensure(f.shadowMapSize);
         if (shadows) drawShadowMap(f);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, sw, sh);
         glClearColor(0, 0, 0, 1);
@@ -118,17 +132,19 @@ class GlBackend : public RenderBackend {
 
         // Resolve and scale into the present target.
         glDisable(GL_SCISSOR_TEST);
-        GLuint source = scene_.fbo;
-        if (samples > 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            source = resolve_.fbo;
+        if (!direct) {
+            GLuint source = scene_.fbo;
+            if (samples > 0 && !fullSize) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+                glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                source = resolve_.fbo;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present_.fbo);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              fullSize ? GL_NEAREST : GL_LINEAR);
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, present_.fbo);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                          sw == w && sh == h ? GL_NEAREST : GL_LINEAR);
 
         glBindFramebuffer(GL_FRAMEBUFFER, present_.fbo);
         drawUi(ui, w, h);

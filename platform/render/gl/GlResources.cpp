@@ -232,8 +232,11 @@ bool ShadowTarget::ensure(int s) {
     size = s;
     glGenTextures(1, &depth);
     glBindTexture(GL_TEXTURE_2D, depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // Large maps keep 16 bits of depth, half the memory (8 MB rather than 16 at 2048): the
+    // sun's depth range is a few hundred metres, so that is still finer than a centimetre.
+    bool large = s >= 2048;
+    glTexImage2D(GL_TEXTURE_2D, 0, large ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, s, s, 0,
+                 GL_DEPTH_COMPONENT, large ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

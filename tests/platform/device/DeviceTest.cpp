@@ -76,9 +76,9 @@ TEST_F(DeviceTest, QuitIsARequestTheAppLoopReads) {
 TEST_F(DeviceTest, QualityLevelsAreTheRenderersAndSwitchAtOnce) {
     Device& d = Device::current();
     EXPECT_EQ(d.qualityLevelNames().size(), 6u);
-    d.setQualityLevel(4);
-    EXPECT_EQ(d.qualityLevel(), 4);
-    EXPECT_EQ(QualitySettings::currentLevel().msaa, 4);
+    d.setQualityLevel(5);
+    EXPECT_EQ(d.qualityLevel(), 5);
+    EXPECT_EQ(QualitySettings::currentLevel().msaa, 8);
 }
 
 TEST(SystemDevice, MemoryFigureIsSane) {

@@ -107,10 +107,10 @@ TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
     EXPECT_FLOAT_EQ(low.renderScale, 0.5f);
     EXPECT_EQ(low.msaa, 0);
 
-    QualitySettings::setCurrent(4);
+    QualitySettings::setCurrent(5);
     engine->runFrames(1);
-    EXPECT_EQ(renderer->lastFrame().msaa, 4);
-    EXPECT_EQ(renderer->lastFrame().shadowMapSize, 2048);
+    EXPECT_EQ(renderer->lastFrame().msaa, 8);
+    EXPECT_EQ(renderer->lastFrame().shadowMapSize, 4096);
     EXPECT_FALSE(
         renderer->saveScreenshot(std::filesystem::temp_directory_path() / "zk_null_shot.png"));
 }
