@@ -242,12 +242,16 @@ J hud() {
     child(coins, label("Coin", at({0, 0.5f}, {25, 0}, {70, 80}), "\u25CF", 72, kGold));
     child(coins, label("Count", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-90, 0}), "0", 60));
     child(p, coins);
-    // The pedals: press and hold; letting go returns to neutral.
-    J brake =
-        button("Brake", at({0, 0}, {50, 50}, {300, 240}), "#2a3346d0", "BRAKE", 48,
-               {{"onPressed", carInput("Brake")}, {"onReleased", carInput("ReleaseGasBrake")}});
+    // The pedals: press and hold; letting go returns to neutral. The arrow keys are the pedals
+    // too, so the buttons stay out of the key focus.
+    J brake = button("Brake", at({0, 0}, {50, 50}, {300, 240}), "#2a3346d0", "BRAKE", 48,
+                     {{"onPressed", carInput("Brake")},
+                      {"onReleased", carInput("ReleaseGasBrake")},
+                      {"navigable", false}});
     J gas = button("Gas", at({1, 0}, {-50, 50}, {300, 240}), "#ff8a1fd8", "GAS", 56,
-                   {{"onPressed", carInput("Gas")}, {"onReleased", carInput("ReleaseGasBrake")}});
+                   {{"onPressed", carInput("Gas")},
+                    {"onReleased", carInput("ReleaseGasBrake")},
+                    {"navigable", false}});
     child(p, brake);
     child(p, gas);
     return p;
