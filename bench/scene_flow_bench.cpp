@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -50,22 +51,32 @@ struct Stage {
         engine->setWaitForReading(false);
         return true;
     }
-    // One frame as the app runs it; its wall time in milliseconds.
-    double frame() {
+    // One frame as the app runs it; its wall time in milliseconds, and in `cpuMs` the main
+    // thread's own processor time (what the frame costs the game, apart from waiting for the
+    // software rasteriser's threads, which a loaded machine slows the most).
+    double frame(double* cpuMs = nullptr) {
         auto begin = std::chrono::steady_clock::now();
+        double cpuBegin = threadCpuMs();
         window->pumpEvents(Input::current());
         engine->frame(1.0 / 60.0);
         renderer->finish();
         window->swap();
+        if (cpuMs) *cpuMs = threadCpuMs() - cpuBegin;
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
             .count();
+    }
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     }
 };
 
 // The figures of one kind of change over its runs.
 struct Change {
-    double longest = 0;  // of every frame of every run
-    double total = 0;    // summed over the runs
+    double longest = 0;     // of every frame of every run
+    double longestCpu = 0;  // the main thread's processor time, likewise
+    double total = 0;       // summed over the runs
     int frames = 0;
     int runs = 0;
 
@@ -73,8 +84,10 @@ struct Change {
     void time(Stage& stage, const std::function<bool()>& arrived) {
         int after = -1, n = 0;
         while (after < 5 && n < 2000) {
-            double ms = stage.frame();
+            double cpu = 0;
+            double ms = stage.frame(&cpu);
             longest = std::max(longest, ms);
+            longestCpu = std::max(longestCpu, cpu);
             total += ms;
             ++n;
             if (after >= 0 || arrived()) ++after;
@@ -84,6 +97,7 @@ struct Change {
     }
     void report(benchmark::State& state) const {
         state.counters["longest_frame_ms"] = longest;
+        state.counters["longest_frame_cpu_ms"] = longestCpu;
         state.counters["total_ms"] = runs ? total / runs : 0;
         state.counters["frames"] = runs ? double(frames) / runs : 0;
     }
