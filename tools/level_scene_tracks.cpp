@@ -253,7 +253,7 @@ J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks) 
         // leaves the lip, so the stunt starts with the rear wheel on the lip.
         if (!tag.empty())
             child(ramps, trigger(tag + std::to_string(i + 1), tag,
-                                 path.at(s + 0.6f).position + Vec3{0, height + 1.3f, 0}, yaw,
+                                 path.at(s + 0.4f).position + Vec3{0, height + 1.3f, 0}, yaw,
                                  {3.6f, 2.6f, 1.2f}));
     }
     if (!marks.ramps.empty()) child(root, ramps);

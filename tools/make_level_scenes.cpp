@@ -360,8 +360,8 @@ J offroadScene() {
 // Every stunt level starts in the same arena and runs north, so one intro flies over them all.
 // Level n: a longer run with more ramps; the ramp kinds take turns; a cliff from level 8. Each
 // ramp has a straight downhill run-up on which full pedalling passes the ramps' 30 km/h.
-constexpr float kRunUp = 60;         // metres of run-up before a ramp's lip
-constexpr float kRunUpGrade = 0.2f;  // its fall per metre
+constexpr float kRunUp = 60;          // metres of run-up before a ramp's lip
+constexpr float kRunUpGrade = 0.22f;  // its fall per metre
 
 float stuntLength(int n) {
     return 230 + 18.0f * float(n);
@@ -405,7 +405,7 @@ TrackPlan stuntPlan(int n, const Ground& ground) {
     // A run-up begins where the last ramp's landing ends (and is at least kRunUp long).
     float landed = 16;
     for (const auto& [s, kind] : rampPlaces(n, plan)) {
-        plan.runUps.push_back({std::max(std::min(s - kRunUp, landed + 20), 36.0f), s - 6});
+        plan.runUps.push_back({std::max(std::min(s - kRunUp, landed + 12), 36.0f), s - 6});
         landed = s;
     }
     plan.runUpGrade = kRunUpGrade;
