@@ -301,9 +301,8 @@ J completePanel() {
 J failedPanel() {
     J p = panel("Failed", false);
     J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {1000, 600}), "LEVEL FAILED");
-    child(c, label("Why", at({0.5f, 0.5f}, {0, 60}, {900, 80}),
-                   "The car crashed onto its roof or into the water.", 44, kSoft, MiddleCenter,
-                   false));
+    child(c, label("Why", at({0.5f, 0.5f}, {0, 60}, {900, 80}), "The car crashed. Try again!", 44,
+                   kSoft, MiddleCenter, false));
     child(c, button("Home", at({0.5f, 0}, {-170, 80}, {300, 120}), kSlate, "HOME", 48,
                     call("GameHome")));
     child(c, button("Restart", at({0.5f, 0}, {170, 80}, {300, 120}), kAccent, "RETRY", 48,
