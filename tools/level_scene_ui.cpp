@@ -209,10 +209,10 @@ J gamePlayPanel() {
                                       {"audioSource", ref("GameManager/Sound", "AudioSource")},
                                       {"collectCoinSound", "coin"}}));
     child(p, burst);
-    // Bonus pop-ups.
-    J joy1 = label("Joy1", at({0.5f, 0.68f}, {0, 0}, {1200, 140}), "GOOD", 110, kGold);
+    // Bonus pop-ups, over the rider's head, where the follow camera leaves open ground.
+    J joy1 = label("Joy1", at({0.5f, 0.845f}, {0, 0}, {1200, 120}), "GOOD", 100, kGold);
     joy1["active"] = false;
-    J joy2 = label("Joy2", at({0.5f, 0.56f}, {0, 0}, {800, 100}), "+5", 80, "#ffffff");
+    J joy2 = label("Joy2", at({0.5f, 0.765f}, {0, 0}, {800, 80}), "+5", 70, "#ffffff");
     joy2["active"] = false;
     child(p, joy1);
     child(p, joy2);
@@ -348,20 +348,24 @@ J completePanel(const UiLinks& links) {
     return p;
 }
 
+struct CardButton {
+    std::string name, caption, operation;
+};
 J simpleCard(const UiLinks& links, const std::string& name, const std::string& title,
-             const std::string& message,
-             const std::vector<std::pair<std::string, std::string>>& buttons) {
+             const std::string& message, const std::vector<CardButton>& buttons) {
     J p = panel(name, false);
     J c = card("Card", {940, 620}, title);
-    child(c, label("Message", at({0.5f, 1}, {0, -200}, {840, 120}), message, 40, "#c9d2e2",
-                   MiddleCenter, false));
+    J text = label("Message", at({0.5f, 1}, {0, -200}, {840, 120}), message, 40, "#c9d2e2",
+                   MiddleCenter, false);
+    text["components"][1]["fields"]["wrap"] = true;
+    child(c, text);
     float w = 380, gap = 40;
     float x0 = -(w + gap) * 0.5f * float(buttons.size() - 1);
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        child(c, panelButton(links, buttons[i].first,
+        child(c, panelButton(links, buttons[i].name,
                              at({0.5f, 0}, {x0 + (w + gap) * float(i), 60}, {w, 110}),
-                             i + 1 == buttons.size() ? kAccent : kSlate, buttons[i].first, 42,
-                             buttons[i].second));
+                             i + 1 == buttons.size() ? kAccent : kSlate, buttons[i].caption, 42,
+                             buttons[i].operation));
     child(p, c);
     return p;
 }
@@ -395,13 +399,15 @@ J levelCanvas(const UiLinks& links) {
     child(canvas, settingsPanel(links));
     child(canvas, completePanel(links));
     child(canvas, simpleCard(links, "Failed", "LEVEL FAILED", "Try the track again.",
-                             {{"Menu", "ToMenu"}, {"Restart", links.restart}}));
+                             {{"Menu", "Menu", "ToMenu"}, {"Restart", "Restart", links.restart}}));
     child(canvas, simpleCard(links, "Revive", "REVIVE?",
                              "Watch a video to ride on from the last checkpoint.",
-                             {{"NoThanks", "GameFailed"}, {"Watch", "ShowRewardedVideoRevive"}}));
+                             {{"NoThanks", "No thanks", "GameFailed"},
+                              {"Watch", "Watch", "ShowRewardedVideoRevive"}}));
     child(canvas,
-          simpleCard(links, "Reward", "DOUBLE COINS", "Watch a video to double this level's coins.",
-                     {{"Close", "ToRewardClose"}, {"Watch", "ShowRewardedVideoCoins"}}));
+          simpleCard(
+              links, "Reward", "DOUBLE COINS", "Watch a video to double this level's coins.",
+              {{"Close", "Close", "ToRewardClose"}, {"Watch", "Watch", "ShowRewardedVideoCoins"}}));
     child(canvas, loadingPanel());
     return canvas;
 }
