@@ -54,7 +54,7 @@ class Autopilot : public EngineSystem {
   public:
     struct Options {
         double timeLimit = 300;  // game seconds
-        float cruiseKmh = 24;
+        float cruiseKmh = 28;
         float cornerKmh = 14;      // before the sharpest turns
         float lookAhead = 6;       // metres
         float reachRadius = 3.5f;  // a waypoint this close counts as passed
