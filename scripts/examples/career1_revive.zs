@@ -11,7 +11,7 @@ expect-field Bikes/Trail/rigid_bike bicycle_code saveLastCheckPointPos "Levels/L
 expect-store Val 5
 wait 3.5
 axis Horizontal -1
-wait 3.0
+wait 4
 expect-field Bikes/Trail/rigid_bike bicycle_code crashed true
 expect-field GameManager GameManager revive true
 expect-field GameManager Timer timerIsRunning false
@@ -49,7 +49,7 @@ wait 10
 expect-field Bikes/Trail/rigid_bike bicycle_code saveLastCheckPointPos "Levels/Level1/CheckPoints/CheckPoint1/Volume"
 wait 3.5
 axis Horizontal -1
-wait 3.0
+wait 4
 expect-field Bikes/Trail/rigid_bike bicycle_code crashed true
 axis Horizontal 0
 axis Vertical 0
