@@ -17,6 +17,8 @@ const std::string kCanvasPath = "Canvas";
 const LandParams kMenuLand{11, 6, 120, 32};  // the off-road landscape, seen from its middle
 const Vec3 kCameraPosition{-17.0f, 0.15f, -4.6f};
 const Vec3 kCameraAngles{8, 4, 0};
+// A panel's title stands below the banner that the menu shows at the top centre.
+const float kTitleTop = -165;
 
 J call(const std::string& operation) {
     return J{{"onClick", op(kManager, "MenuManager", operation)}};
@@ -160,7 +162,11 @@ std::vector<J> backdrop(J& fields) {
     J rid{{"template", "char_rider"}, {"name", "Rider"}};
     place(rid, kRiderStart, {0, kRiderStartYaw, 0});
     rid["overrides"] =
-        J::array({{{"object", "."}, {"component", "biker_logic_mecanim"}, {"enabled", false}}});
+        J::array({{{"object", "."}, {"component", "biker_logic_mecanim"}, {"enabled", false}},
+                  {{"object", "."},
+                   {"component", "Animator"},
+                   {"field", "controller"},
+                   {"value", "rider_on_foot"}}});
     child(riderSpot, rid);
     child(garage, riderSpot);
     out.push_back(garage);
@@ -246,7 +252,8 @@ J riderCard() {
 
 // Fitting for an owned bike: three handlebars and four tyre treads.
 J fitting() {
-    J c = image("Upgrade", at({1, 0}, {-40, 200}, {560, 300}), kCard);
+    // Below the garage spot, where the price of a bike not yet owned stands instead.
+    J c = image("Upgrade", at({0.5f, 0}, {-50, 40}, {560, 300}), kCard);
     child(c, image("Stripe", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 8}), kBlue));
     child(c, label("Bars", at({0, 1}, {24, -70}, {200, 70}), "BARS", 34, kSoft, MiddleLeft));
     const char* bars[] = {"FLAT", "RISER", "BMX"};
@@ -264,14 +271,15 @@ J fitting() {
 J garagePanel() {
     J p = panel("Garage", false, "");
     child(p, backButton("FromPlay"));
-    child(p, label("Title", at({0.5f, 1}, {0, -40}, {900, 110}), "GARAGE", 80));
-    // The arrows browse the bikes on the stand in the middle.
-    child(p, arrow("PreBtn", at({0.5f, 0.5f}, {-520, 40}, {140, 140}), false, "PrePlayer"));
-    child(p, arrow("NextBtn", at({0.5f, 0.5f}, {520, 40}, {140, 140}), true, "NextPlayer"));
-    J lock = image("Lock", at({0.5f, 1}, {0, -190}, {300, 90}), "#141a26e0", false);
+    child(p, label("Title", at({0.5f, 1}, {0, kTitleTop}, {900, 110}), "GARAGE", 80));
+    // The arrows browse the bikes: they stand either side of the bike on its garage spot,
+    // right of the middle, the first one between the bike and the rider on foot.
+    child(p, arrow("PreBtn", at({0.5f, 0.5f}, {-80, 40}, {140, 140}), false, "PrePlayer"));
+    child(p, arrow("NextBtn", at({0.5f, 0.5f}, {770, 40}, {140, 140}), true, "NextPlayer"));
+    J lock = image("Lock", at({0.5f, 1}, {0, -300}, {300, 90}), "#141a26e0", false);
     child(lock, label("Label", fill(), "LOCKED", 46, kGold));
     child(p, lock);
-    J cost = image("Cost", at({0.5f, 0}, {0, 40}, {560, 120}), "#141a26e0", false);
+    J cost = image("Cost", at({0.5f, 0}, {-50, 40}, {560, 120}), "#141a26e0", false);
     child(cost, label("Price", at({0, 0.5f}, {20, 0}, {280, 100}), "0", 52, kGold, MiddleLeft));
     child(cost,
           button("Buy", at({1, 0.5f}, {-14, 0}, {240, 96}), kGreen, "BUY", 44, call("BuyBike")));
@@ -320,7 +328,7 @@ J modeCard(const std::string& name, float x, const std::string& title, const std
 J modePanel() {
     J p = panel("ModeChoice", false);
     child(p, backButton("FromDrive"));
-    child(p, label("Title", at({0.5f, 1}, {0, -40}, {900, 110}), "CHOOSE A MODE", 80));
+    child(p, label("Title", at({0.5f, 1}, {0, kTitleTop}, {900, 110}), "CHOOSE A MODE", 80));
     J free = modeCard("FreeRide", -630, "FREE RIDE", "ride where you like", kGreen, "ToFree");
     J lock = image("Lock", at({0.5f, 0.5f}, {0, -10}, {300, 90}), "#05070bd0");
     child(lock, label("Label", fill(), "LOCKED", 46, kGold));
@@ -347,8 +355,8 @@ J levelList(const std::string& name, const std::string& title, const std::string
     const std::string path = kCanvasPath + "/" + name;
     J p = panel(name, false);
     child(p, backButton(back));
-    child(p, label("Title", at({0.5f, 1}, {0, -40}, {900, 110}), title, 80));
-    J grid = widget("Grid", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-300, -400}));
+    child(p, label("Title", at({0.5f, 1}, {0, kTitleTop}, {900, 110}), title, 80));
+    J grid = widget("Grid", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -80}, {-300, -470}));
     int rows = (levels + columns - 1) / columns;
     for (int n = 1; n <= levels; ++n) {
         int col = (n - 1) % columns, row = (n - 1) / columns;

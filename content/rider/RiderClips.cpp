@@ -100,6 +100,38 @@ std::shared_ptr<AnimClip> standstill() {
     return c;
 }
 
+// Standing on the garage floor beside the bike: upright, legs straight, arms hanging with the
+// elbows a little bent (the rig's rest pose has them down), breathing and shifting the weight
+// a little.
+std::shared_ptr<AnimClip> onFoot() {
+    auto c = std::make_shared<AnimClip>("onfoot", 4, true);
+    for (float t : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f}) {
+        float b = std::sin(t / 4 * kTau);
+        Key k;
+        k.hips = {0.01f * b, 0.08f, 0};
+        k.bones = {
+            {"Hips", {0, 0, 1.5f * b}},
+            {"Spine", {2, 0, 0}},
+            {"Spine1", {1 + 0.8f * b, 0, 0}},
+            {"Spine2", {1, 0, 0}},
+            {"Neck", {4, 0, 0}},
+            {"Head", {-2, 0, 0}},
+            {"LeftArm", {4, 0, -2}},
+            {"RightArm", {4, 0, 2}},
+            {"LeftForeArm", {-12, 0, 0}},
+            {"RightForeArm", {-12, 0, 0}},
+            {"LeftUpLeg", {0, 0, -3}},
+            {"RightUpLeg", {0, 0, 3}},
+            {"LeftLeg", {2, 0, 0}},
+            {"RightLeg", {2, 0, 0}},
+            {"LeftFoot", {0, 0, 0}},
+            {"RightFoot", {0, 0, 0}},
+        };
+        put(*c, t, k);
+    }
+    return c;
+}
+
 // Pushing the bike backwards, a step with each foot per cycle.
 std::shared_ptr<AnimClip> reversing() {
     auto c = std::make_shared<AnimClip>("reverse", 1, true);
@@ -199,6 +231,13 @@ std::shared_ptr<AnimatorController> makeRiderController() {
     c->addState(rev, {"Reverse", Motion::clip(reversing())});
     int stand = c->addLayer("Standstill", 0);
     c->addState(stand, {"Standstill", Motion::clip(standstill())});
+    return c;
+}
+
+std::shared_ptr<AnimatorController> makeOnFootController() {
+    auto c = std::make_shared<AnimatorController>(kOnFootController);
+    int base = c->addLayer("Base", 1);
+    c->addState(base, {"OnFoot", Motion::clip(onFoot())});
     return c;
 }
 

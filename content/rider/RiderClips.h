@@ -15,11 +15,14 @@
 namespace zk {
 
 inline constexpr const char* kRiderController = "rider_controller";
+// The rider on foot, for the garage: one looping standing pose, no IK pass.
+inline constexpr const char* kOnFootController = "rider_on_foot";
 
 // The humanoid bone name with the rig's prefix: riderBone("Hips") is "mixamorig:Hips".
 std::string riderBone(const char* name);
 
 std::shared_ptr<AnimatorController> makeRiderController();
+std::shared_ptr<AnimatorController> makeOnFootController();
 
 // The riding pose as a clip of one breath: lean and along in [-1, 1].
 std::shared_ptr<AnimClip> makeRidingClip(float lean, float along);

@@ -16,6 +16,7 @@ void registerRiderTypes() {
         TextureLibrary::registerGenerator("rider_look_" + std::to_string(i),
                                           [i] { return makeRiderLook(i); });
     AnimatorControllerLibrary::registerController(kRiderController, makeRiderController);
+    AnimatorControllerLibrary::registerController(kOnFootController, makeOnFootController);
     Registry& r = Registry::instance();
     r.add<RiderBody>("RiderBody");
 }
