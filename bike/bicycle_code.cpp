@@ -120,9 +120,14 @@ void bicycle_code::onPhysicsStep() {
         front.steerAngle = 0;
     } else {
         front.steerAngle = tempMaxWheelAngle * hub.Horizontal;
+        // The bar turns about the raked steering axis (its own up once raked), as far as points
+        // the front wheel's plane `steerAngle` off the frame: tan(wheel) = tan(bar) cos(rake).
+        // Turned about the frame's vertical instead, its fork would swing away from the wheel.
         Quat fork = front.object().rotation();
-        steeringWheel->setRotation(
-            fork * Quat::euler(static_cast<float>(frontAnge), front.steerAngle, fork.z));
+        float rake = static_cast<float>(frontAnge) * kDegToRad;
+        float bar = std::atan(std::tan(front.steerAngle * kDegToRad) / std::cos(rake)) * kRadToDeg;
+        steeringWheel->setRotation(fork * Quat::euler(static_cast<float>(frontAnge), 0, fork.z) *
+                                   Quat::euler(0, bar, 0));
     }
 
     // 10. The rider's weight: 0.08 fore and aft, 0.025 sideways at full shift.

@@ -106,6 +106,7 @@ void BikeModel::onCreated() {
     Quat barRest = Quat::euler(rake, 0, 0);
     auto onBar = [&](Vec3 bikePoint) { return barRest.inverse() * (bikePoint - bar); };
     Vec3 fl = inBike(*forkLower);
+    lowerRest_ = forkLower->localPosition();
     float st = dh ? 0.019f : 0.016f;
     Vec3 crown = l.headBottom - steerUp * 0.03f;
     // The fork's sliding node rides below the axle (the bike's suspension visuals put it
@@ -177,9 +178,21 @@ void BikeModel::onCreated() {
 void BikeModel::onLateUpdate() {
     SceneObject* bar = handlebar.get();
     SceneObject* lower = forkLower.get();
-    if (!bar || !lower) return;
-    Quat local = object().rotation().inverse() * bar->rotation();
-    lower->setLocalRotation(Quat::euler(0, local.eulerAngles().y, 0));
+    if (!bar || !lower || !lower->parent()) return;
+    // The bar turns about the raked steering axis through its node; the lower legs go round the
+    // same axis with it, so that they stay on the upper fork's tubes. Their height is the
+    // suspension's, set by the physics step; their place across and along is worked out here
+    // from where they stood at rest.
+    Quat toBike = object().rotation().inverse();
+    Quat turn = toBike * bar->rotation() * Quat::euler(rake, 0, 0).inverse();
+    Vec3 pivot = inBike(*bar);
+    SceneObject& parent = *lower->parent();
+    Vec3 rest = object().inverseTransformPoint(
+        parent.transformPoint({lowerRest_.x, lower->localPosition().y, lowerRest_.z}));
+    Vec3 turned = pivot + turn * (rest - pivot);
+    Vec3 local = parent.inverseTransformPoint(object().transformPoint(turned));
+    lower->setLocalPosition({local.x, lower->localPosition().y, local.z});
+    lower->setLocalRotation(parent.rotation().inverse() * object().rotation() * turn);
 }
 
 }  // namespace zk

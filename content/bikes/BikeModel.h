@@ -6,7 +6,7 @@
 // looks cannot disagree. It also places the rider's IK targets on the grips and pedals.
 //
 // Every frame (after-frame update) the fork's lower legs turn with the handlebar, which the
-// bike's physics step steers.
+// bike's physics step steers about the raked steering axis.
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -48,6 +48,8 @@ class BikeModel : public Component {
     void attach(SceneObject& node, const std::string& name, struct MeshData data,
                 const std::shared_ptr<Material>& material);
     Vec3 inBike(const SceneObject& node) const;
+
+    Vec3 lowerRest_;  // the fork's lower legs at rest, in their parent's space
 };
 
 }  // namespace zk

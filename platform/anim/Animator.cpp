@@ -24,6 +24,7 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller);
     t.field("speed", &Animator::speed_);
     t.field("bonePrefix", &Animator::bonePrefix);
+    t.field("armReach", &Animator::armReach).range(0.5, 1);
 }
 
 void Animator::warnUnknown(const std::string& name) const {
@@ -178,6 +179,7 @@ bool Animator::bind() {
     limb(AvatarIKGoal::RightHand, "RightArm", "RightForeArm", "RightHand", {0.6f, -0.5f, -0.6f});
     head_ = role("Head");
     chest_ = role("Spine2");
+    spine_ = role("Spine");
     Vec3 forward = object().rotation() * Vec3::forward();
     if (head_) headFace_ = head_->rotation().inverse() * forward;
     if (chest_) chestFace_ = chest_->rotation().inverse() * forward;
@@ -276,6 +278,7 @@ void Animator::ikPass() {
     }
     if (!any) return;
 
+    spineTowardsHands();
     if (lookAt_.weight > 0) {
         if (chest_ && lookAt_.body > 0)
             lookAtTurn(*chest_, chestFace_, lookAt_.position, lookAt_.weight * lookAt_.body * 0.5f,
@@ -298,6 +301,39 @@ void Animator::ikPass() {
             Quat want = g.rotation * limb.endOffset;
             limb.end->setRotation(slerp(limb.end->rotation(), want, g.rotationWeight));
         }
+    }
+}
+
+void Animator::spineTowardsHands() {
+    if (armReach >= 1 || !spine_) return;
+    // A few rounds, one hand after the other: each turns the spine (about its first bone) to
+    // bring its shoulder within reach, and the other hand's next round corrects for that. The
+    // turn of one round is limited, so that a goal far off (a pose that lets go of the bar)
+    // cannot twist the body round.
+    constexpr float kMaxTurnPerRound = 12 * kDegToRad;
+    for (int round = 0; round < 6; ++round) {
+        bool moved = false;
+        for (AvatarIKGoal hand : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand}) {
+            const Goal& g = goal_(hand);
+            const Limb& limb = limbs_[static_cast<std::size_t>(hand)];
+            if (g.positionWeight <= 0 || !limb.upper || !limb.mid || !limb.end) continue;
+            Vec3 shoulder = limb.upper->position();
+            float length = distance(shoulder, limb.mid->position()) +
+                           distance(limb.mid->position(), limb.end->position());
+            Vec3 toGoal = g.position - shoulder;
+            float d = toGoal.length();
+            float excess = (d - armReach * length) * std::min(g.positionWeight, 1.0f);
+            if (excess <= 1e-4f || d < 1e-6f) continue;
+            Vec3 pivot = spine_->position();
+            Vec3 from = shoulder - pivot, to = shoulder + toGoal * (excess / d) - pivot;
+            Quat turn = Quat::fromTo(from, to);
+            float angle = angleBetween(Quat::identity(), turn) * kDegToRad;
+            if (angle > kMaxTurnPerRound)
+                turn = slerp(Quat::identity(), turn, kMaxTurnPerRound / angle);
+            spine_->setRotation(turn * spine_->rotation());
+            moved = true;
+        }
+        if (!moved) break;
     }
 }
 

@@ -5,7 +5,7 @@
 // pose on the bones, then runs its IK pass: components on its object that implement
 // AnimatorIKReceiver set goals for the hands and feet and a look-at target, and the animator
 // solves them on the humanoid bones (bonePrefix + "LeftArm", "LeftForeArm", "LeftHand",
-// "LeftUpLeg", "LeftLeg", "LeftFoot", the same with "Right", "Spine2" and "Head").
+// "LeftUpLeg", "LeftLeg", "LeftFoot", the same with "Right", "Spine", "Spine2" and "Head").
 //
 // Layers: layer 0 always counts fully; each further layer is laid over those below it with its
 // weight, bone by bone, for the bones its motions key. Speed scales every layer's clock.
@@ -40,6 +40,11 @@ class Animator : public Component {
   public:
     std::string controller;                 // registered controller name
     std::string bonePrefix = "mixamorig:";  // humanoid bone names begin with it
+    // How far a hand reaches for its goal, as a share of its arm's length. A hand goal farther
+    // from the shoulder first turns the spine (from its first bone, "Spine") towards it, as a
+    // rider's body follows the grips, so that the arm keeps a bend. 1: the spine is left as the
+    // pose has it and an arm stretches straight towards a goal out of reach.
+    float armReach = 1;
 
     void onEnabled() override;
     void onDisabled() override;
@@ -125,6 +130,7 @@ class Animator : public Component {
     void startState(LayerRun& run, int state, float fade);
     void applyPose();
     void ikPass();
+    void spineTowardsHands();
     float parameter(const std::string& name) const;
     void warnUnknown(const std::string& name) const;
 
@@ -148,6 +154,7 @@ class Animator : public Component {
     LookAt lookAt_;
     SceneObject* head_ = nullptr;
     SceneObject* chest_ = nullptr;
+    SceneObject* spine_ = nullptr;
     Vec3 headFace_, chestFace_;
     mutable std::set<std::string> warned_;
 };
