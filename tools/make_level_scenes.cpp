@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "bike/camSwitcher.h"
 #include "tools/level_scene_json.h"
 #include "tools/level_scene_tracks.h"
 #include "tools/level_scene_ui.h"
@@ -148,13 +149,20 @@ J bikeInstance(const std::string& group, const std::string& tmpl) {
                    {"component", "pedalControls"},
                    {"field", "outsideControls"},
                    {"value", ref("gameScenario", "controlHub")}}});
+    // The bike's own camera, which the CAM button swaps with the follow camera, is the rider's
+    // view: the rig starts in its close view from his eyes, his body left out.
     J rig = node("FrontCam", false);
     add(rig, comp("camSwitcher", {{"backCamera", ref(path + "/FrontCam/BackCamera", "Camera")},
                                   {"aroundCamera", ref(path + "/FrontCam/AroundCamera", "Camera")},
-                                  {"cameraTarget", path + "/eyes"}}));
+                                  {"cameraTarget", path + "/eyes"},
+                                  {"dist", -0.1},
+                                  {"height", 0.4},
+                                  {"camerachange", true}}));
     J back = node("BackCamera");
-    add(back,
-        comp("Camera", {{"fieldOfView", 60}, {"nearClipPlane", 0.05}, {"farClipPlane", 700}}));
+    add(back, comp("Camera", {{"fieldOfView", camSwitcher::kCloseViewFieldOfView},
+                              {"nearClipPlane", 0.05},
+                              {"farClipPlane", 700},
+                              {"cullingMask", ~(1 << camSwitcher::kRiderLayer)}}));
     child(rig, back);
     J around = node("AroundCamera", false);
     add(around, comp("Camera", {{"fieldOfView", 60}}));

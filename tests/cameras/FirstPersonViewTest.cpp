@@ -1,6 +1,7 @@
-// The close view of a bike's chase rig is the rider's own: rendered through the GL backend on a
-// career level, its frame is the same with the rider there or taken away (none of his body is in
-// it), while the handlebar is. The chase view, for contrast, does show him.
+// The bike's own camera rig, which the CAM button shows, starts in its close view, the rider's
+// own: rendered through the GL backend on a career level, its frame is the same with the rider
+// there or taken away (none of his body is in it), while the handlebar is. The rig's chase view,
+// for contrast, does show him.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,15 +87,9 @@ class FirstPersonView : public ::testing::Test {
 TEST_F(FirstPersonView, ShowsTheBarsAndNoneOfTheRider) {
     auto* cams = rig->getComponent<camSwitcher>();
     ASSERT_TRUE(cams);
-    std::vector<std::uint8_t> chase = frame("chase_view");
-    rider->setActive(false);
-    std::vector<std::uint8_t> chaseWithout = frame("chase_view_no_rider");
-    rider->setActive(true);
-    int riderInChase = differing(chase, chaseWithout);
-
-    Time::setTimeScale(1);
-    cams->ChangeCamera();
-    engine->runFor(1.0);  // the rig settles into the close view
+    // The rig is what the CAM button shows: it starts in the close view.
+    EXPECT_TRUE(cams->camerachange);
+    engine->runFor(1.0);  // the rig settles behind the eyes
     // The first still frames after time stops still turn the rig by a rounding error (its
     // heading goes through Euler angles each frame); the frames after them are the still scene.
     frame("first_person_settling");
@@ -115,7 +110,17 @@ TEST_F(FirstPersonView, ShowsTheBarsAndNoneOfTheRider) {
     std::vector<std::uint8_t> noBar = frame("first_person_no_bar");
     bar->setActive(true);
     EXPECT_GT(differing(close, noBar), 4 * noise + kW * kH / 200) << "the bars are not in view";
-    EXPECT_GT(riderInChase, 2 * noise + kW * kH / 200) << "the chase view shows the rider";
+
+    // The rig's chase view, for contrast, does show him.
+    Time::setTimeScale(1);
+    cams->ChangeCamera();
+    engine->runFor(1.0);
+    std::vector<std::uint8_t> chase = frame("chase_view");
+    rider->setActive(false);
+    std::vector<std::uint8_t> chaseWithout = frame("chase_view_no_rider");
+    rider->setActive(true);
+    EXPECT_GT(differing(chase, chaseWithout), 2 * noise + kW * kH / 200)
+        << "the chase view shows the rider";
 }
 
 }  // namespace
