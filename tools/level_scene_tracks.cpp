@@ -247,7 +247,8 @@ J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks) 
         place(ramp, a.position - Vec3{0, 0.05f, 0}, {0, yaw, 0}, {3.4f, height, length});
         add(ramp, comp("MeshRenderer", {{"mesh", "wedge"}, {"material", kStuntMat}}));
         add(ramp,
-            comp("ConvexHullCollider", {{"points", vecList(wedgeCorners())}, {"friction", 0.9}}));
+            comp("ConvexHullCollider",
+                 {{"points", vecList(wedgeCorners())}, {"friction", 0.9}, {"surface", "wood"}}));
         child(ramps, ramp);
         // The stunt's trigger begins at the kicker's lip: the body reaches it as the front wheel
         // leaves the lip, so the stunt starts with the rear wheel on the lip.

@@ -180,6 +180,7 @@ bool Animator::bind() {
     head_ = role("Head");
     chest_ = role("Spine2");
     spine_ = role("Spine");
+    hips_ = role("Hips");
     Vec3 forward = object().rotation() * Vec3::forward();
     if (head_) headFace_ = head_->rotation().inverse() * forward;
     if (chest_) chestFace_ = chest_->rotation().inverse() * forward;
@@ -310,8 +311,10 @@ void Animator::spineTowardsHands() {
     // bring its shoulder within reach, and the other hand's next round corrects for that. The
     // turn of one round is limited, so that a goal far off (a pose that lets go of the bar)
     // cannot twist the body round.
-    constexpr float kMaxTurnPerRound = 12 * kDegToRad;
-    for (int round = 0; round < 6; ++round) {
+    constexpr float kMaxTurnPerRound = 20 * kDegToRad;
+    // The spine first; what it cannot bring within reach the hips lean the body towards.
+    for (int round = 0; round < 12; ++round) {
+        SceneObject* pivotBone = round < 6 || !hips_ ? spine_ : hips_;
         bool moved = false;
         for (AvatarIKGoal hand : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand}) {
             const Goal& g = goal_(hand);
@@ -324,13 +327,13 @@ void Animator::spineTowardsHands() {
             float d = toGoal.length();
             float excess = (d - armReach * length) * std::min(g.positionWeight, 1.0f);
             if (excess <= 1e-4f || d < 1e-6f) continue;
-            Vec3 pivot = spine_->position();
+            Vec3 pivot = pivotBone->position();
             Vec3 from = shoulder - pivot, to = shoulder + toGoal * (excess / d) - pivot;
             Quat turn = Quat::fromTo(from, to);
             float angle = angleBetween(Quat::identity(), turn) * kDegToRad;
             if (angle > kMaxTurnPerRound)
                 turn = slerp(Quat::identity(), turn, kMaxTurnPerRound / angle);
-            spine_->setRotation(turn * spine_->rotation());
+            pivotBone->setRotation(turn * pivotBone->rotation());
             moved = true;
         }
         if (!moved) break;

@@ -41,8 +41,9 @@ class Animator : public Component {
     std::string controller;                 // registered controller name
     std::string bonePrefix = "mixamorig:";  // humanoid bone names begin with it
     // How far a hand reaches for its goal, as a share of its arm's length. A hand goal farther
-    // from the shoulder first turns the spine (from its first bone, "Spine") towards it, as a
-    // rider's body follows the grips, so that the arm keeps a bend. 1: the spine is left as the
+    // from the shoulder first turns the spine (from its first bone, "Spine") towards it, then,
+    // if that is not enough, the body from the "Hips", as a rider's body follows the grips, so
+    // that the arm keeps a bend. 1: the spine is left as the
     // pose has it and an arm stretches straight towards a goal out of reach.
     float armReach = 1;
 
@@ -155,6 +156,7 @@ class Animator : public Component {
     SceneObject* head_ = nullptr;
     SceneObject* chest_ = nullptr;
     SceneObject* spine_ = nullptr;
+    SceneObject* hips_ = nullptr;
     Vec3 headFace_, chestFace_;
     mutable std::set<std::string> warned_;
 };
