@@ -20,15 +20,17 @@ expect-shown Canvas/CountDown false
 expect-shown Canvas/GamePlay true
 expect-field GameManager Timer timerIsRunning true
 
-# The camera button swaps the follow camera and the bike's own chase camera, and back.
+# The camera button swaps the follow camera and the bike's own camera, which looks from the
+# rider's eyes; that rig's own switch goes to its chase view and back.
 call GameManager GameManager.ChangeCamera
 expect-shown "Main Camera" false
 expect-shown Bikes/Hardtail/rigid_bike/FrontCam true
+expect-field Bikes/Hardtail/rigid_bike/FrontCam camSwitcher dist -0.1
 wait 0.5
 call Bikes/Hardtail/rigid_bike/FrontCam camSwitcher.ChangeCamera
-expect-field Bikes/Hardtail/rigid_bike/FrontCam camSwitcher dist -0.1
-call Bikes/Hardtail/rigid_bike/FrontCam camSwitcher.ChangeCamera
 expect-field Bikes/Hardtail/rigid_bike/FrontCam camSwitcher dist 3
+call Bikes/Hardtail/rigid_bike/FrontCam camSwitcher.ChangeCamera
+expect-field Bikes/Hardtail/rigid_bike/FrontCam camSwitcher dist -0.1
 call GameManager GameManager.ChangeCamera
 expect-shown "Main Camera" true
 expect-shown Bikes/Hardtail/rigid_bike/FrontCam false
