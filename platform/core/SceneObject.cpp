@@ -112,9 +112,8 @@ int SceneObject::siblingIndex() const {
 }
 
 void SceneObject::markSubtreeStale() {
-    // A node whose pose is stale already was counted when it went stale.
-    if (moveWatchers_ > 0 && !(stale_ & kStalePose))
-        watchedMoves_.fetch_add(1, std::memory_order_relaxed);
+    // A node whose pose is stale already was listed when it went stale.
+    if (moved_ && !(stale_ & kStalePose)) moved_->push_back(this);
     stale_ = kStaleAll;
     for (SceneObject* c : children_)
         c->moved();

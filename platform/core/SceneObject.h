@@ -1,7 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, shown or hidden, a node (placement in a parent's space and
 // its children) and components. Owned by the engine; everyone else holds Ref<SceneObject>.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -91,14 +90,18 @@ class SceneObject {
     void setPosition(Vec3 world);
     void setRotation(Quat world);
 
-    // Watched nodes report their moves: each time a watched node's world placement goes out of
-    // date (by its own move or an ancestor's), a process-wide count goes up. A physics world
-    // watches its standalone colliders and walks them only when the count has moved.
-    void addMoveWatcher() { ++moveWatchers_; }
-    void removeMoveWatcher() {
-        if (moveWatchers_ > 0) --moveWatchers_;
+    // Watched nodes report their moves: the first time a watched node's world placement goes
+    // out of date after it was last read (by its own move or an ancestor's), the node is added
+    // to its watchers' list. A physics world watches the nodes of its still colliders and
+    // re-places only the ones listed. All watchers of a node share one list.
+    void addMoveWatcher(std::vector<SceneObject*>& moved) {
+        ++moveWatchers_;
+        moved_ = &moved;
     }
-    static std::uint64_t watchedMoves() { return watchedMoves_.load(std::memory_order_relaxed); }
+    void removeMoveWatcher() {
+        if (moveWatchers_ > 0 && --moveWatchers_ == 0) moved_ = nullptr;
+    }
+    bool watched() const { return moveWatchers_ > 0; }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
     const Mat4& localToWorld() const {
         if (stale_ & kStaleMatrix) refreshMatrix();
@@ -180,7 +183,7 @@ class SceneObject {
     Vec3 localScale_ = Vec3::one();
     mutable unsigned char stale_ = kStaleAll;
     std::uint16_t moveWatchers_ = 0;
-    static inline std::atomic<std::uint64_t> watchedMoves_{0};
+    std::vector<SceneObject*>* moved_ = nullptr;  // where a watched node reports its moves
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_ = Vec3::one();

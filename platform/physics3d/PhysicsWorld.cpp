@@ -56,6 +56,8 @@ PhysicsWorld::~PhysicsWorld() {
     // Components normally leave first; whatever is still here goes before the Bullet world.
     for (RigidBody* b : impl_->bodies)
         b->release();
+    for (auto& [c, s] : impl_->statics)
+        s->watched->removeMoveWatcher();
     impl_->statics.clear();
 }
 
@@ -124,7 +126,10 @@ void PhysicsWorld::removeWheel(WheelCollider& wheel) {
 void PhysicsWorld::Impl::removeStatic(Collider* c) {
     auto it = statics.find(c);
     if (it == statics.end()) return;
-    it->second->watched->removeMoveWatcher();
+    SceneObject* node = it->second->watched;
+    node->removeMoveWatcher();
+    if (!node->watched())
+        std::replace(moved.begin(), moved.end(), node, static_cast<SceneObject*>(nullptr));
     world->removeCollisionObject(it->second->object);
     statics.erase(it);
 }
@@ -155,7 +160,7 @@ void PhysicsWorld::Impl::createStatic(Collider& c) {
     s->object->setUserPointer(&c);
     s->object->setActivationState(ISLAND_SLEEPING);
     s->watched = &c.object();
-    s->watched->addMoveWatcher();
+    s->watched->addMoveWatcher(moved);
     placeStatic(c, *s);
     int group, mask;
     if (c.isTrigger) {
@@ -197,15 +202,27 @@ void PhysicsWorld::syncIn() {
     Impl& m = *impl_;
     for (RigidBody* b : m.bodies)
         b->pushPose();
-    // Standalone colliders are walked only after one of their nodes moved.
-    std::uint64_t moves = SceneObject::watchedMoves();
-    if (moves == m.seenMoves) return;
-    m.seenMoves = moves;
-    for (auto& [c, s] : m.statics) {
+    // Still colliders are re-placed only when their node moved, in the order of a walk over
+    // all of them, so that the broadphase sees the same updates in the same order.
+    if (m.moved.empty()) return;
+    std::vector<Collider*>& colliders = m.movedColliders;
+    colliders.clear();
+    for (SceneObject* o : m.moved) {
+        if (!o) continue;
+        for (const auto& comp : o->components()) {
+            auto* c = componentCast<Collider>(comp.get());
+            if (c && m.statics.count(c)) colliders.push_back(c);
+        }
+    }
+    m.moved.clear();
+    std::sort(colliders.begin(), colliders.end(), std::less<Collider*>());
+    colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
+    for (Collider* c : colliders) {
+        detail::StaticObject& s = *m.statics[c];
         SceneObject& o = c->object();
-        if (o.position() == s->position && o.rotation() == s->rotation) continue;
-        m.placeStatic(*c, *s);
-        m.world->updateSingleAabb(s->object);
+        if (o.position() == s.position && o.rotation() == s.rotation) continue;
+        m.placeStatic(*c, s);
+        m.world->updateSingleAabb(s.object);
     }
 }
 

@@ -32,7 +32,8 @@ struct PhysicsWorld::Impl {
     std::map<Collider*, std::unique_ptr<detail::StaticObject>> statics;
     std::set<Collider*> broken;  // bad shape data: logged once, left out until changed
     bool dirty = true;
-    std::uint64_t seenMoves = 0;  // SceneObject::watchedMoves() at the last walk of the statics
+    std::vector<SceneObject*> moved;  // nodes of still colliders that moved since the last step
+    std::vector<Collider*> movedColliders;
 
     // Trigger volumes and the bodies inside them after the last step, in the order found.
     using Pair = std::pair<Collider*, RigidBody*>;

@@ -212,5 +212,34 @@ TEST_F(PhysicsTest, ABodyBelowAnotherBodysObjectIsItsOwn) {
     EXPECT_EQ(hit.rigidbody, &parent);
 }
 
+// The world walks its still colliders only after one of their nodes moved: a move of the
+// collider's own node, or of an ancestor, must still carry the collider along.
+TEST_F(PhysicsTest, AStillColliderFollowsItsNodeAndItsAncestors) {
+    SceneObject& stand = engine.createObject("stand");
+    SceneObject& post = engine.createObject("post", &stand);
+    auto* box = post.addComponent<BoxCollider>();
+    box->size = {1, 1, 1};
+    RaycastHit hit;
+    auto hitsAt = [&](float x) {
+        return world().raycast({x, 5, 0}, {0, -1, 0}, 10, hit) && hit.collider == box;
+    };
+    steps(1);
+    EXPECT_TRUE(hitsAt(0));
+    stand.setPosition({10, 0, 0});
+    steps(1);
+    EXPECT_FALSE(hitsAt(0));
+    EXPECT_TRUE(hitsAt(10)) << "moved by its parent";
+    steps(3);
+    EXPECT_TRUE(hitsAt(10)) << "steps with nothing moved leave it";
+    post.setLocalPosition({5, 0, 0});
+    steps(1);
+    EXPECT_TRUE(hitsAt(15)) << "moved on its own";
+    stand.setPosition({0, 0, 0});
+    post.setLocalPosition({-3, 0, 0});
+    steps(1);
+    EXPECT_TRUE(hitsAt(-3)) << "both moved in one step";
+}
+
 }  // namespace
+
 }  // namespace zk::test
