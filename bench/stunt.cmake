@@ -1,0 +1,4 @@
+if(TARGET zk_level)
+  zk_bench(stunt_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/stunt_bench.cpp
+    LIBS zk_alltypes zk_progress zk_input zk_render zk_ui)
+endif()
