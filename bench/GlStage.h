@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -37,15 +38,24 @@ struct GlStage {
         QualitySettings::setCurrent(quality);
         return true;
     }
-    // One frame as the app runs it; its wall time in milliseconds.
-    double frame() {
+    // One frame as the app runs it; its wall time in milliseconds, and in `cpuMs` the main
+    // thread's own processor time (what the frame costs the game, apart from waiting for the
+    // software rasteriser's threads, which a loaded machine slows the most).
+    double frame(double* cpuMs = nullptr) {
         auto begin = std::chrono::steady_clock::now();
+        double cpuBegin = threadCpuMs();
         window->pumpEvents(Input::current());
         engine->frame(1.0 / 60.0);
         renderer->finish();
         window->swap();
+        if (cpuMs) *cpuMs = threadCpuMs() - cpuBegin;
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
             .count();
+    }
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     }
 };
 

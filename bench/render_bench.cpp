@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "GlStage.h"
 #include "content/Landscape.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -58,35 +59,14 @@ void restartPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The window, the engine with input, UI and renderer at a quality, as the game sets them up.
-// The window is declared first so that it goes last, after the GL objects in its context.
-struct Stage {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine;
-    std::shared_ptr<Renderer> renderer;
-
+// The window, the engine with input, UI and renderer at a quality, as the game sets them up,
+// with the memory's high-water mark restarted first and the floor program's scene known.
+struct Stage : bench::GlStage {
     bool open(int quality) {
         restartPeak();
-        Log::setEcho(false);
-        registerAllTypes();
-        window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
-        if (!window) return false;
-        engine = std::make_unique<Engine>();
+        if (!GlStage::open(quality)) return false;
         engine->registerScene("floor", floorScene());
-        engine->addSystem(std::make_shared<InputSystem>());
-        UiSystem& ui = UiSystem::install(*engine);
-        renderer = Renderer::create(window.get());
-        ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
-        ui.setScreenSize(1280, 720);
-        engine->addSystem(renderer);
-        QualitySettings::setCurrent(quality);
         return true;
-    }
-    void frame() {
-        window->pumpEvents(Input::current());
-        engine->frame(1.0 / 60.0);
-        renderer->finish();
-        window->swap();
     }
 };
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "GlStage.h"
 #include "level/GameManager.h"
 #include "menu/MenuManager.h"
 #include "platform/core/Engine.h"
@@ -29,46 +30,12 @@
 namespace zk {
 namespace {
 
-// The window first, so that it goes last, after the GL objects in its context.
-struct Stage {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine;
-    std::shared_ptr<Renderer> renderer;
-
+// Loads run as in a window: a frame never waits for the worker thread.
+struct Stage : bench::GlStage {
     bool open(int quality) {
-        Log::setEcho(false);
-        registerAllTypes();
-        window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
-        if (!window) return false;
-        engine = std::make_unique<Engine>();
-        engine->addSystem(std::make_shared<InputSystem>());
-        UiSystem& ui = UiSystem::install(*engine);
-        renderer = Renderer::create(window.get());
-        ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
-        ui.setScreenSize(1280, 720);
-        engine->addSystem(renderer);
-        QualitySettings::setCurrent(quality);
+        if (!GlStage::open(quality)) return false;
         engine->setWaitForReading(false);
         return true;
-    }
-    // One frame as the app runs it; its wall time in milliseconds, and in `cpuMs` the main
-    // thread's own processor time (what the frame costs the game, apart from waiting for the
-    // software rasteriser's threads, which a loaded machine slows the most).
-    double frame(double* cpuMs = nullptr) {
-        auto begin = std::chrono::steady_clock::now();
-        double cpuBegin = threadCpuMs();
-        window->pumpEvents(Input::current());
-        engine->frame(1.0 / 60.0);
-        renderer->finish();
-        window->swap();
-        if (cpuMs) *cpuMs = threadCpuMs() - cpuBegin;
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-            .count();
-    }
-    static double threadCpuMs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     }
 };
 
