@@ -1,6 +1,7 @@
 #include "level/Counter.h"
 #include "level/CutScene.h"
 #include "level/GameManager.h"
+#include "level/StoredNumberText.h"
 #include "level/TimedCalls.h"
 #include "level/Timer.h"
 
@@ -11,6 +12,7 @@ void registerLevelTypes() {
     r.add<GameManager>("GameManager");
     r.add<Timer>("Timer");
     r.add<Counter>("Counter");
+    r.add<StoredNumberText>("StoredNumberText");
     r.add<CutScene>("CutScene");
     r.add<TimedCalls>("TimedCalls");
 }

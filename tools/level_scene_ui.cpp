@@ -191,8 +191,11 @@ J gamePlayPanel() {
     J coins = image("CoinCounter", at({1, 1}, {-360, -150}, {250, 90}), "#141a26c8");
     child(coins, label("Coin", rt({0, 0}, {0, 1}, {0, 0.5f}, {12, 0}, {80, 0}), "\xe2\x97\x8f", 70,
                        kGold));
-    child(coins, label("Label", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-100, 0}), "COINS", 38,
-                       "#ffffff", MiddleCenter));
+    // The player's coins, which the coins taken on the track and their burst add to.
+    child(coins, label("Count", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-100, 0}), "0", 44,
+                       "#ffffff", MiddleRight));
+    add(coins, comp("StoredNumberText",
+                    {{"key", "Cash"}, {"text", ref(kPlay + "/CoinCounter/Count", "Text")}}));
     coins["components"][1]["fields"]["raycastTarget"] = false;
     child(p, coins);
     // The coin burst starts where the bike stands on screen and ends on the counter's coin.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "OutcomeFixture.h"
+#include "platform/ui/Text.h"
 
 namespace zk::test {
 namespace {
@@ -74,6 +75,7 @@ TEST_F(Outcome, CoinsPayInEveryStateAndGo) {
     career(3);
     std::vector<SceneObject*> coins = engine->findAllWithTag("Coins");
     ASSERT_GE(coins.size(), 3u);
+    at("Canvas/GamePlay").setActive(true);  // the in-ride panel, as after the countdown
     int cash = store(keys::Cash);
     struct Row {
         const char* state;
@@ -90,6 +92,10 @@ TEST_F(Outcome, CoinsPayInEveryStateAndGo) {
         EXPECT_EQ(joy(0), "+5") << r.state;
         run(1.0f / 60);
         EXPECT_FALSE(coin->alive) << r.state << ": the coin is destroyed";
+        // The in-ride counter shows the player's coins as they are now.
+        Text* count = at("Canvas/GamePlay/CoinCounter/Count").getComponent<Text>();
+        ASSERT_TRUE(count);
+        EXPECT_EQ(count->text, std::to_string(cash)) << r.state;
     }
 }
 
