@@ -2,65 +2,16 @@
 
 #include <algorithm>
 
+#include "tools/scene_widgets.h"
+
 namespace zk::scenegen {
 
 namespace {
 
-// One look for every panel: dark slate cards, white text, orange for the main action.
-const char* kCard = "#141a26f2";
-const char* kDim = "#05070bb0";
-const char* kAccent = "#ff8a1f";
-const char* kGreen = "#34b768";
-const char* kBlue = "#2f86d6";
-const char* kSlate = "#2a3346";
+// The game's one look (tools/scene_widgets.h), and the in-ride controls' own darker tint.
+using namespace ui;
 const char* kControl = "#10141ca0";
-const char* kGold = "#ffc83a";
 
-enum Align { UpperLeft = 0, UpperCenter = 1, MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5 };
-
-J rt(Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 size) {
-    return comp("RectTransform", {{"anchorMin", v2(amin.x, amin.y)},
-                                  {"anchorMax", v2(amax.x, amax.y)},
-                                  {"pivot", v2(pivot.x, pivot.y)},
-                                  {"anchoredPosition", v2(pos.x, pos.y)},
-                                  {"sizeDelta", v2(size.x, size.y)}});
-}
-// Pinned to a point of the parent (anchor = pivot) with a fixed size.
-J at(Vec2 anchor, Vec2 pos, Vec2 size) {
-    return rt(anchor, anchor, anchor, pos, size);
-}
-J fill(Vec2 inset = {0, 0}) {
-    return rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset.x, -2 * inset.y});
-}
-
-J widget(const std::string& name, J rect, bool active = true) {
-    J o = node(name, active);
-    add(o, std::move(rect));
-    return o;
-}
-J image(const std::string& name, J rect, const std::string& color, bool active = true) {
-    J o = widget(name, std::move(rect), active);
-    add(o, comp("Image", {{"color", color}}));
-    return o;
-}
-J label(const std::string& name, J rect, const std::string& text, int size,
-        const std::string& color = "#ffffff", int align = MiddleCenter, bool bold = true) {
-    J o = widget(name, std::move(rect));
-    add(o, comp("Text", {{"text", text},
-                         {"font", bold ? "DejaVuSans-Bold" : "DejaVuSans"},
-                         {"fontSize", size},
-                         {"color", color},
-                         {"alignment", align},
-                         {"wrap", false}}));
-    return o;
-}
-J button(const std::string& name, J rect, const std::string& color, const std::string& text,
-         int size, J fields = J::object(), bool active = true) {
-    J o = image(name, std::move(rect), color, active);
-    add(o, comp("Button", std::move(fields)));
-    child(o, label("Label", fill(), text, size));
-    return o;
-}
 // A button whose operation is not part of the game yet: it is laid out and named, and gets
 // its binding when that operation exists.
 J pendingButton(const std::string& name, J rect, const std::string& color, const std::string& text,
@@ -84,33 +35,16 @@ J panelButton(const UiLinks& links, const std::string& name, J rect, const std::
     return button(name, std::move(rect), color, text, size,
                   {{"onClick", op(links.manager, "GameManager", operation)}});
 }
-J panel(const std::string& name, bool active, const std::string& dim = kDim) {
-    J o = widget(name, fill(), active);
-    if (!dim.empty()) add(o, comp("Image", {{"color", dim}}));
-    return o;
-}
 // Cards stand at the right of the screen, clear of the medium-rectangle banner that the pause,
 // the settings and the end of a level show at the bottom left (300 x 250 dp: on a phone in
 // landscape, the left 900 of the 1080-high reference units). Wider than 940, a card would reach
 // under it on a 16:9 screen.
 constexpr float kCardMaxWidth = 940;
-J card(const std::string& name, Vec2 size, const std::string& title, int titleSize = 64,
-       float y = 0) {
+J rightCard(const std::string& name, Vec2 size, const std::string& title, int titleSize = 64,
+            float y = 0) {
     J o = image(name, at({1, 0.5f}, {-40, y}, {std::min(size.x, kCardMaxWidth), size.y}), kCard);
     child(o, image("Stripe", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 12}), kAccent));
     child(o, label("Title", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-60, 90}), title, titleSize));
-    return o;
-}
-J toggle(const std::string& name, const std::string& path, J rect, const std::string& text,
-         const std::string& group, J whenOn, bool on) {
-    J o = image(name, std::move(rect), kSlate);
-    add(o, comp("Toggle", {{"isOn", on},
-                           {"group", group},
-                           {"graphic", ref(path + "/Check", "Image")},
-                           {"onValueChanged", op(path, "ToggleRelay", "Changed")}}));
-    add(o, comp("ToggleRelay", {{"whenOn", std::move(whenOn)}}));
-    child(o, image("Check", rt({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 10}), kAccent));
-    child(o, label("Label", fill(), text, 40));
     return o;
 }
 
@@ -252,7 +186,7 @@ J gamePlayPanel() {
 
 J pausePanel(const UiLinks& links) {
     J p = panel("Pause", false);
-    J c = card("Card", {760, 620}, "PAUSED");
+    J c = rightCard("Card", {760, 620}, "PAUSED");
     auto place = [](int i) { return at({0.5f, 1}, {0, -170.0f - 140.0f * float(i)}, {520, 110}); };
     child(c, button("Resume", place(0), kAccent, "Resume", 46,
                     {{"onClick", op(links.manager, "GameManager", "ToResume")},
@@ -265,7 +199,7 @@ J pausePanel(const UiLinks& links) {
 
 J settingsPanel(const UiLinks& links) {
     J p = panel("Settings", false);
-    J c = card("Card", {940, 800}, "SETTINGS", 64, -40);
+    J c = rightCard("Card", {940, 800}, "SETTINGS", 64, -40);
     auto row = [&](const std::string& name, float y) {
         child(c, label(name + "Label", at({0, 1}, {50, y}, {250, 110}), name, 44, "#c9d2e2",
                        MiddleLeft));
@@ -313,7 +247,7 @@ J settingsPanel(const UiLinks& links) {
 
 J completePanel(const UiLinks& links) {
     J p = panel("Complete", false);
-    J c = card("Card", {940, 900}, "LEVEL COMPLETE");
+    J c = rightCard("Card", {940, 900}, "LEVEL COMPLETE");
     J stars = widget("Stars", at({0.5f, 1}, {0, -150}, {600, 170}));
     for (int i = 0; i < 3; ++i)
         child(stars, label("Star" + std::to_string(i + 1),
@@ -357,7 +291,7 @@ struct CardButton {
 J simpleCard(const UiLinks& links, const std::string& name, const std::string& title,
              const std::string& message, const std::vector<CardButton>& buttons) {
     J p = panel(name, false);
-    J c = card("Card", {940, 620}, title);
+    J c = rightCard("Card", {940, 620}, title);
     J text = label("Message", at({0.5f, 1}, {0, -200}, {840, 120}), message, 40, "#c9d2e2",
                    MiddleCenter, false);
     text["components"][1]["fields"]["wrap"] = true;
