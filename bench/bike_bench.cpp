@@ -59,7 +59,14 @@ void BM_Level20PhysicsStep(benchmark::State& state) {
     state.counters["prop_colliders"] = state.range(0) ? props : 0;
     state.SetLabel(state.range(0) ? "with the props' colliders" : "without them");
 }
-BENCHMARK(BM_Level20PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// A fixed count of steps: the whole level is about 5,750 of them, and a quick step would let
+// the library ask for more than the level has.
+BENCHMARK(BM_Level20PhysicsStep)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(4000);
 
 const char* kTemplates[] = {"bike_0_trail", "bike_1_hardtail", "bike_2_dirtjump",
                             "bike_3_downhill"};
