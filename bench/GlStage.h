@@ -2,9 +2,13 @@
 // stepped one frame at a time as the app steps it. Shared by the benches that time real frames.
 #pragma once
 
+#include <malloc.h>
+
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -15,6 +19,22 @@
 #include "tools/AllTypes.h"
 
 namespace zk::bench {
+
+// A "VmHWM:"-style line of /proc/self/status, in megabytes.
+inline double statusMb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+    return 0;
+}
+
+// Each case measures its own peak, as if it ran alone: what earlier cases freed goes back to
+// the system and the high-water mark restarts from the current size.
+inline void restartPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 // The window first, so that it goes last, after the GL objects in its context.
 struct GlStage {

@@ -6,8 +6,6 @@
 // quality (the driver and that quality's render targets, before the game adds anything).
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -28,33 +26,17 @@
 namespace zk {
 namespace {
 
-// A "VmHWM:"-style line of /proc/self/status, in megabytes.
-double statusMb(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
-    return 0;
-}
-
-// Each case measures its own peak, as if it ran alone: what earlier cases freed goes back to
-// the system and the high-water mark restarts from the current size.
-void restartPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void memoryCounters(benchmark::State& state) {
-    state.counters["peak_rss_mb"] = statusMb("VmHWM:");
-    state.counters["rss_anon_mb"] = statusMb("RssAnon:");
-    state.counters["rss_file_mb"] = statusMb("RssFile:");
+    state.counters["peak_rss_mb"] = bench::statusMb("VmHWM:");
+    state.counters["rss_anon_mb"] = bench::statusMb("RssAnon:");
+    state.counters["rss_file_mb"] = bench::statusMb("RssFile:");
 }
 
 // The window, the engine with input, UI and renderer at a quality, as the game sets them up,
 // with the memory's high-water mark restarted first.
 struct Stage : bench::GlStage {
     bool open(int quality) {
-        restartPeak();
+        bench::restartPeak();
         return GlStage::open(quality);
     }
 };
@@ -94,7 +76,7 @@ void BM_Level20Frame(benchmark::State& state) {
 }
 // The GL context alone: the driver's share before the renderer makes its first target.
 void BM_BareWindow(benchmark::State& state) {
-    restartPeak();
+    bench::restartPeak();
     auto window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
     if (!window) {
         state.SkipWithError("no GL context");

@@ -9,8 +9,6 @@
 // After the run it prints each level case over the floor and the props case over the plain one.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -43,27 +41,11 @@ Json floorScene() {
     ]})");
 }
 
-// A "VmHWM:"-style line of /proc/self/status, in megabytes.
-double statusMb(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
-    return 0;
-}
-
-// Each case measures its own peak, as if it ran alone: what earlier cases freed goes back to
-// the system and the high-water mark restarts from the current size.
-void restartPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // The window, the engine with input, UI and renderer at a quality, as the game sets them up,
 // with the memory's high-water mark restarted first and the floor program's scene known.
 struct Stage : bench::GlStage {
     bool open(int quality) {
-        restartPeak();
+        bench::restartPeak();
         if (!GlStage::open(quality)) return false;
         engine->registerScene("floor", floorScene());
         return true;
@@ -79,7 +61,7 @@ void measure(benchmark::State& state, Stage& stage, const std::string& label) {
         stage.frame();
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_rss_mb"] = statusMb("VmHWM:");
+    state.counters["peak_rss_mb"] = bench::statusMb("VmHWM:");
     state.SetLabel(label);
 }
 
