@@ -171,9 +171,12 @@ void BM_CoinBurstAllocations(benchmark::State& state) {
         state.SkipWithError("no coin burst in the ride's panel");
         return;
     }
-    // A first burst and its flight: everything made on first use is made now.
-    burst->AddCoins();
-    e->runFor(2.0, kFrame);
+    // Bursts until every sprite of the pool has flown once (the idle queue hands them out
+    // oldest first): everything made on a sprite's or a tween's first use is made now.
+    for (int flown = 0; flown < burst->maxCoins; flown += 5) {
+        burst->AddCoins();
+        e->runFor(2.0, kFrame);
+    }
     long withBurst = 0, without = 0;
     int rounds = 0;
     for (auto _ : state) {

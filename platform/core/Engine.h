@@ -277,6 +277,9 @@ class Engine {
     HookList lateUpdates_{{}, Component::kLateUpdateHook, false};
     HookList physicsSteps_{{}, Component::kPhysicsStepHook, false};
     std::vector<Component*> startQueue_;
+    // The children each refreshActive of a subtree walk, one stretch per level, kept between
+    // walks so that showing and hiding objects makes nothing on the heap.
+    std::vector<SceneObject*> activeWalk_;
     struct PendingDestroy {
         double due;
         SceneObject* object;

@@ -39,9 +39,20 @@ void SceneObject::refreshActive(bool parentActive) {
             engine_->objectDeactivated(*this);
         }
     }
-    // Copy: hooks may add children while we walk.
-    std::vector<SceneObject*> kids = children_;
-    for (SceneObject* c : kids) {
+    // The children as they are now: hooks may add children while we walk. They are copied onto
+    // the engine's walk list, which the walks of the levels below extend past our stretch and
+    // cut back to it.
+    std::vector<SceneObject*>& walk = engine_->activeWalk_;
+    std::size_t from = walk.size();
+    walk.insert(walk.end(), children_.begin(), children_.end());
+    std::size_t to = walk.size();
+    struct CutBack {
+        std::vector<SceneObject*>& list;
+        std::size_t size;
+        ~CutBack() { list.resize(size); }
+    } cutBack{walk, from};
+    for (std::size_t i = from; i < to; ++i) {
+        SceneObject* c = walk[i];
         if (c->parent_ == this) c->refreshActive(activeInHierarchy_);
     }
 }

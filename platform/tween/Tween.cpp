@@ -19,14 +19,25 @@ TweenSystem& TweenSystem::of(Engine& engine) {
 }
 
 Tween& TweenSystem::add(SceneObject& object, Tween::Kind kind, float seconds) {
-    auto t = std::make_unique<Tween>();
+    Tween* t = nullptr;
+    if (idle_.empty()) {
+        records_.push_back(std::make_unique<Tween>());
+        t = records_.back().get();
+        // Room for every record to wait idle, so that ending tweens makes nothing.
+        idle_.reserve(records_.size());
+    } else {
+        t = idle_.back();
+        idle_.pop_back();
+        *t = Tween();
+    }
+    // A new id for a reused record: the ended tween's id no longer reaches it.
     t->id_ = nextId_++;
     t->kind_ = kind;
     t->object_ = &object;
     t->life_ = object.life();
     t->duration_ = seconds > 0 ? seconds : 0;
-    tweens_.push_back(std::move(t));
-    return *tweens_.back();
+    tweens_.push_back(t);
+    return *t;
 }
 
 Tween& TweenSystem::move(SceneObject& object, Vec3 to, float seconds, Space space) {
@@ -124,38 +135,48 @@ void TweenSystem::animate(double dt) {
             }
         }
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const std::unique_ptr<Tween>& t) { return t->done_; }),
-                  tweens_.end());
+    // Ended tweens give their records back, with what their callbacks and objects held let go.
+    std::size_t kept = 0;
+    for (Tween* t : tweens_) {
+        if (!t->done_) {
+            tweens_[kept++] = t;
+            continue;
+        }
+        t->onComplete_.reset();
+        t->life_.reset();
+        t->object_ = nullptr;
+        idle_.push_back(t);
+    }
+    tweens_.resize(kept);
 }
 
 void TweenSystem::cancel(std::uint64_t id) {
-    for (auto& t : tweens_) {
+    for (Tween* t : tweens_) {
         if (t->id_ == id) t->done_ = true;
     }
 }
 
 void TweenSystem::cancel(const SceneObject& object) {
-    for (auto& t : tweens_) {
+    for (Tween* t : tweens_) {
         if (t->object_ == &object) t->done_ = true;
     }
 }
 
 void TweenSystem::cancelAll() {
-    for (auto& t : tweens_)
+    for (Tween* t : tweens_)
         t->done_ = true;
 }
 
 bool TweenSystem::isTweening(const SceneObject& object) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const std::unique_ptr<Tween>& t) {
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween* t) {
         return !t->done_ && t->object_ == &object && t->life_->alive;
     });
 }
 
 std::size_t TweenSystem::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        tweens_.begin(), tweens_.end(),
-        [](const std::unique_ptr<Tween>& t) { return !t->done_ && t->life_->alive; }));
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(),
+                      [](const Tween* t) { return !t->done_ && t->life_->alive; }));
 }
 
 }  // namespace zk

@@ -106,6 +106,31 @@ TEST_F(TweenTest, DelayAndCancel) {
     EXPECT_EQ(coin.position().x, at);
 }
 
+// An ended tween's record carries the next tween: the old tween's id must not reach the new
+// one, and what the old callback held is let go when its tween ends, cancelled or not.
+TEST_F(TweenTest, ARecordReusedForALaterTweenIsNotReachedThroughTheEndedOnesId) {
+    auto held = std::make_shared<int>(0);
+    Tween& first = tweenMove(coin, {1, 0, 0}, 0.2f).setOnComplete([held] { ++*held; });
+    std::uint64_t firstId = first.id();
+    Tween& cancelled = tweenMove(coin, {0, 0, 9}, 5.0f).setOnComplete([held] { *held += 100; });
+    TweenSystem::of(engine).cancel(cancelled.id());
+    engine.runFor(0.3);
+    EXPECT_EQ(*held, 1);
+    EXPECT_EQ(held.use_count(), 1) << "ended and cancelled tweens still hold their callbacks";
+
+    bool done = false;
+    Tween& second = tweenMove(coin, {3, 0, 0}, 0.5f).setOnComplete([&] { done = true; });
+    Tween& third = tweenMove(coin, {3, 0, 0}, 0.5f);
+    ASSERT_TRUE(&second == &first || &third == &first) << "the ended record is reused";
+    EXPECT_NE(second.id(), firstId);
+    EXPECT_NE(third.id(), firstId);
+    TweenSystem::of(engine).cancel(firstId);
+    EXPECT_EQ(TweenSystem::of(engine).activeCount(), 2u);
+    engine.runFor(0.6);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(coin.position().x, 3.0f);
+}
+
 TEST(EasingTest, EveryCurveRunsFromZeroToOne) {
     for (int i = 0; i < static_cast<int>(Ease::Count); ++i) {
         auto e = static_cast<Ease>(i);
