@@ -5,7 +5,7 @@
 // - free ride's frame at 1280x720, quality 2, under the GL backend (software GL here) with 300
 //   live skid marks in view against none (the marks of one template are drawn as one batch);
 // - heap allocations of a coin burst once its pool is filled: the burst and the frames of its
-//   flight, less the same frames without a burst.
+//   flight, less the same frames without a burst, and those of the call that starts it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -161,7 +161,8 @@ BENCHMARK(BM_SkidMarksFrame)
     ->MinTime(2.0)
     ->UseRealTime();
 
-// Allocations of 60 frames after a burst of `amount` coins, less those of 60 frames without.
+// Allocations of 90 frames after a burst of five coins, less those of 90 frames without; the
+// sprites (at most 1.1 s in flight) land, and their tweens end, within those frames.
 void BM_CoinBurstAllocations(benchmark::State& state) {
     auto e = freeRide();
     QueueSpritesAnimator* burst = nullptr;
@@ -177,24 +178,28 @@ void BM_CoinBurstAllocations(benchmark::State& state) {
         burst->AddCoins();
         e->runFor(2.0, kFrame);
     }
-    long withBurst = 0, without = 0;
+    long withBurst = 0, without = 0, inCall = 0;
     int rounds = 0;
     for (auto _ : state) {
         long a = g_allocations.load();
-        for (int n = 0; n < 60; ++n)
+        for (int n = 0; n < 90; ++n)
             e->frame(kFrame);
         long b = g_allocations.load();
         burst->AddCoins();
-        for (int n = 0; n < 60; ++n)
+        long called = g_allocations.load();
+        for (int n = 0; n < 90; ++n)
             e->frame(kFrame);
         long c = g_allocations.load();
         without += b - a;
         withBurst += c - b;
+        inCall += called - b;
         ++rounds;
         if (burst->idleCount() == 0) e->runFor(1.0, kFrame);
     }
     state.counters["allocations_per_burst"] = double(withBurst - without) / rounds;
-    state.counters["allocations_per_60_frames"] = double(without) / rounds;
+    // The call that starts the burst alone, free of the frames' own allocations.
+    state.counters["allocations_in_AddCoins"] = double(inCall) / rounds;
+    state.counters["allocations_per_90_frames"] = double(without) / rounds;
 }
 BENCHMARK(BM_CoinBurstAllocations)->Unit(benchmark::kMillisecond)->Iterations(5);
 
