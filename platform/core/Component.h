@@ -2,6 +2,7 @@
 // Base of every component. The engine calls the hooks below at fixed moments of the frame
 // (the order lives in Engine::frame). Every hook runs under a guard: an exception is logged
 // with this object as context and the rest of that hook is skipped.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -93,7 +94,9 @@ class Component {
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnabled has run without a matching onDisabled
     bool destroyed_ = false;
-    bool registered_ = false;  // in the engine's update lists
+    bool registered_ = false;  // live in the engine
+    bool hooked_ = false;      // in the engine's per-frame hook lists (from its first enable)
+    std::uint64_t liveOrder_ = 0;  // when it went live: the hook lists' order
     static constexpr unsigned char kUpdateHook = 1, kLateUpdateHook = 2, kPhysicsStepHook = 4;
     unsigned char unusedHooks_ = 0;  // per-frame hooks this class leaves as the base's
 };

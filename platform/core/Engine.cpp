@@ -154,14 +154,23 @@ void Engine::runStarts() {
 
 template <class F>
 void Engine::forEachActive(HookList& list, const char* moment, F&& f) {
-    // Components added during this pass join after it.
+    // Components that join during this pass join after it.
     const std::size_t n = list.members.size();
+    list.walking = true;
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list.members[i];
         if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_)
             continue;
         guard(c, moment, [&] { f(*c); });
         if (c->unusedHooks_ & list.hook) list.hasUnused = true;
+    }
+    list.walking = false;
+    if (!list.joining.empty()) {
+        std::vector<Component*> joining;
+        joining.swap(list.joining);
+        for (Component* c : joining) {
+            if (!c->destroyed_) join(list, *c);
+        }
     }
     if (!list.hasUnused) return;
     list.hasUnused = false;
@@ -172,9 +181,33 @@ void Engine::forEachActive(HookList& list, const char* moment, F&& f) {
 }
 
 void Engine::addToHookLists(Component& c) {
-    updates_.members.push_back(&c);
-    lateUpdates_.members.push_back(&c);
-    physicsSteps_.members.push_back(&c);
+    c.liveOrder_ = nextLiveOrder_++;
+}
+
+void Engine::joinHookLists(Component& c) {
+    if (c.hooked_) return;
+    c.hooked_ = true;
+    for (HookList* list : {&updates_, &lateUpdates_, &physicsSteps_}) {
+        if (list->walking) {
+            list->joining.push_back(&c);
+        } else {
+            join(*list, c);
+        }
+    }
+}
+
+// In the order of going live: mostly at the end, as a scene's components are enabled in that
+// order.
+void Engine::join(HookList& list, Component& c) {
+    if (c.unusedHooks_ & list.hook) return;
+    auto& m = list.members;
+    if (m.empty() || m.back()->liveOrder_ < c.liveOrder_) {
+        m.push_back(&c);
+        return;
+    }
+    auto at = std::lower_bound(m.begin(), m.end(), c.liveOrder_,
+                               [](const Component* a, std::uint64_t o) { return a->liveOrder_ < o; });
+    m.insert(at, &c);
 }
 
 void Engine::logFailure(const Component* context, std::string_view moment, std::string_view what) {

@@ -224,6 +224,12 @@ class Engine {
     bool hasDelayedCall(const Component& owner, std::string_view op) const;
     void componentEnabledChanged(Component& component);
     bool inFrame() const { return inFrame_; }
+    // Counts changes of the scene's make-up: objects and components added, destroyed, shown,
+    // hidden, enabled, disabled or moved to another parent. Moves of nodes do not count. A
+    // system that keeps lists of components built from a walk of the scene (the UI's layout)
+    // walks again only when the count moved.
+    std::uint64_t structureGeneration() const { return structureGeneration_; }
+    void structureChanged() { ++structureGeneration_; }
     std::uint64_t routinePass() const { return routinePass_; }
     std::uint64_t endOfFramePass() const { return endOfFramePass_; }
 
@@ -232,16 +238,23 @@ class Engine {
     friend struct RoutineRecord;
 
     void runStarts();
-    // The components of one per-frame hook, in the order they went live; a component whose
-    // class leaves the hook as the base's drops out after its first call.
+    // The components of one per-frame hook, in the order they went live; a component joins
+    // when it is first enabled (hidden objects' components cost a frame nothing), and one whose
+    // class leaves the hook as the base's drops out after its first call. One that joins while
+    // its list is being walked waits in `joining` until the walk is over: it has not started,
+    // so the walk would have passed it over anyway.
     struct HookList {
         std::vector<Component*> members;
         unsigned char hook = 0;
         bool hasUnused = false;
+        bool walking = false;
+        std::vector<Component*> joining;
     };
     template <class F>
     void forEachActive(HookList& list, const char* moment, F&& f);
     void addToHookLists(Component& c);
+    void joinHookLists(Component& c);
+    static void join(HookList& list, Component& c);
     void resumeRoutines(WaitKind kind);
     void reapRoutines();
     void runDelayedCalls();
@@ -280,6 +293,7 @@ class Engine {
     // The children each refreshActive of a subtree walk, one stretch per level, kept between
     // walks so that showing and hiding objects makes nothing on the heap.
     std::vector<SceneObject*> activeWalk_;
+    std::uint64_t nextLiveOrder_ = 0;
     struct PendingDestroy {
         double due;
         SceneObject* object;
@@ -302,6 +316,7 @@ class Engine {
     std::shared_ptr<SceneLoad> pendingLoad_;
     bool appPaused_ = false;
     bool inFrame_ = false;
+    std::uint64_t structureGeneration_ = 0;
     bool waitForReading_ = true;
     Engine* previous_ = nullptr;
 };

@@ -29,6 +29,7 @@ SceneObject& Engine::adopt(std::unique_ptr<SceneObject> object) {
 // batch is created before any is enabled, and all start before their first update.
 void Engine::goLive(std::vector<std::unique_ptr<SceneObject>> newObjects,
                     const std::vector<SceneObject*>& newRoots, SceneObject* parent) {
+    ++structureGeneration_;
     std::vector<SceneObject*> batch;
     for (auto& o : newObjects)
         batch.push_back(&adopt(std::move(o)));
@@ -67,6 +68,7 @@ void Engine::goLive(std::vector<std::unique_ptr<SceneObject>> newObjects,
 }
 
 void Engine::componentAdded(Component& c) {
+    ++structureGeneration_;
     components_.push_back(&c);
     addToHookLists(c);
     c.registered_ = true;
@@ -85,6 +87,8 @@ void Engine::createComponent(Component& c) {
 void Engine::enableComponent(Component& c) {
     if (c.enabledCalled_ || !c.enabled_ || c.destroyed_ || !c.object_->activeInHierarchy_) return;
     createComponent(c);
+    ++structureGeneration_;
+    joinHookLists(c);
     c.enabledCalled_ = true;
     guard(&c, "enable", [&] { c.onEnabled(); });
     if (!c.started_) startQueue_.push_back(&c);
@@ -92,6 +96,7 @@ void Engine::enableComponent(Component& c) {
 
 void Engine::disableComponent(Component& c) {
     if (!c.enabledCalled_) return;
+    ++structureGeneration_;
     c.enabledCalled_ = false;
     guard(&c, "disable", [&] { c.onDisabled(); });
 }
@@ -105,6 +110,7 @@ void Engine::componentEnabledChanged(Component& c) {
 }
 
 void Engine::objectActivated(SceneObject& o) {
+    ++structureGeneration_;
     for (std::size_t i = 0; i < o.components_.size(); ++i)
         createComponent(*o.components_[i]);
     for (std::size_t i = 0; i < o.components_.size(); ++i)
@@ -112,6 +118,7 @@ void Engine::objectActivated(SceneObject& o) {
 }
 
 void Engine::objectDeactivated(SceneObject& o) {
+    ++structureGeneration_;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         disableComponent(c);
@@ -121,6 +128,7 @@ void Engine::objectDeactivated(SceneObject& o) {
 
 void Engine::destroyComponentNow(Component& c) {
     if (c.destroyed_) return;
+    ++structureGeneration_;
     disableComponent(c);
     stopRoutines(c);
     cancelDelayedCalls(c, "");
@@ -132,6 +140,7 @@ void Engine::destroyComponentNow(Component& c) {
 
 void Engine::destroyTree(SceneObject& o) {
     if (o.destroyed_) return;
+    ++structureGeneration_;
     std::vector<SceneObject*> kids = o.children_;
     for (SceneObject* k : kids)
         destroyTree(*k);
@@ -214,6 +223,7 @@ void Engine::processDestroys() {
     }
     if (!needsCompaction_) return;
     needsCompaction_ = false;
+    ++structureGeneration_;
     auto dead = [](Component* c) { return c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead),
                       components_.end());
@@ -222,6 +232,8 @@ void Engine::processDestroys() {
     for (HookList* list : {&updates_, &lateUpdates_, &physicsSteps_}) {
         auto& m = list->members;
         m.erase(std::remove_if(m.begin(), m.end(), dead), m.end());
+        auto& j = list->joining;
+        j.erase(std::remove_if(j.begin(), j.end(), dead), j.end());
     }
     // Records of dead components go before the components themselves.
     reapRoutines();

@@ -75,6 +75,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     }
     parent_ = parent;
     moved();
+    engine_->structureChanged();
     if (parent_) {
         parent_->children_.push_back(this);
     } else if (live_) {

@@ -20,6 +20,7 @@ UiSystem::~UiSystem() = default;
 UiSystem& UiSystem::install(Engine& engine) {
     if (auto* existing = engine.service<UiSystem>()) return *existing;
     auto system = std::make_shared<UiSystem>(engine.assetsDir());
+    system->engine_ = &engine;
     engine.setService<UiSystem>(system);
     engine.addSystem(system);
     return *system;
@@ -57,8 +58,28 @@ void UiSystem::removeCanvas(Canvas* canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
 }
 
+bool UiSystem::layoutCurrent() const {
+    return laidOut_ && engine_ && engine_->structureGeneration() == laidOutGeneration_ &&
+           screen_ == laidOutScreen_;
+}
+
+unsigned char UiSystem::kindOf(Component& c) {
+    const std::type_info* type = &typeid(c);
+    auto it = kinds_.find(type);
+    if (it != kinds_.end()) return it->second;
+    unsigned char kind = 0;
+    if (dynamic_cast<Slider*>(&c)) kind |= kSliderKind;
+    if (dynamic_cast<Graphic*>(&c)) kind |= kGraphicKind;
+    if (dynamic_cast<Selectable*>(&c)) kind |= kSelectableKind;
+    kinds_.emplace(type, kind);
+    return kind;
+}
+
 void UiSystem::layout() {
     canvasAdded_ = false;
+    laidOut_ = true;
+    laidOutGeneration_ = engine_ ? engine_->structureGeneration() : 0;
+    laidOutScreen_ = screen_;
     order_.clear();
     orderScale_.clear();
     selectables_.clear();
@@ -89,12 +110,14 @@ void UiSystem::layoutNode(SceneObject& node, const UiRect& rect, float scale) {
     for (const auto& comp : node.components()) {
         Component* c = comp.get();
         if (c->destroyed() || !c->enabled()) continue;
-        if (auto* slider = componentCast<Slider>(c)) slider->updateVisuals();
-        if (auto* g = componentCast<Graphic>(c)) {
-            order_.push_back(g);
+        unsigned char kind = kindOf(*c);
+        if (!kind) continue;
+        if (kind & kSliderKind) static_cast<Slider*>(c)->updateVisuals();
+        if (kind & kGraphicKind) {
+            order_.push_back(static_cast<Graphic*>(c));
             orderScale_.push_back(scale);
-        } else if (auto* s = componentCast<Selectable>(c)) {
-            selectables_.push_back(s);
+        } else if (kind & kSelectableKind) {
+            selectables_.push_back(static_cast<Selectable*>(c));
         }
     }
     for (SceneObject* child : node.children()) {
@@ -178,7 +201,7 @@ void UiSystem::pollInput() {
     if (canvasAdded_) layout();
     if (!readsInput_) return;
     const auto& pointers = Input::current().pointers();
-    layout();
+    if (!layoutCurrent()) layout();
     if (!pointers.empty() || !held_.empty()) processPointers(pointers);
     focus_.update(*this, Input::current());
 }

@@ -4,6 +4,8 @@
 //   pollInput (after the input system): layout, then pointer events, so a held on-screen
 //     control has set its virtual axis before the frame's updates read it, then the keyboard
 //     and gamepad focus (UiFocus);
+//     (when nothing was added, destroyed, shown, hidden, enabled, disabled or re-parented
+//     since the last layout and the screen kept its size, the last frame's layout stands);
 //   render: layout again (objects may have moved), rebuild every graphic's mesh, batch them
 //     and hand the list to the submit callback (the renderer draws it over the 3D frame);
 //     with no callback (no GPU) no mesh is built.
@@ -14,11 +16,14 @@
 //   ui.setScreenSize(width, height);                // and on every resize
 //   ui.setSubmit([&](const UiDrawList& l) { renderer.submitUi(l); });  // before the renderer
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -81,6 +86,17 @@ class UiSystem : public EngineSystem {
 
   private:
     void layoutNode(SceneObject& node, const UiRect& parentRect, float scale);
+    // Whether the last layout still holds the scene's make-up and the screen's size.
+    bool layoutCurrent() const;
+    // What the layout asks of a component: a bit set of the kinds below, found once per class.
+    enum : unsigned char { kSliderKind = 1, kGraphicKind = 2, kSelectableKind = 4 };
+    unsigned char kindOf(Component& c);
+
+    Engine* engine_ = nullptr;
+    bool laidOut_ = false;
+    std::uint64_t laidOutGeneration_ = 0;
+    Vec2 laidOutScreen_;
+    std::unordered_map<const std::type_info*, unsigned char> kinds_;
     bool contains(const Graphic& g, Vec2 pixel) const;
 
     std::filesystem::path fontsDir_;
