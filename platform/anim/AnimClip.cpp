@@ -86,13 +86,31 @@ void AnimClip::insertKey(std::vector<Track<T>>& tracks, int bone, float time, T 
 AnimClip& AnimClip::rotationKey(std::string_view bone, float time, Quat rotation) {
     insertKey(rotations_, boneId(bone), time, rotation.normalized());
     length_ = std::max(length_, time);
+    findSharedTimes();
     return *this;
 }
 
 AnimClip& AnimClip::positionKey(std::string_view bone, float time, Vec3 position) {
     insertKey(positions_, boneId(bone), time, position);
     length_ = std::max(length_, time);
+    findSharedTimes();
     return *this;
+}
+
+void AnimClip::findSharedTimes() {
+    const std::vector<float>* first = nullptr;
+    sharedTimes_ = true;
+    auto check = [&](const std::vector<float>& times) {
+        if (!first) {
+            first = &times;
+        } else if (times != *first) {
+            sharedTimes_ = false;
+        }
+    };
+    for (const auto& tr : rotations_)
+        check(tr.times);
+    for (const auto& tr : positions_)
+        check(tr.times);
 }
 
 float AnimClip::wrap(float time) const {
@@ -106,21 +124,28 @@ float AnimClip::wrap(float time) const {
 void AnimClip::sample(float time, float weight, const std::vector<int>& slotOf, Pose& out) const {
     if (weight <= 0) return;
     float t = wrap(time);
-    std::size_t i0, i1;
-    float u;
+    std::size_t i0 = 0, i1 = 0;
+    float u = 0;
+    bool located = false;
+    // With shared times the first track's keys are every track's.
+    auto find = [&](const std::vector<float>& times) {
+        if (located) return;
+        locate<float>(times, t, i0, i1, u);
+        located = sharedTimes_;
+    };
     for (const auto& tr : rotations_) {
         if (tr.bone >= static_cast<int>(slotOf.size())) continue;
         int slot = slotOf[static_cast<std::size_t>(tr.bone)];
         if (slot < 0) continue;
-        locate<Quat>(tr.times, t, i0, i1, u);
-        out.addRotation(static_cast<std::size_t>(slot), slerp(tr.values[i0], tr.values[i1], u),
+        find(tr.times);
+        out.addRotation(static_cast<std::size_t>(slot), fastSlerp(tr.values[i0], tr.values[i1], u),
                         weight);
     }
     for (const auto& tr : positions_) {
         if (tr.bone >= static_cast<int>(slotOf.size())) continue;
         int slot = slotOf[static_cast<std::size_t>(tr.bone)];
         if (slot < 0) continue;
-        locate<Vec3>(tr.times, t, i0, i1, u);
+        find(tr.times);
         out.addPosition(static_cast<std::size_t>(slot), lerp(tr.values[i0], tr.values[i1], u),
                         weight);
     }
@@ -133,7 +158,7 @@ Quat AnimClip::rotationAt(std::string_view bone, float time) const {
         std::size_t i0, i1;
         float u;
         locate<Quat>(tr.times, wrap(time), i0, i1, u);
-        return slerp(tr.values[i0], tr.values[i1], u);
+        return fastSlerp(tr.values[i0], tr.values[i1], u);
     }
     return Quat::identity();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A clip: bone rotations (and bone positions, used for the hips) keyed over time, linear
-// between keys (rotations by slerp). Bones are named; a name is turned into a process-wide
-// bone id once, so every animator maps ids to its own nodes.
+// between keys (rotations by fastSlerp, Math.h). Bones are named; a name is turned into a
+// process-wide bone id once, so every animator maps ids to its own nodes.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,12 +49,16 @@ class AnimClip {
     template <class T>
     static void insertKey(std::vector<Track<T>>& tracks, int bone, float time, T value);
     float wrap(float time) const;
+    void findSharedTimes();
 
     std::string name_;
     float length_;
     bool loop_;
     std::vector<Track<Quat>> rotations_;
     std::vector<Track<Vec3>> positions_;
+    // Whether every track keys the same times (a clip keyed a whole pose at a time): then one
+    // search finds the keys of all of them.
+    bool sharedTimes_ = true;
 };
 
 }  // namespace zk

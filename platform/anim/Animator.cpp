@@ -32,16 +32,22 @@ void Animator::warnUnknown(const std::string& name) const {
     Log::warning(describe() + ": the controller has no parameter '" + name + "'");
 }
 
+int Animator::floatSlot(const std::string& name) const {
+    int id = findParameterId(name);
+    if (id < 0 || static_cast<std::size_t>(id) >= hasFloat_.size()) return -1;
+    return hasFloat_[static_cast<std::size_t>(id)] ? id : -1;
+}
+
 void Animator::setFloat(const std::string& name, float value) {
     if (!bound_) bind();
-    auto it = floats_.find(name);
-    if (it == floats_.end()) return warnUnknown(name);
-    it->second = value;
+    int slot = floatSlot(name);
+    if (slot < 0) return warnUnknown(name);
+    floats_[static_cast<std::size_t>(slot)] = value;
 }
 
 float Animator::getFloat(const std::string& name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
+    int slot = floatSlot(name);
+    return slot < 0 ? 0.0f : floats_[static_cast<std::size_t>(slot)];
 }
 
 void Animator::setTrigger(const std::string& name) {
@@ -127,8 +133,21 @@ bool Animator::bind() {
         return false;
     }
     // Parameters keep values set before a rebind.
-    for (const auto& [name, value] : controller_->floats())
-        floats_.try_emplace(name, value);
+    for (const auto& [name, value] : controller_->floats()) {
+        auto id = static_cast<std::size_t>(parameterId(name));
+        if (id >= floats_.size()) {
+            floats_.resize(id + 1, 0.0f);
+            hasFloat_.resize(id + 1, 0);
+        }
+        if (hasFloat_[id]) continue;
+        hasFloat_[id] = 1;
+        floats_[id] = value;
+    }
+    // Trees may name parameters the controller lacks: they read 0, as an unknown name did.
+    if (floats_.size() < static_cast<std::size_t>(parameterIdCount())) {
+        floats_.resize(static_cast<std::size_t>(parameterIdCount()), 0.0f);
+        hasFloat_.resize(floats_.size(), 0);
+    }
     knownTriggers_ = {controller_->triggers().begin(), controller_->triggers().end()};
     layers_.assign(static_cast<std::size_t>(controller_->layerCount()), LayerRun{});
     for (int i = 0; i < controller_->layerCount(); ++i) {
@@ -188,11 +207,6 @@ bool Animator::bind() {
     return true;
 }
 
-float Animator::parameter(const std::string& name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
-}
-
 void Animator::startState(LayerRun& run, int state, float fade) {
     run.previous = fade > 0 ? run.state : -1;
     run.previousTime = run.time;
@@ -212,7 +226,7 @@ void Animator::advance(int layerIndex, float dt) {
             break;
         }
     }
-    Motion::ParameterLookup params = [this](const std::string& n) { return parameter(n); };
+    const Motion::Parameters params(floats_);
     auto step = [&](int state, float& time) {
         const AnimState& s = layer.states[static_cast<std::size_t>(state)];
         float d = s.motion ? s.motion->duration(params) : 1.0f;
@@ -231,6 +245,8 @@ void Animator::advance(int layerIndex, float dt) {
     if (!cur.loop && run.time >= 1 && cur.exitTo >= 0 && run.previous < 0)
         startState(run, cur.exitTo, cur.exitFade);
 
+    // A layer over the first with no weight adds nothing to the pose (applyPose passes it by).
+    if (layerIndex > 0 && run.weight <= 0) return;
     run.pose.reset(slots_.size());
     auto sample = [&](int state, float time, float weight) {
         const AnimState& s = layer.states[static_cast<std::size_t>(state)];
@@ -251,13 +267,26 @@ void Animator::applyPose() {
             float w = l == 0 ? 1.0f : run.weight;
             if (w <= 0) continue;
             float rw = std::min(run.pose.rotationWeight(s), 1.0f) * w;
-            if (rw > 0) r = rw >= 1 ? run.pose.rotation(s) : slerp(r, run.pose.rotation(s), rw);
+            if (rw > 0) r = rw >= 1 ? run.pose.rotation(s) : fastSlerp(r, run.pose.rotation(s), rw);
             float pw = std::min(run.pose.positionWeight(s), 1.0f) * w;
             if (pw > 0) p = lerp(p, run.pose.position(s), pw);
         }
         slots_[s]->setLocalRotation(r);
         slots_[s]->setLocalPosition(p);
     }
+}
+
+const std::vector<std::pair<Component*, AnimatorIKReceiver*>>& Animator::ikReceivers() {
+    std::uint64_t generation = engine().structureGeneration();
+    if (ikReceiversFound_ && generation == ikReceiversGeneration_) return ikReceivers_;
+    ikReceivers_.clear();
+    for (const auto& c : object().components()) {
+        if (auto* r = dynamic_cast<AnimatorIKReceiver*>(c.get()))
+            ikReceivers_.emplace_back(c.get(), r);
+    }
+    ikReceiversFound_ = true;
+    ikReceiversGeneration_ = generation;
+    return ikReceivers_;
 }
 
 void Animator::ikPass() {
@@ -269,12 +298,11 @@ void Animator::ikPass() {
     bool any = false;
     for (int l = 0; l < layerCount(); ++l) {
         if (!controller_->layer(l).ikPass) continue;
-        for (const auto& c : object().components()) {
-            auto* r = dynamic_cast<AnimatorIKReceiver*>(c.get());
+        for (const auto& [c, r] : ikReceivers()) {
             // Not before its set-up: an object shown during this frame starts next frame.
-            if (!r || !c->activeAndEnabled() || !c->started()) continue;
+            if (c->destroyed() || !c->activeAndEnabled() || !c->started()) continue;
             any = true;
-            engine().guard(c.get(), "IK pass", [&] { r->onAnimatorIK(l); });
+            engine().guard(c, "IK pass", [&, r = r] { r->onAnimatorIK(l); });
         }
     }
     if (!any) return;

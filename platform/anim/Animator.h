@@ -10,6 +10,7 @@
 // Layers: layer 0 always counts fully; each further layer is laid over those below it with its
 // weight, bone by bone, for the bones its motions key. Speed scales every layer's clock.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -132,11 +133,17 @@ class Animator : public Component {
     void applyPose();
     void ikPass();
     void spineTowardsHands();
-    float parameter(const std::string& name) const;
     void warnUnknown(const std::string& name) const;
+    // The slot of a float parameter the controller has, or -1.
+    int floatSlot(const std::string& name) const;
+    // The components of the object that take part in the IK pass, found again when the scene's
+    // make-up changed.
+    const std::vector<std::pair<Component*, AnimatorIKReceiver*>>& ikReceivers();
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::map<std::string, float> floats_;
+    // Float parameters by parameter id (Motion.h); `hasFloat_` marks the controller's.
+    std::vector<float> floats_;
+    std::vector<unsigned char> hasFloat_;
     std::set<std::string> triggers_;
     std::set<std::string> knownTriggers_;
     std::vector<LayerRun> layers_;
@@ -159,6 +166,9 @@ class Animator : public Component {
     SceneObject* hips_ = nullptr;
     Vec3 headFace_, chestFace_;
     mutable std::set<std::string> warned_;
+    std::vector<std::pair<Component*, AnimatorIKReceiver*>> ikReceivers_;
+    std::uint64_t ikReceiversGeneration_ = 0;
+    bool ikReceiversFound_ = false;
 };
 
 }  // namespace zk

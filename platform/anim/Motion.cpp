@@ -1,6 +1,37 @@
 #include "platform/anim/Motion.h"
 
+#include <unordered_map>
+
 namespace zk {
+
+namespace {
+struct ParameterNames {
+    std::unordered_map<std::string, int> ids;
+};
+ParameterNames& parameterNames() {
+    static ParameterNames p;
+    return p;
+}
+}  // namespace
+
+int parameterId(const std::string& name) {
+    auto& ids = parameterNames().ids;
+    auto it = ids.find(name);
+    if (it != ids.end()) return it->second;
+    int id = static_cast<int>(ids.size());
+    ids.emplace(name, id);
+    return id;
+}
+
+int findParameterId(const std::string& name) {
+    const auto& ids = parameterNames().ids;
+    auto it = ids.find(name);
+    return it == ids.end() ? -1 : it->second;
+}
+
+int parameterIdCount() {
+    return static_cast<int>(parameterNames().ids.size());
+}
 
 std::shared_ptr<Motion> Motion::clip(std::shared_ptr<const AnimClip> clip) {
     auto m = std::make_shared<Motion>();
@@ -10,6 +41,7 @@ std::shared_ptr<Motion> Motion::clip(std::shared_ptr<const AnimClip> clip) {
 
 std::shared_ptr<Motion> Motion::blendTree(std::string parameter) {
     auto m = std::make_shared<Motion>();
+    m->parameterId_ = parameterId(parameter);
     m->parameter_ = std::move(parameter);
     return m;
 }
@@ -47,18 +79,18 @@ void Motion::neighbours(float v, std::size_t& i0, std::size_t& i1, float& u) con
     }
 }
 
-float Motion::duration(const ParameterLookup& params) const {
+float Motion::duration(Parameters params) const {
     if (clip_) return clip_->length();
     if (children_.empty()) return 1;
     std::size_t i0, i1;
     float u;
-    neighbours(params(parameter_), i0, i1, u);
+    neighbours(value(params), i0, i1, u);
     float d = (1 - u) * children_[i0].motion->duration(params);
     if (u > 0) d += u * children_[i1].motion->duration(params);
     return d > 0 ? d : 1;
 }
 
-void Motion::sample(float normalizedTime, float weight, const ParameterLookup& params,
+void Motion::sample(float normalizedTime, float weight, Parameters params,
                     const std::vector<int>& slotOf, Pose& out) const {
     if (weight <= 0) return;
     if (clip_) {
@@ -69,7 +101,7 @@ void Motion::sample(float normalizedTime, float weight, const ParameterLookup& p
     if (children_.empty()) return;
     std::size_t i0, i1;
     float u;
-    neighbours(params(parameter_), i0, i1, u);
+    neighbours(value(params), i0, i1, u);
     children_[i0].motion->sample(normalizedTime, weight * (1 - u), params, slotOf, out);
     if (u > 0) children_[i1].motion->sample(normalizedTime, weight * u, params, slotOf, out);
 }

@@ -3,6 +3,7 @@
 // (children may be trees themselves, so two parameters make a grid: a tree of trees).
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,14 @@
 #include "platform/anim/Pose.h"
 
 namespace zk {
+
+// Process-wide ids for float parameter names, as for bone names: a blend tree keeps the id of
+// its parameter, and an animator keeps its parameters' values in a table by id, so sampling
+// looks no name up.
+int parameterId(const std::string& name);
+// The id of a name some tree or controller uses, or -1.
+int findParameterId(const std::string& name);
+int parameterIdCount();
 
 class Motion {
   public:
@@ -22,11 +31,12 @@ class Motion {
     const std::string& parameter() const { return parameter_; }
     const std::shared_ptr<const AnimClip>& animClip() const { return clip_; }
 
-    using ParameterLookup = std::function<float(const std::string&)>;
+    // The parameters' values by parameter id; an id past the end reads 0.
+    using Parameters = std::span<const float>;
     // Seconds of one cycle at the current parameters (a tree: its children's, by weight).
-    float duration(const ParameterLookup& params) const;
+    float duration(Parameters params) const;
     // Adds the motion at `normalizedTime` (0..1 of a cycle) into `out` with `weight`.
-    void sample(float normalizedTime, float weight, const ParameterLookup& params,
+    void sample(float normalizedTime, float weight, Parameters params,
                 const std::vector<int>& slotOf, Pose& out) const;
 
     // The children's weights for parameter value `v`: the two neighbours share by distance;
@@ -39,8 +49,13 @@ class Motion {
         float threshold;
         std::shared_ptr<Motion> motion;
     };
+    float value(Parameters params) const {
+        auto i = static_cast<std::size_t>(parameterId_);
+        return parameterId_ >= 0 && i < params.size() ? params[i] : 0.0f;
+    }
     std::shared_ptr<const AnimClip> clip_;
     std::string parameter_;
+    int parameterId_ = -1;
     std::vector<Child> children_;
 };
 

@@ -18,13 +18,13 @@ class Pose {
     }
     std::size_t size() const { return rotation_.size(); }
 
-    // Weighted mean by running slerp: exact for one contribution, and order-free enough for
+    // Weighted mean by running fastSlerp: exact for one contribution, and order-free enough for
     // the small angles between the poses of one blend.
     void addRotation(std::size_t slot, Quat q, float weight) {
         if (weight <= 0) return;
         float total = rotationWeight_[slot] + weight;
         rotation_[slot] =
-            rotationWeight_[slot] <= 0 ? q : slerp(rotation_[slot], q, weight / total);
+            rotationWeight_[slot] <= 0 ? q : fastSlerp(rotation_[slot], q, weight / total);
         rotationWeight_[slot] = total;
     }
     void addPosition(std::size_t slot, Vec3 p, float weight) {

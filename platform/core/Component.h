@@ -94,8 +94,8 @@ class Component {
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnabled has run without a matching onDisabled
     bool destroyed_ = false;
-    bool registered_ = false;  // live in the engine
-    bool hooked_ = false;      // in the engine's per-frame hook lists (from its first enable)
+    bool registered_ = false;      // live in the engine
+    bool hooked_ = false;          // in the engine's per-frame hook lists (from its first enable)
     std::uint64_t liveOrder_ = 0;  // when it went live: the hook lists' order
     static constexpr unsigned char kUpdateHook = 1, kLateUpdateHook = 2, kPhysicsStepHook = 4;
     unsigned char unusedHooks_ = 0;  // per-frame hooks this class leaves as the base's

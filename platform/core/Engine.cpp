@@ -205,8 +205,9 @@ void Engine::join(HookList& list, Component& c) {
         m.push_back(&c);
         return;
     }
-    auto at = std::lower_bound(m.begin(), m.end(), c.liveOrder_,
-                               [](const Component* a, std::uint64_t o) { return a->liveOrder_ < o; });
+    auto at =
+        std::lower_bound(m.begin(), m.end(), c.liveOrder_,
+                         [](const Component* a, std::uint64_t o) { return a->liveOrder_ < o; });
     m.insert(at, &c);
 }
 

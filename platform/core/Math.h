@@ -96,6 +96,21 @@ constexpr float dot(Quat a, Quat b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
 Quat slerp(Quat a, Quat b, float t);
+// slerp, with the normalised lerp standing in for it between rotations less than about 23
+// degrees apart (the usual case between an animation's keys and poses): it is off by less than
+// 0.02 degrees there.
+inline Quat fastSlerp(Quat a, Quat b, float t) {
+    float d = dot(a, b);
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    if (d < 0.98f) return slerp(a, b, t);
+    Quat q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+           a.w + (b.w - a.w) * t};
+    float inv = 1.0f / std::sqrt(dot(q, q));
+    return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
+}
 // Angle in degrees between two rotations.
 float angleBetween(Quat a, Quat b);
 

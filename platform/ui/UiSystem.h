@@ -15,8 +15,8 @@
 //   auto& ui = UiSystem::install(engine);          // after the input system
 //   ui.setScreenSize(width, height);                // and on every resize
 //   ui.setSubmit([&](const UiDrawList& l) { renderer.submitUi(l); });  // before the renderer
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>

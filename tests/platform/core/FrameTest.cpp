@@ -110,6 +110,56 @@ TEST_F(Frame, ObjectsMadeOrDestroyedInAnUpdateJoinOrLeaveAfterThatPass) {
     EXPECT_EQ(entries("new")[4], "update");
 }
 
+// Shows an object from its update, once.
+class Shower : public Component {
+  public:
+    SceneObject* target = nullptr;
+    void onUpdate() override {
+        if (target) target->setActive(true);
+        target = nullptr;
+    }
+};
+
+// Components of objects hidden when they went live join the updates when first shown, in the
+// place they went live in, whether shown between frames or during the update pass.
+TEST_F(Frame, ComponentsShownLaterUpdateInTheOrderTheyWentLive) {
+    SceneObject& showerObject = engine.createObject("shower");
+    auto* shower = showerObject.addComponent<Shower>();
+    std::vector<SceneObject*> objects;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        SceneObject& o = engine.createObject(name);
+        addRecorder(o, name);
+        objects.push_back(&o);
+    }
+    objects[1]->setActive(false);
+    objects[3]->setActive(false);
+    auto updates = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : journal())
+            if (e.size() > 7 && e.ends_with(":update")) out.push_back(e.substr(0, e.size() - 7));
+        journal().clear();
+        return out;
+    };
+    engine.frame(0.005);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "c"}));
+    objects[3]->setActive(true);
+    engine.frame(0.005);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "c", "d"}));
+    // Shown during the pass: it starts before the next one and updates from then on.
+    shower->target = objects[1];
+    engine.frame(0.005);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "c", "d"}));
+    engine.frame(0.005);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    // Hidden again and shown again, it keeps its place.
+    objects[1]->setActive(false);
+    engine.frame(0.005);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "c", "d"}));
+    objects[1]->setActive(true);
+    engine.frame(0.005);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 TEST_F(Frame, HidingAParentHidesTheSubtree) {
     SceneObject& parent = engine.createObject("p");
     SceneObject& child = engine.createObject("c", &parent);

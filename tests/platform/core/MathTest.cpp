@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
@@ -101,6 +103,32 @@ TEST(FixedStepClock, NoFrameRunsAway) {
     auto slow = clock.advance(1.0);
     EXPECT_EQ(slow.steps, FixedStepClock::maxStepsPerFrame);
     EXPECT_NEAR(slow.gameDelta, slow.steps * clock.fixedStep(), 1e-9);
+}
+
+// Near rotations take the normalised lerp, far ones slerp itself: both agree with slerp to
+// well under a hundredth of a degree, on either side of the switch and for opposite signs.
+TEST(Math, FastSlerpAgreesWithSlerp) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(-1, 1), angle(0, 60), turn(0, 360);
+    float worst = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Quat a = Quat::euler(turn(rng), turn(rng), turn(rng));
+        Vec3 axis{unit(rng), unit(rng), unit(rng)};
+        if (axis.lengthSquared() < 1e-3f) continue;
+        Quat b = Quat::angleAxis(angle(rng), axis) * a;
+        if (i % 2) b = {-b.x, -b.y, -b.z, -b.w};  // the same rotation, the other sign
+        for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.8f, 1.0f}) {
+            Quat f = fastSlerp(a, b, t);
+            EXPECT_NEAR(dot(f, f), 1.0f, 1e-5f);
+            // The angle between them from the turn from one to the other (acos of their dot
+            // cannot see a hundredth of a degree in floats).
+            Quat d = f.inverse() * slerp(a, b, t);
+            double v = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+            worst =
+                std::max(worst, float(2 * std::asin(std::min(v, 1.0)) * 180 / 3.14159265358979));
+        }
+    }
+    EXPECT_LT(worst, 0.02f);
 }
 
 }  // namespace
