@@ -1,4 +1,5 @@
 // Contacts, triggers and ray casts: reading Bullet's results back into our objects.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -13,6 +14,8 @@ namespace zk {
 
 PhysicsWorld::Impl::Impl() = default;
 PhysicsWorld::Impl::~Impl() {
+    for (auto& [c, s] : statics)
+        dropProxy(*s->object);
     statics.clear();
     world.reset();
 }
@@ -218,6 +221,33 @@ struct RayWalk : btBroadphaseRayCallback {
     FilteredRay& result;
 };
 
+// The broadphase's leaves whose bounds the ray crosses, moving then still ones, each tree in the
+// order of Bullet's own walk (the second child first). That walk takes a fresh heap stack for
+// every ray in the thread-safe builds of Bullet; this one keeps the world's.
+void walkBroadphase(btDbvtBroadphase& broadphase, RayWalk& walk,
+                    std::vector<const btDbvtNode*>& stack) {
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar enter = 1;
+            if (!btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0,
+                            walk.m_lambda_max))
+                continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
@@ -229,7 +259,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     btVector3 from(origin.x, origin.y, origin.z), to(end.x, end.y, end.z);
     FilteredRay ray(from, to, query);
     RayWalk walk(from, to, ray);
-    impl_->world->getBroadphase()->rayTest(from, to, walk);
+    walkBroadphase(static_cast<btDbvtBroadphase&>(*impl_->broadphase), walk, impl_->rayStack);
     if (!ray.hasHit()) return false;
     const btVector3& p = ray.m_hitPointWorld;
     btVector3 n = ray.m_hitNormalWorld.normalized();

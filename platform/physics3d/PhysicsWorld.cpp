@@ -56,8 +56,10 @@ PhysicsWorld::~PhysicsWorld() {
     // Components normally leave first; whatever is still here goes before the Bullet world.
     for (RigidBody* b : impl_->bodies)
         b->release();
-    for (auto& [c, s] : impl_->statics)
+    for (auto& [c, s] : impl_->statics) {
         s->watched->removeMoveWatcher();
+        impl_->dropProxy(*s->object);
+    }
     impl_->statics.clear();
 }
 
@@ -130,8 +132,45 @@ void PhysicsWorld::Impl::removeStatic(Collider* c) {
     node->removeMoveWatcher();
     if (!node->watched())
         std::replace(moved.begin(), moved.end(), node, static_cast<SceneObject*>(nullptr));
-    world->removeCollisionObject(it->second->object);
+    dropProxy(*it->second->object);
     statics.erase(it);
+}
+
+// Still colliders and trigger volumes go into the broadphase alone, not into the Bullet world's
+// list of objects: that list is walked several times a step (bounds, islands, kinematic state)
+// and a level's hundred prop areas would only be skipped there. Contacts come from the broadphase
+// pairs, so these collide as before; they are re-bounded only when their node moves (syncIn).
+void PhysicsWorld::Impl::addProxy(btCollisionObject& o, int group, int mask) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setBroadphaseHandle(broadphase->createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
+                                                  group, mask, dispatcher.get()));
+    settle = kSettleSteps;
+}
+
+void PhysicsWorld::Impl::dropProxy(btCollisionObject& o) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+    broadphase->destroyProxy(proxy, dispatcher.get());
+    o.setBroadphaseHandle(nullptr);
+}
+
+namespace {
+constexpr int kBottomUpLeaves = 16;  // below this a tree is built pair by pair, in cubic time
+}  // namespace
+
+void PhysicsWorld::Impl::settleBroadphase() {
+    // The broadphase files a proxy that stopped moving into its tree of still ones by inserting
+    // it, which after a level's worth of props leaves that tree deep and lopsided, and every ray
+    // cast walks it. Once the new proxies have settled there, the trees are built again top
+    // down (split by halves down to a few leaves each: a small one-off cost), and the
+    // broadphase's own re-insertions of what it had just filed are called off.
+    if (settle == 0 || --settle > 0) return;
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase);
+    tree.m_sets[0].optimizeTopDown(kBottomUpLeaves);
+    tree.m_sets[1].optimizeTopDown(kBottomUpLeaves);
+    tree.m_fixedleft = 0;
 }
 
 void PhysicsWorld::Impl::placeStatic(Collider& c, detail::StaticObject& s) {
@@ -175,7 +214,7 @@ void PhysicsWorld::Impl::createStatic(Collider& c) {
         group = btBroadphaseProxy::StaticFilter;
         mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
     }
-    world->addCollisionObject(s->object, group, mask);
+    addProxy(*s->object, group, mask);
     statics[&c] = std::move(s);
 }
 
@@ -257,6 +296,7 @@ void PhysicsWorld::stepWorld(double dt) {
         b->limitSpin(h);
 
     m.world->stepSimulation(h, 0, h);
+    m.settleBroadphase();
     syncOut();
     gatherContactImpulses();
     ++steps_;

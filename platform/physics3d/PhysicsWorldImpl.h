@@ -14,6 +14,8 @@ class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
+class btCollisionObject;
+struct btDbvtNode;
 
 namespace zk {
 
@@ -39,7 +41,16 @@ struct PhysicsWorld::Impl {
     using Pair = std::pair<Collider*, RigidBody*>;
     std::vector<Pair> touching;
 
+    // Steps until the broadphase's trees are rebuilt after still colliders came or went: long
+    // enough for the new ones to move into its tree of still proxies.
+    static constexpr int kSettleSteps = 4;
+    int settle = 0;
+    std::vector<const btDbvtNode*> rayStack;  // kept between ray casts
+
     void createStatic(Collider& c);
+    void addProxy(btCollisionObject& o, int group, int mask);
+    void dropProxy(btCollisionObject& o);
+    void settleBroadphase();
     void placeStatic(Collider& c, detail::StaticObject& s);
     void removeStatic(Collider* c);
     // Drops pairs of a collider or body that leaves (nullptr matches nothing).
