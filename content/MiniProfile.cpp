@@ -66,6 +66,13 @@ MiniProfile buildMiniProfile(const MiniTrackParams& p) {
     std::vector<Feature> features;
     int count = std::max(0, p.jumps) + std::max(0, p.bridges);
     float first = kStartFlat + 30, last = length - kFinishRun - 40;
+    // The kicker comes before them, with its run-up and landing.
+    float angle = std::clamp(p.kickerAngle, 5.0f, 60.0f) * kDegToRad;
+    float radius = std::max(p.kickerRadius, 1.0f);
+    bool kicker = p.kickerAt > 0;
+    float kickerFoot = std::max(p.kickerAt, kRunUp);
+    float kickerEnd = kickerFoot + radius * std::sin(angle) + std::max(p.dropLength, 4.0f);
+    if (kicker) first = std::max(first, kickerEnd + kLanding + kRunUp + 8);
     int jumpsLeft = p.jumps, bridgesLeft = p.bridges;
     for (int i = 0; i < count && last > first; ++i) {
         float t = count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1);
@@ -83,6 +90,43 @@ MiniProfile buildMiniProfile(const MiniTrackParams& p) {
     while (x <= length + kFinishRun + 1e-3f) {
         // Flat pads: the start, the finish run, the run-up and landing of every feature.
         bool flat = x < kStartFlat || x > length - 10;
+        if (kicker && x >= kickerFoot - kRunUp && x < kickerFoot) flat = true;
+        if (kicker && x >= kickerFoot) {
+            kicker = false;
+            MiniProfile::Kicker k;
+            k.foot = kickerFoot;
+            float base = y;
+            // The curve, finer than the ground's step so the car turns smoothly with it.
+            int n = std::max(4, static_cast<int>(std::ceil(radius * angle / 0.4f)));
+            for (int i = 1; i <= n; ++i) {
+                float a = angle * static_cast<float>(i) / static_cast<float>(n);
+                g.push_back({kickerFoot + radius * std::sin(a), base + radius * (1 - std::cos(a))});
+            }
+            k.lipX = g.back().x;
+            k.lipY = g.back().y;
+            // The landing slope: level at the lip and at the bottom, steepest half-way.
+            float bottom = base - std::max(p.dropHeight, 0.0f);
+            float span = std::max(p.dropLength, 4.0f);
+            for (float lx = 1; lx <= span + 1e-3f; lx += kStep) {
+                float u = lx / span;
+                g.push_back({k.lipX + lx, k.lipY + (bottom - k.lipY) * u * u * (3 - 2 * u)});
+            }
+            k.landingEnd = g.back().x;
+            out.kickers.push_back(k);
+            // Coins along the flight of a car that meets the kicker at full speed.
+            float launch = angle * 1.1f, v = 11.4f;
+            for (int i = 1; i <= 5; ++i) {
+                float t = 0.3f * static_cast<float>(i);
+                out.coins.push_back({k.lipX + v * std::cos(launch) * t,
+                                     k.lipY + 1.2f + v * std::sin(launch) * t - 4.905f * t * t});
+            }
+            y = bottom;
+            float padEnd = k.landingEnd + kLanding;
+            for (float lx = std::ceil(k.landingEnd + kStep); lx <= padEnd; lx += kStep)
+                g.push_back({lx, y});
+            x = std::ceil(padEnd) + kStep;
+            continue;
+        }
         if (f < features.size()) {
             float foot = features[f].at;
             if (x >= foot - kRunUp && x < foot) flat = true;
@@ -153,11 +197,15 @@ MiniProfile buildMiniProfile(const MiniTrackParams& p) {
         for (const auto& tr : out.trenches)
             if (start + 9 > tr.x0 - kRampLength - 1 && start < tr.x1 + 2) clear = false;
         if (!clear) start += 12;
+        for (const auto& k : out.kickers)
+            if (start + 9 > k.foot - 1 && start < k.landingEnd + 2) start = k.landingEnd + 4;
         for (int k = 0; k < 6; ++k) {
             float cx = start + 1.6f * static_cast<float>(k);
             bool over = false;
             for (const auto& tr : out.trenches)
                 if (cx > tr.x0 - kRampLength - 1 && cx < tr.x1 + 1) over = true;
+            for (const auto& kick : out.kickers)
+                if (cx > kick.foot - 1 && cx < kick.landingEnd + 1) over = true;
             if (over || cx > length - 4) continue;
             out.coins.push_back({cx, out.heightAt(cx) + 1.1f});
         }

@@ -73,6 +73,11 @@ void MiniTrack::reflect(TypeBuilder<MiniTrack>& t) {
     t.field("jumpWidth", &MiniTrack::jumpWidth).range(1, 20);
     t.field("bridges", &MiniTrack::bridges).range(0, 50);
     t.field("coinLines", &MiniTrack::coinLines).range(0, 100);
+    t.field("kickerAt", &MiniTrack::kickerAt).range(0, 5000);
+    t.field("kickerRadius", &MiniTrack::kickerRadius).range(2, 100);
+    t.field("kickerAngle", &MiniTrack::kickerAngle).range(5, 60);
+    t.field("dropHeight", &MiniTrack::dropHeight).range(0, 30);
+    t.field("dropLength", &MiniTrack::dropLength).range(4, 200);
     t.field("coinTemplate", &MiniTrack::coinTemplate);
     t.field("coinTurnSpeed", &MiniTrack::coinTurnSpeed).range(-3600, 3600);
     t.field("grassColor", &MiniTrack::grassColor);

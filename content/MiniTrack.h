@@ -4,8 +4,9 @@
 // plank bridges over some of them, and lines and arcs of coins. The profile becomes one edge
 // chain tagged "Ground" (the car rides on it; its roof sensor fails the run on it), a filled
 // ground drawn with a grass edge, the water sensors, the finish line tagged "Complete" and the
-// walls at both ends. Background hills far behind the track give the side view its depth: the
-// camera's perspective moves them slower than the ground (parallax).
+// walls at both ends. One big kicker early on may throw the car high over a drop to lower
+// ground: long enough in the air to turn the car over. Background hills far behind the track give
+// the side view its depth: the camera's perspective moves them slower than the ground (parallax).
 //
 // Level 1 starts at x = 0 with a flat run; the finish stands at x = `length`. The coins face the
 // camera and turn about the vertical while they are near it (those out of sight stand still).
@@ -30,6 +31,14 @@ struct MiniTrackParams {
     float jumpWidth = 3;
     int bridges = 0;  // trenches with a plank bridge
     int coinLines = 4;
+    // One big kicker early in the level: a curved ramp whose lip throws the car high and sets it
+    // turning nose up, over a drop down a landing slope to lower ground. Time enough in the air
+    // for the air control to turn the car right over (or onto its roof). kickerAt 0: none.
+    float kickerAt = 0;      // x of the kicker's foot
+    float kickerRadius = 7;  // of its curve
+    float kickerAngle = 45;  // degrees of the lip's slope
+    float dropHeight = 11;   // the ground beyond the lip ends this far below the run-up
+    float dropLength = 16;   // over this much x, steepest half-way, level at both ends
 };
 
 // The built layout, in the level's own axes (x along the track, y up).
@@ -41,6 +50,10 @@ struct MiniProfile {
         bool bridge = false;
     };
     std::vector<Trench> trenches;
+    struct Kicker {
+        float foot = 0, lipX = 0, lipY = 0, landingEnd = 0;
+    };
+    std::vector<Kicker> kickers;
     std::vector<std::vector<Vec2>> bridges;  // each a chain from lip to lip
     std::vector<Vec2> coins;
     float finishX = 0;
@@ -63,6 +76,11 @@ class MiniTrack : public Component {
     float jumpWidth = 3;
     int bridges = 0;
     int coinLines = 4;
+    float kickerAt = 0;
+    float kickerRadius = 7;
+    float kickerAngle = 45;
+    float dropHeight = 11;
+    float dropLength = 16;
     TemplateRef coinTemplate{"mini_coin"};
     Color grassColor{0.36f, 0.70f, 0.22f, 1};
     Color grassTopColor{0.50f, 0.80f, 0.30f, 1};
@@ -73,8 +91,9 @@ class MiniTrack : public Component {
     Color farHillColor{0.55f, 0.68f, 0.70f, 1};
 
     MiniTrackParams params() const {
-        return {seed,     length, hillHeight, hillLength, bumpHeight,
-                maxSlope, jumps,  jumpWidth,  bridges,    coinLines};
+        return {seed,     length,       hillHeight,  hillLength, bumpHeight,
+                maxSlope, jumps,        jumpWidth,   bridges,    coinLines,
+                kickerAt, kickerRadius, kickerAngle, dropHeight, dropLength};
     }
     const MiniProfile& profile() const { return profile_; }
 

@@ -23,23 +23,25 @@ struct MiniLevel {
     int jumps;
     float jumpWidth;
     int bridges, coinLines;
+    // The big kicker early on: where its foot is, its curve and lip, the drop beyond it.
+    float kickerAt, kickerRadius, kickerAngle, dropHeight, dropLength;
 };
 const MiniLevel kLevels[15] = {
-    {11, 200, 1.0f, 44, 0.00f, 0.25f, 0, 3.0f, 0, 4},
-    {12, 230, 1.5f, 42, 0.05f, 0.28f, 0, 3.0f, 1, 4},
-    {13, 260, 2.0f, 40, 0.08f, 0.30f, 1, 3.0f, 1, 5},
-    {14, 290, 2.5f, 40, 0.10f, 0.32f, 1, 3.5f, 1, 5},
-    {15, 320, 3.0f, 38, 0.12f, 0.34f, 2, 3.5f, 1, 6},
-    {16, 350, 3.5f, 38, 0.15f, 0.36f, 2, 4.0f, 1, 6},
-    {17, 380, 4.0f, 36, 0.18f, 0.38f, 2, 4.0f, 2, 7},
-    {18, 410, 4.5f, 36, 0.20f, 0.40f, 3, 4.0f, 2, 7},
-    {19, 440, 5.0f, 36, 0.22f, 0.40f, 3, 4.5f, 2, 8},
-    {20, 470, 5.5f, 34, 0.25f, 0.42f, 3, 4.5f, 2, 8},
-    {21, 500, 6.0f, 34, 0.28f, 0.42f, 4, 4.5f, 2, 9},
-    {22, 530, 6.5f, 34, 0.30f, 0.44f, 4, 5.0f, 2, 9},
-    {23, 560, 7.0f, 32, 0.32f, 0.44f, 4, 5.0f, 3, 10},
-    {24, 590, 7.5f, 32, 0.35f, 0.45f, 5, 5.0f, 3, 10},
-    {25, 620, 8.0f, 32, 0.38f, 0.45f, 5, 5.5f, 3, 11},
+    {11, 200, 1.0f, 44, 0.00f, 0.25f, 0, 3.0f, 0, 4, 70, 7, 45, 11, 16},
+    {12, 230, 1.5f, 42, 0.05f, 0.28f, 0, 3.0f, 1, 4, 70, 7, 45, 11, 16},
+    {13, 260, 2.0f, 40, 0.08f, 0.30f, 1, 3.0f, 1, 5, 70, 7, 45, 11, 16},
+    {14, 290, 2.5f, 40, 0.10f, 0.32f, 1, 3.5f, 1, 5, 70, 7, 45, 11, 16},
+    {15, 320, 3.0f, 38, 0.12f, 0.34f, 2, 3.5f, 1, 6, 70, 7, 45, 11, 16},
+    {16, 350, 3.5f, 38, 0.15f, 0.36f, 2, 4.0f, 1, 6, 70, 7, 45, 11, 16},
+    {17, 380, 4.0f, 36, 0.18f, 0.38f, 2, 4.0f, 2, 7, 70, 7, 45, 11, 16},
+    {18, 410, 4.5f, 36, 0.20f, 0.40f, 3, 4.0f, 2, 7, 70, 7, 45, 11, 16},
+    {19, 440, 5.0f, 36, 0.22f, 0.40f, 3, 4.5f, 2, 8, 70, 7, 45, 11, 16},
+    {20, 470, 5.5f, 34, 0.25f, 0.42f, 3, 4.5f, 2, 8, 70, 7, 45, 11, 16},
+    {21, 500, 6.0f, 34, 0.28f, 0.42f, 4, 4.5f, 2, 9, 70, 7, 45, 11, 16},
+    {22, 530, 6.5f, 34, 0.30f, 0.44f, 4, 5.0f, 2, 9, 70, 7, 45, 11, 16},
+    {23, 560, 7.0f, 32, 0.32f, 0.44f, 4, 5.0f, 3, 10, 70, 7, 45, 11, 16},
+    {24, 590, 7.5f, 32, 0.35f, 0.45f, 5, 5.0f, 3, 10, 70, 7, 45, 11, 16},
+    {25, 620, 8.0f, 32, 0.38f, 0.45f, 5, 5.5f, 3, 11, 70, 7, 45, 11, 16},
 };
 
 J call(const std::string& operation) {
@@ -82,7 +84,7 @@ J wheel(const std::string& name, Vec3 at) {
     J w = node(name);
     w["layer"] = kCarLayer;
     place(w, at);
-    add(w, comp("RigidBody2D", {{"mass", 15}, {"angularDrag", 0.1}, {"interpolate", true}}));
+    add(w, comp("RigidBody2D", {{"mass", 10}, {"angularDrag", 0.1}, {"interpolate", true}}));
     add(w, comp("CircleCollider2D", {{"radius", 0.5}, {"friction", 1.5}, {"density", 1}}));
     child(w, prop("Tyre", "cylinder", material("mini_tyre", rgba(0.12f, 0.12f, 0.13f)), {0, 0, 0},
                   {90, 0, 0}, {1.0f, 0.45f, 1.0f}, false));
@@ -123,7 +125,9 @@ J car() {
     body["tag"] = "Car";
     body["layer"] = kCarLayer;
     place(body, {5, 1.6f, 0});
-    add(body, comp("RigidBody2D", {{"mass", 100}, {"angularDrag", 0.6}, {"interpolate", true}}));
+    // Light enough for the air control to turn it right over in the two seconds a kicker's
+    // flight gives; on the ground the motor's speed and torque set how it drives.
+    add(body, comp("RigidBody2D", {{"mass", 60}, {"angularDrag", 0.2}, {"interpolate", true}}));
     add(body, comp("PolygonCollider2D",
                    {{"points", J::array({v2(-1.45f, -0.3f), v2(1.45f, -0.3f), v2(1.45f, 0.15f),
                                          v2(0.55f, 0.3f), v2(0.15f, 0.75f), v2(-1.0f, 0.75f),
@@ -203,7 +207,12 @@ J levels() {
                                    {"jumps", l.jumps},
                                    {"jumpWidth", l.jumpWidth},
                                    {"bridges", l.bridges},
-                                   {"coinLines", l.coinLines}}));
+                                   {"coinLines", l.coinLines},
+                                   {"kickerAt", l.kickerAt},
+                                   {"kickerRadius", l.kickerRadius},
+                                   {"kickerAngle", l.kickerAngle},
+                                   {"dropHeight", l.dropHeight},
+                                   {"dropLength", l.dropLength}}));
         child(all, lv);
     }
     return all;

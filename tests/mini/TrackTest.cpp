@@ -11,6 +11,7 @@ namespace {
 TEST(MiniProfile, TracksAreClimbableAndRunLeftToRight) {
     for (int jumps : {0, 3}) {
         MiniTrackParams p;
+        p.kickerAt = 70;
         p.length = 400;
         p.hillHeight = 8;
         p.hillLength = 30;
@@ -27,6 +28,8 @@ TEST(MiniProfile, TracksAreClimbableAndRunLeftToRight) {
             bool wall = false;
             for (const auto& t : prof.trenches)
                 if (a.x >= t.x0 - 0.1f && b.x <= t.x1 + 0.1f) wall = true;
+            for (const auto& k : prof.kickers)
+                if (a.x >= k.foot - 0.1f && b.x <= k.landingEnd + 0.1f) wall = true;
             if (!wall) {
                 EXPECT_LE(std::abs(b.y - a.y) / (b.x - a.x), p.maxSlope + 0.02f) << "at x " << a.x;
             }
@@ -34,6 +37,67 @@ TEST(MiniProfile, TracksAreClimbableAndRunLeftToRight) {
         for (const auto& t : prof.trenches) {
             EXPECT_NEAR(t.x1 - t.x0, t.bridge ? p.jumpWidth + 2 : p.jumpWidth, 1e-3f);
             EXPECT_LT(t.floorY, t.lipY - 4);
+        }
+        // The kicker: its lip at the table's angle, the ground beyond it lower by the drop and
+        // level again at the bottom, every trench after its landing.
+        ASSERT_EQ(prof.kickers.size(), 1u);
+        const MiniProfile::Kicker& k = prof.kickers[0];
+        float base = prof.heightAt(k.foot - 1);
+        EXPECT_NEAR(k.lipY - base, p.kickerRadius * (1 - std::cos(p.kickerAngle * kDegToRad)),
+                    1e-3f);
+        float lipSlope = (k.lipY - prof.heightAt(k.lipX - 0.1f)) / 0.1f;
+        EXPECT_NEAR(std::atan(lipSlope) * kRadToDeg, p.kickerAngle, 3);
+        EXPECT_NEAR(prof.heightAt(k.landingEnd), base - p.dropHeight, 1e-3f);
+        EXPECT_NEAR(prof.heightAt(k.landingEnd + 5), base - p.dropHeight, 1e-3f);
+        for (const auto& t : prof.trenches)
+            EXPECT_GT(t.x0, k.landingEnd + 10);
+    }
+}
+
+// Level 1's kicker, the gas held from the start: the car is in the air long enough for the air
+// control to turn it right over, lands on its wheels and drives on. With the gas let go a second
+// after the lip it turns half over, lands on its roof on solid ground, and a second later the
+// run fails.
+TEST_F(MiniScene, TheKickerGivesAirForAFlipOrARoofLanding) {
+    struct Case {
+        const char* name;
+        double letGoAfter;  // seconds after leaving the ground
+        bool fails;
+    };
+    for (Case c : {Case{"gas held: a flip", 99, false}, Case{"let go: the roof", 1.0, true}}) {
+        load(1);
+        const MiniProfile::Kicker k =
+            engine->findPath("Levels/Level1")->getComponent<MiniTrack>()->profile().kickers.at(0);
+        auto& body = *car->object().getComponent<RigidBody2D>();
+        seconds(0.4);
+        car->HoriTemp = 1;
+        double t = 0, takeOff = -1, airTime = 0, roofAt = -1;
+        float turned = 0, last = body.rotation();
+        while (t < 20 && !shown("Canvas/Failed") && body.position().x < k.landingEnd + 30) {
+            seconds(kFrame);
+            t += kFrame;
+            float angle = body.rotation();
+            bool flying = takeOff >= 0 && airTime == 0;
+            if (flying) turned += std::remainder(angle - last, 360.0f);
+            last = angle;
+            if (takeOff < 0 && !car->isGrounded && body.position().x > k.foot) takeOff = t;
+            if (takeOff >= 0 && airTime == 0 && car->isGrounded) airTime = t - takeOff;
+            if (takeOff >= 0 && t - takeOff >= c.letGoAfter) car->HoriTemp = 0;
+            if (manager->isDead && roofAt < 0) roofAt = t;
+        }
+        EXPECT_GE(airTime, 1.5) << c.name;
+        EXPECT_EQ(shown("Canvas/Failed"), c.fails) << c.name;
+        if (c.fails) {
+            EXPECT_GT(turned, 120) << c.name;
+            EXPECT_LT(turned, 250) << c.name;
+            EXPECT_GT(roofAt, takeOff) << c.name;
+            EXPECT_FALSE(manager->Started) << c.name;
+        } else {
+            EXPECT_GE(turned, 300) << c.name << ": the ground test ends the flight a little early";
+            EXPECT_LT(roofAt, 0) << c.name << ": the roof never touched";
+            EXPECT_TRUE(car->isGrounded) << c.name;
+            EXPECT_TRUE(manager->Started) << c.name;
+            EXPECT_GT(body.position().x, k.landingEnd + 20) << c.name << ": drove on";
         }
     }
 }
