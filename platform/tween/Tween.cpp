@@ -24,7 +24,7 @@ Tween& TweenSystem::add(SceneObject& object, Tween::Kind kind, float seconds) {
         records_.push_back(std::make_unique<Tween>());
         t = records_.back().get();
         // Room for every record to wait idle, so that ending tweens makes nothing.
-        idle_.reserve(records_.size());
+        idle_.reserve(records_.capacity());
     } else {
         t = idle_.back();
         idle_.pop_back();

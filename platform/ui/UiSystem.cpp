@@ -83,16 +83,22 @@ void UiSystem::layout() {
     order_.clear();
     orderScale_.clear();
     selectables_.clear();
-    std::vector<Canvas*> roots;
+    // Kept between layouts: showing or hiding a widget lays the UI out again, and that makes
+    // nothing on the heap.
+    std::vector<Canvas*>& roots = layoutRoots_;
+    roots.clear();
     for (Canvas* c : canvases_) {
         if (!c->activeAndEnabled()) continue;
         SceneObject* p = c->object().parent();
         // A canvas inside another is laid out as a plain node of the outer one.
         if (p && p->getComponentInParent<Canvas>()) continue;
-        roots.push_back(c);
+        // By sort order, canvases of the same order as they were added (a stable insertion
+        // sort: a few canvases, and no scratch buffer as std::stable_sort takes).
+        auto at = std::upper_bound(
+            roots.begin(), roots.end(), c,
+            [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+        roots.insert(at, c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* c : roots) {
         float s = c->scaleFactor(screen_);
         SceneObject& o = c->object();

@@ -104,7 +104,8 @@ class UiSystem : public EngineSystem {
     std::function<void(const UiDrawList&)> submit_;
     bool readsInput_ = true;
     std::vector<Canvas*> canvases_;
-    bool canvasAdded_ = false;  // since the last layout
+    std::vector<Canvas*> layoutRoots_;  // the shown top-level canvases, in drawing order
+    bool canvasAdded_ = false;          // since the last layout
     std::vector<Graphic*> order_;
     std::vector<float> orderScale_;
     std::vector<Selectable*> selectables_;
