@@ -9,7 +9,9 @@
 // After the run it prints each level case over the floor and the props case over the plain one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -52,15 +54,27 @@ struct Stage : bench::GlStage {
     }
 };
 
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 std::map<std::string, double> g_ms;  // mean frame of each case, by label
 
 void measure(benchmark::State& state, Stage& stage, const std::string& label) {
     stage.engine->runFrames(30);  // particles fill up, caches warm
     stage.renderer->finish();
+    double processBegin = processCpuMs();
     for (auto _ : state)
         stage.frame();
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // The processor time of every thread, the rasteriser's included, a frame: the work the
+    // frame takes, which the machine's load moves much less than the wall time.
+    state.counters["all_cpu_ms"] =
+        (processCpuMs() - processBegin) /
+        double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["peak_rss_mb"] = bench::statusMb("VmHWM:");
     state.SetLabel(label);
 }

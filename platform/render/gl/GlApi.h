@@ -35,6 +35,7 @@ namespace zk::gl {
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                   \
     X(PFNGLBINDBUFFERPROC, glBindBuffer)                                         \
     X(PFNGLBUFFERDATAPROC, glBufferData)                                         \
+    X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                                   \
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                               \
     X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                         \
     X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                               \

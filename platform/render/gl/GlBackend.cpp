@@ -1,11 +1,11 @@
 // GL backend of the renderer (GL 3.3 core or GLES 3.0).
 //
 // A frame: the shadow map from the sun; each camera into the 3D target (render-scaled,
-// multisampled per the quality level): sky, opaque front to back, transparent and particles
-// back to front; the 3D target resolved and scaled into the full-size present target; the UI
-// drawn over it; the present target copied to the window. Screenshots read the present target.
-// Not done yet: point or spot lights, normal maps, per-object shadow settings of receivers
-// beyond on/off, physics interpolation of the drawn poses.
+// multisampled per the quality level): opaque front to back, the sky where they left the far
+// plane open, transparent and particles back to front; the 3D target resolved and scaled into the
+// full-size present target; the UI drawn over it; the present target copied to the window.
+// Screenshots read the present target. Not done yet: point or spot lights, normal maps, per-object
+// shadow settings of receivers beyond on/off, physics interpolation of the drawn poses.
 #include <algorithm>
 #include <cmath>
 
@@ -25,23 +25,26 @@ namespace {
 
 using namespace gl;
 
+// One variant of the lit program; `frame` marks the camera its frame uniforms were set for.
 struct LitProgram {
     GLuint id = 0;
-    GLint model, viewProj, normalMatrix, lightViewProj, mainTex, shadowMap, color, lit, lightDir,
-        lightColor, ambientSky, ambientGround, shadows, shadowStrength, shadowTexel, cameraPos,
-        fogOn, fogColor, fogRange;
+    GLint model, viewProj, normalMatrix, lightViewProj, mainTex, shadowMap, color, lightDir,
+        lightColor, ambientSky, ambientGround, shadowStrength, shadowTexel, cameraPos, fogColor,
+        fogRange;
+    std::uint64_t frame = 0;
     void locate() {
         auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
         model = u("uModel"), viewProj = u("uViewProj"), normalMatrix = u("uNormalMatrix");
         lightViewProj = u("uLightViewProj"), mainTex = u("uMainTex"), shadowMap = u("uShadowMap");
-        color = u("uColor"), lit = u("uLit"), lightDir = u("uLightDir"),
-        lightColor = u("uLightColor");
-        ambientSky = u("uAmbientSky"), ambientGround = u("uAmbientGround"), shadows = u("uShadows");
+        color = u("uColor"), lightDir = u("uLightDir"), lightColor = u("uLightColor");
+        ambientSky = u("uAmbientSky"), ambientGround = u("uAmbientGround");
         shadowStrength = u("uShadowStrength"), shadowTexel = u("uShadowTexel");
-        cameraPos = u("uCameraPos"), fogOn = u("uFogOn"), fogColor = u("uFogColor");
-        fogRange = u("uFogRange");
+        cameraPos = u("uCameraPos"), fogColor = u("uFogColor"), fogRange = u("uFogRange");
     }
 };
+
+// The lit program's variants, by what a draw uses.
+enum LitFeature : unsigned { kLit = 1, kShadows = 2, kFog = 4, kLitVariants = 8 };
 
 void normalMatrix(const Mat4& model, float out[9]) {
     Mat4 n = transpose(inverse(model));
@@ -60,28 +63,31 @@ class GlBackend : public RenderBackend {
         resolve_.release();
         present_.release();
         shadow_.release();
-        for (GLuint p : {lit_.id, depthProgram_, skyProgram_, uiProgram_}) {
+        for (const LitProgram& p : lit_) {
+            if (p.id) glDeleteProgram(p.id);
+        }
+        for (GLuint p : {depthProgram_, skyProgram_, uiProgram_}) {
             if (p) glDeleteProgram(p);
         }
         glDeleteVertexArrays(1, &emptyVao_);
         glDeleteVertexArrays(1, &dynVao_);
-        glDeleteBuffers(1, &dynVbo_);
-        glDeleteBuffers(1, &dynIbo_);
+        stream_.release();
     }
 
     bool start() {
         if (!gl::load(window_)) return false;
         bool es = window_.glEs();
-        lit_.id = compileProgram(kLitVertex, kLitFragment, es, "lit");
+        // The variant with every feature shows that the lit program builds; the others are
+        // built when first drawn with, so the driver keeps only those a scene uses.
+        if (!buildVariant(kLit | kShadows | kFog)) return false;
         depthProgram_ = compileProgram(kDepthVertex, kDepthFragment, es, "depth");
         skyProgram_ = compileProgram(kSkyVertex, kSkyFragment, es, "sky");
         uiProgram_ = compileProgram(kUiVertex, kUiFragment, es, "ui");
-        if (!lit_.id || !depthProgram_ || !skyProgram_ || !uiProgram_) return false;
-        lit_.locate();
+        if (!depthProgram_ || !skyProgram_ || !uiProgram_) return false;
+        glUseProgram(0);
         glGenVertexArrays(1, &emptyVao_);
         glGenVertexArrays(1, &dynVao_);
-        glGenBuffers(1, &dynVbo_);
-        glGenBuffers(1, &dynIbo_);
+        stream_.create();
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
         // An unused shadow sampler still needs a depth texture behind it.
         noShadow_.ensure(1);
@@ -118,6 +124,7 @@ class GlBackend : public RenderBackend {
         }
         const RenderTarget& scene = direct ? present_ : scene_;
 
+        stream_.beginFrame();
         bool shadows = f.shadowMapSize > 0 && shadow_.ensure(f.shadowMapSize);
         if (shadows) drawShadowMap(f);
 
@@ -207,12 +214,15 @@ class GlBackend : public RenderBackend {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
+    // Over what the opaque surfaces left open: the sky's triangle lies at the far plane.
     void drawSky(const FrameScene& f, const CameraView& cam) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glUseProgram(skyProgram_);
+        current_ = nullptr;
         Mat4 inv = inverse(cam.viewProjection);
         glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, inv.m);
         auto c3 = [&](const char* n, Color c) {
@@ -223,77 +233,133 @@ class GlBackend : public RenderBackend {
         c3("uBottom", f.skyBottom);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_LESS);
     }
 
-    void setFrameUniforms(const FrameScene& f, const CameraView& cam, bool shadows) {
-        glUseProgram(lit_.id);
-        glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, cam.viewProjection.m);
-        glUniformMatrix4fv(lit_.lightViewProj, 1, GL_FALSE, f.lightViewProjection.m);
-        glUniform1i(lit_.mainTex, 0);
-        glUniform1i(lit_.shadowMap, 1);
-        Vec3 d = f.lightDirection;
-        glUniform3f(lit_.lightDir, d.x, d.y, d.z);
-        float i = f.lightIntensity;
-        glUniform3f(lit_.lightColor, f.lightColor.r * i, f.lightColor.g * i, f.lightColor.b * i);
-        glUniform3f(lit_.ambientSky, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b);
-        glUniform3f(lit_.ambientGround, f.ambientGround.r, f.ambientGround.g, f.ambientGround.b);
-        glUniform1f(lit_.shadowStrength, f.shadowStrength);
-        glUniform1f(lit_.shadowTexel, shadows ? 1.0f / float(shadow_.size) : 0.0f);
-        glUniform3f(lit_.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-        glUniform1i(lit_.fogOn, f.fog ? 1 : 0);
-        glUniform3f(lit_.fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
-        glUniform2f(lit_.fogRange, f.fogStart, f.fogEnd);
+    // The camera's frame uniforms go to each variant when it is first used for that camera.
+    void beginCamera(const FrameScene& f, const CameraView& cam, bool shadows) {
+        frame_ = &f;
+        camera_ = &cam;
+        shadows_ = shadows;
+        ++cameraStamp_;
+        current_ = nullptr;
+        material_ = nullptr;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.depth : noShadow_.depth);
         glActiveTexture(GL_TEXTURE0);
+        boundTexture_ = 0;
     }
 
-    void setMaterial(const Material& m, bool receiveShadows, bool shadows) {
+    bool buildVariant(unsigned variant) {
+        LitProgram& p = lit_[variant];
+        std::string defines = std::string(variant & kLit ? "#define LIT\n" : "") +
+                              (variant & kShadows ? "#define SHADOWS\n" : "") +
+                              (variant & kFog ? "#define FOG\n" : "");
+        p.id = compileProgram(kLitVertex, kLitFragment, window_.glEs(), "lit", defines);
+        if (!p.id) return false;
+        p.locate();
+        glUseProgram(p.id);
+        glUniform1i(p.mainTex, 0);
+        glUniform1i(p.shadowMap, 1);
+        return true;
+    }
+
+    LitProgram& use(unsigned variant) {
+        LitProgram& p = lit_[variant];
+        if (&p == current_) return p;
+        // The same source built whole at the start, so a variant cannot fail alone short of
+        // the driver running out of memory; then the draws it is for show nothing.
+        if (!p.id && !buildVariant(variant)) p.id = 0;
+        glUseProgram(p.id);
+        current_ = &p;
+        material_ = nullptr;
+        if (p.frame == cameraStamp_) return p;
+        p.frame = cameraStamp_;
+        const FrameScene& f = *frame_;
+        const CameraView& cam = *camera_;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, cam.viewProjection.m);
+        if (variant & kLit) {
+            Vec3 d = f.lightDirection;
+            glUniform3f(p.lightDir, d.x, d.y, d.z);
+            float i = f.lightIntensity;
+            glUniform3f(p.lightColor, f.lightColor.r * i, f.lightColor.g * i, f.lightColor.b * i);
+            glUniform3f(p.ambientSky, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b);
+            glUniform3f(p.ambientGround, f.ambientGround.r, f.ambientGround.g, f.ambientGround.b);
+        }
+        if (variant & kShadows) {
+            glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, f.lightViewProjection.m);
+            glUniform1f(p.shadowStrength, f.shadowStrength);
+            glUniform1f(p.shadowTexel, 1.0f / float(shadow_.size));
+        }
+        if (variant & kFog) {
+            glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+            glUniform3f(p.fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+            glUniform2f(p.fogRange, f.fogStart, f.fogEnd);
+        }
+        return p;
+    }
+
+    // The variant for a material, its colour and texture set.
+    LitProgram& setMaterial(const Material& m, bool receiveShadows) {
+        unsigned variant = (m.unlit() ? 0u : kLit) |
+                           (!m.unlit() && shadows_ && receiveShadows ? kShadows : 0u) |
+                           (frame_->fog ? kFog : 0u);
+        LitProgram& p = use(variant);
+        if (material_ == &m) return p;
+        material_ = &m;
         Color c = m.color();
-        glUniform4f(lit_.color, c.r, c.g, c.b, c.a);
-        glUniform1i(lit_.lit, m.unlit() ? 0 : 1);
-        glUniform1i(lit_.shadows, shadows && receiveShadows ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D,
-                      m.mainTexture() ? cache_.texture(*m.mainTexture()) : cache_.white());
+        glUniform4f(p.color, c.r, c.g, c.b, c.a);
+        GLuint texture = m.mainTexture() ? cache_.texture(*m.mainTexture()) : cache_.white();
+        if (texture != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture_ = texture;
+        }
+        return p;
     }
 
-    void drawItems(const std::vector<DrawItem>& items, bool shadows) {
+    void drawItems(const std::vector<DrawItem>& items) {
         for (const DrawItem& item : items) {
-            setMaterial(*item.material, item.receiveShadows, shadows);
-            glUniformMatrix4fv(lit_.model, 1, GL_FALSE, item.model.m);
-            float n[9];
-            normalMatrix(item.model, n);
-            glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, n);
+            LitProgram& p = setMaterial(*item.material, item.receiveShadows);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m);
+            if (p.normalMatrix >= 0) {
+                float n[9];
+                normalMatrix(item.model, n);
+                glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n);
+            }
             drawMesh(*item.mesh);
         }
     }
 
     void drawParticles(const std::vector<DynamicBatch>& batches) {
         static const Mat4 identity;
-        glUniformMatrix4fv(lit_.model, 1, GL_FALSE, identity.m);
-        glBindVertexArray(dynVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo_);
-        auto stride = GLsizei(sizeof(DynamicVertex));
+        static const float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        if (batches.empty()) return;
+        stream_.bind(dynVao_);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
         glDisableVertexAttribArray(1);
         glVertexAttrib4f(1, 0, 1, 0, 0);
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+        auto stride = GLsizei(sizeof(DynamicVertex));
         for (const DynamicBatch& b : batches) {
-            setMaterial(*b.material, false, false);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(DynamicVertex)),
-                         b.vertices.data(), GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         GLsizeiptr(b.indices.size() * sizeof(std::uint32_t)), b.indices.data(),
-                         GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, GLsizei(b.indices.size()), GL_UNSIGNED_INT, nullptr);
+            if (b.indices.empty() || b.vertices.empty()) continue;
+            LitProgram& p = setMaterial(*b.material, false);
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, identity.m);
+            if (p.normalMatrix >= 0) glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, identity3);
+            StreamBuffer::Range r =
+                stream_.append(b.vertices.data(), b.vertices.size() * sizeof(DynamicVertex),
+                               b.indices.data(), b.indices.size() * sizeof(std::uint32_t));
+            auto at = [&](std::size_t member) {
+                return reinterpret_cast<void*>(r.vertexOffset + GLintptr(member));
+            };
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(DynamicVertex, position)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(DynamicVertex, uv)));
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(DynamicVertex, color)));
+            glDrawElements(GL_TRIANGLES, GLsizei(b.indices.size()), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(r.indexOffset));
         }
         glBindVertexArray(0);
     }
@@ -309,15 +375,12 @@ class GlBackend : public RenderBackend {
         glDepthMask(GL_TRUE);
         switch (cam.clear) {
             case CameraClear::Sky:
+            case CameraClear::DepthOnly:
                 glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(f, cam);
                 break;
             case CameraClear::SolidColor:
                 glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            case CameraClear::DepthOnly:
-                glClear(GL_DEPTH_BUFFER_BIT);
                 break;
             case CameraClear::Nothing:
                 break;
@@ -331,13 +394,17 @@ class GlBackend : public RenderBackend {
         // Our meshes wind counter-clockwise in a right-handed reading; the world is left-handed
         // on screen, so front faces arrive clockwise.
         glFrontFace(GL_CW);
-        setFrameUniforms(f, cam, shadows);
-        drawItems(cam.opaque, shadows);
+        beginCamera(f, cam, shadows);
+        drawItems(cam.opaque);
+        if (cam.clear == CameraClear::Sky) {
+            drawSky(f, cam);
+            glEnable(GL_CULL_FACE);
+        }
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(cam.transparent, shadows);
+        drawItems(cam.transparent);
         glDisable(GL_CULL_FACE);
         drawParticles(cam.particles);
         glDepthMask(GL_TRUE);
@@ -355,19 +422,11 @@ class GlBackend : public RenderBackend {
         glUniform2f(glGetUniformLocation(uiProgram_, "uScreen"), float(w), float(h));
         glUniform1i(glGetUniformLocation(uiProgram_, "uImage"), 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(dynVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo_);
+        stream_.bind(dynVao_);
         auto stride = GLsizei(sizeof(UiVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
         glDisableVertexAttribArray(3);
         for (const UiBatch& b : ui.batches) {
             if (b.indices.empty() || b.vertices.empty()) continue;
@@ -380,12 +439,18 @@ class GlBackend : public RenderBackend {
                 glDisable(GL_SCISSOR_TEST);
             }
             glBindTexture(GL_TEXTURE_2D, b.image ? cache_.uiImage(*b.image) : cache_.white());
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(UiVertex)),
-                         b.vertices.data(), GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         GLsizeiptr(b.indices.size() * sizeof(std::uint32_t)), b.indices.data(),
-                         GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, GLsizei(b.indices.size()), GL_UNSIGNED_INT, nullptr);
+            StreamBuffer::Range r =
+                stream_.append(b.vertices.data(), b.vertices.size() * sizeof(UiVertex),
+                               b.indices.data(), b.indices.size() * sizeof(std::uint32_t));
+            auto at = [&](std::size_t member) {
+                return reinterpret_cast<void*>(r.vertexOffset + GLintptr(member));
+            };
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(UiVertex, position)));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, uv)));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, color)));
+            glDrawElements(GL_TRIANGLES, GLsizei(b.indices.size()), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(r.indexOffset));
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
@@ -393,9 +458,18 @@ class GlBackend : public RenderBackend {
     }
 
     Window& window_;
-    LitProgram lit_;
+    LitProgram lit_[kLitVariants];
+    // The camera being drawn, for the variants' frame uniforms, and the state last set.
+    const FrameScene* frame_ = nullptr;
+    const CameraView* camera_ = nullptr;
+    bool shadows_ = false;
+    std::uint64_t cameraStamp_ = 0;
+    const LitProgram* current_ = nullptr;
+    const Material* material_ = nullptr;
+    GLuint boundTexture_ = 0;
     GLuint depthProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0;
-    GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
+    GLuint emptyVao_ = 0, dynVao_ = 0;
+    StreamBuffer stream_;
     GLint maxSamples_ = 0;
     ResourceCache cache_;
     RenderTarget scene_, resolve_, present_;

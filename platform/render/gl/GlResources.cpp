@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlResources.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -177,6 +178,58 @@ void ResourceCache::endFrame(std::uint64_t frames) {
     sweep(textures_);
     sweep(uiImages_);
     ++frame_;
+}
+
+void StreamBuffer::create() {
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+}
+
+void StreamBuffer::release() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    vbo_ = ibo_ = 0;
+    vertex_ = {};
+    index_ = {};
+}
+
+void StreamBuffer::bind(GLuint vao) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+}
+
+void StreamBuffer::beginFrame() {
+    // What the last frame wrote may still be read; this frame's writes start on fresh storage.
+    vertex_.fresh = index_.fresh = true;
+}
+
+GLintptr StreamBuffer::Part::place(GLenum target, std::size_t bytes) {
+    // Offsets stay on 16 bytes, whatever vertex layout or index size comes next.
+    std::size_t size = (bytes + 15) & ~std::size_t(15);
+    if (fresh || used + size > capacity) {
+        // A frame that outgrows the storage gets twice as much from then on.
+        std::size_t grown = std::max<std::size_t>(fresh ? capacity : capacity * 2, 64 * 1024);
+        while (grown < size)
+            grown *= 2;
+        capacity = grown;
+        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        used = 0;
+        fresh = false;
+    }
+    auto at = GLintptr(used);
+    used += size;
+    return at;
+}
+
+StreamBuffer::Range StreamBuffer::append(const void* vertices, std::size_t vertexBytes,
+                                         const void* indices, std::size_t indexBytes) {
+    Range r;
+    r.vertexOffset = vertex_.place(GL_ARRAY_BUFFER, vertexBytes);
+    glBufferSubData(GL_ARRAY_BUFFER, r.vertexOffset, GLsizeiptr(vertexBytes), vertices);
+    r.indexOffset = index_.place(GL_ELEMENT_ARRAY_BUFFER, indexBytes);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, r.indexOffset, GLsizeiptr(indexBytes), indices);
+    return r;
 }
 
 bool RenderTarget::ensure(int w, int h, int s, bool d) {

@@ -50,6 +50,40 @@ class ResourceCache {
     std::uint64_t frame_ = 1;
 };
 
+// The vertices and indices built on the CPU each frame (particles, dynamic batches, the UI)
+// stream through one pair of buffers allocated once: each draw's data is copied in after the
+// last with glBufferSubData, and a frame starts on fresh storage of the same size (orphaning),
+// so the driver neither reallocates per draw nor waits for draws still reading the old data.
+// The storage grows, by doubling, only when one frame needs more than it holds.
+class StreamBuffer {
+  public:
+    struct Range {
+        GLintptr vertexOffset = 0, indexOffset = 0;  // bytes into each buffer
+    };
+    void create();
+    void release();
+    GLuint vertexBuffer() const { return vbo_; }
+    GLuint indexBuffer() const { return ibo_; }
+    // Binds both buffers; `vao` is the array whose element buffer it becomes.
+    void bind(GLuint vao);
+    void beginFrame();
+    // Copies one draw's data in (the buffers bound); where it went.
+    Range append(const void* vertices, std::size_t vertexBytes, const void* indices,
+                 std::size_t indexBytes);
+    std::size_t vertexCapacity() const { return vertex_.capacity; }
+    std::size_t indexCapacity() const { return index_.capacity; }
+
+  private:
+    struct Part {
+        std::size_t capacity = 0, used = 0;
+        bool fresh = true;  // the next write goes to new storage
+        // Where `bytes` go in `target`; new storage when they do not fit after what is there.
+        GLintptr place(GLenum target, std::size_t bytes);
+    };
+    GLuint vbo_ = 0, ibo_ = 0;
+    Part vertex_, index_;
+};
+
 // A colour + depth target, optionally multisampled; colour is a texture when single-sampled.
 struct RenderTarget {
     GLuint fbo = 0, color = 0, colorBuffer = 0, depth = 0;

@@ -31,6 +31,9 @@ void main() {
 }
 )";
 
+// Built in variants: LIT (the sun and ambient light), SHADOWS (the sun's shadow map, lit only)
+// and FOG are defined or not by the program's header, so that no fragment pays for a feature
+// its draw does not use (software GL runs both sides of a branch on a block of pixels).
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -38,24 +41,27 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vLight;
 uniform sampler2D uMainTex;
-uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
-uniform int uLit;
+#ifdef LIT
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uShadows;
+#endif
+#ifdef SHADOWS
+uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
+#endif
+#ifdef FOG
 uniform vec3 uCameraPos;
-uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+#endif
 layout(location = 0) out vec4 oColor;
 
+#ifdef SHADOWS
 float shadowLight(float ndl) {
-    if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     // Steeper light on the surface needs more bias against acne.
@@ -67,22 +73,26 @@ float shadowLight(float ndl) {
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
     return mix(1.0, lit * 0.25, uShadowStrength);
 }
+#endif
 
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     vec3 c = albedo.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float ndl = max(dot(n, -uLightDir), 0.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        c = albedo.rgb * (ambient + uLightColor * ndl * shadowLight(ndl));
-    }
-    if (uFogOn == 1) {
-        float d = length(vWorld - uCameraPos);
-        float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#ifdef SHADOWS
+    ndl *= shadowLight(ndl);
+#endif
+    c = albedo.rgb * (ambient + uLightColor * ndl);
+#endif
+#ifdef FOG
+    float d = length(vWorld - uCameraPos);
+    float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+#endif
     oColor = vec4(c, albedo.a);
 }
 )";
@@ -101,29 +111,32 @@ void main() {
 }
 )";
 
+// The sky is drawn after the opaque surfaces, at the far plane behind them, so only the pixels
+// they leave open run its fragment shader. The view ray is worked out at the three corners: the
+// points of the near and far planes under a screen point are affine in it, so their difference
+// interpolates exactly and each pixel only normalises it.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
     // One triangle covering the viewport.
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 0.999999, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 layout(location = 0) out vec4 oColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float h = dir.y;
-    vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.5)) : mix(uHorizon, uBottom, pow(-h, 0.35));
+    float h = normalize(vDir).y;
+    vec3 c = h >= 0.0 ? mix(uHorizon, uTop, sqrt(h)) : mix(uHorizon, uBottom, pow(-h, 0.35));
     oColor = vec4(c, 1.0);
 }
 )";
@@ -153,13 +166,14 @@ void main() {
 )";
 
 namespace {
-GLuint compile(GLenum kind, const char* body, bool es, const std::string& name) {
+GLuint compile(GLenum kind, const char* body, bool es, const std::string& defines,
+               const std::string& name) {
     const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                               "precision highp sampler2DShadow;\n"
                             : "#version 330 core\n";
-    const char* parts[] = {header, body};
+    const char* parts[] = {header, defines.c_str(), body};
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 2, parts, nullptr);
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -176,9 +190,10 @@ GLuint compile(GLenum kind, const char* body, bool es, const std::string& name) 
 }
 }  // namespace
 
-GLuint compileProgram(const char* vertex, const char* fragment, bool es, const std::string& name) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, es, name);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, es, name);
+GLuint compileProgram(const char* vertex, const char* fragment, bool es, const std::string& name,
+                      const std::string& defines) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, es, defines, name);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, es, defines, name);
     if (!vs || !fs) return 0;
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);

@@ -17,7 +17,9 @@ extern const char* const kSkyFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
-// 0 (with the compiler's message in the log) when it does not build.
-GLuint compileProgram(const char* vertex, const char* fragment, bool es, const std::string& name);
+// 0 (with the compiler's message in the log) when it does not build. `defines` ("#define LIT\n"
+// lines) goes after the version header, before both bodies.
+GLuint compileProgram(const char* vertex, const char* fragment, bool es, const std::string& name,
+                      const std::string& defines = {});
 
 }  // namespace zk::gl
