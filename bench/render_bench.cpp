@@ -151,8 +151,11 @@ int main(int argc, char** argv) {
         Ratios() : ConsoleReporter(OO_Tabular) {}
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
+            // With repetitions, the mean of each case.
             for (const Run& r : runs)
-                if (!r.error_occurred) zk::g_ms[r.report_label] = r.GetAdjustedRealTime();
+                if (!r.error_occurred &&
+                    (r.run_type != Run::RT_Aggregate || r.aggregate_name == "mean"))
+                    zk::g_ms[r.report_label] = r.GetAdjustedRealTime();
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

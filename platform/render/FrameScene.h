@@ -55,6 +55,7 @@ struct FrameScene {
     float renderScale = 1;
     int msaa = 0;
     int shadowMapSize = 0;  // 0: no shadows this frame
+    int shadowTaps = 4;     // lookups of the shadow map per pixel, 1 or 4
     Vec3 lightDirection{0, -1, 0};
     Color lightColor = Color::white();
     float lightIntensity = 0;

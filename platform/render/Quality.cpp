@@ -13,10 +13,15 @@ int currentIndex = 2;
 const std::vector<QualityLevel>& QualitySettings::levels() {
     // Up to VeryHigh the process stays within 150 MB (window, driver, targets and a level), so
     // only Ultra multisamples: under software GL two samples at 1280x720 cost about 25 MB.
+    // Medium filters its shadows with one lookup rather than four: at full resolution the
+    // three lookups more are about a seventh of a software-GL frame there.
     static const std::vector<QualityLevel> table = {
-        {"VeryLow", 0.5f, false, 0, 0, 150, 64},      {"Low", 0.75f, false, 0, 0, 250, 128},
-        {"Medium", 1.0f, true, 1024, 0, 400, 256},    {"High", 1.0f, true, 2048, 0, 600, 512},
-        {"VeryHigh", 1.0f, true, 2048, 0, 800, 1024}, {"Ultra", 1.0f, true, 4096, 8, 1500, 2048},
+        {"VeryLow", 0.5f, false, 0, 0, 150, 64, 1},
+        {"Low", 0.75f, false, 0, 0, 250, 128, 1},
+        {"Medium", 1.0f, true, 1024, 0, 400, 256, 1},
+        {"High", 1.0f, true, 2048, 0, 600, 512, 4},
+        {"VeryHigh", 1.0f, true, 2048, 0, 800, 1024, 4},
+        {"Ultra", 1.0f, true, 4096, 8, 1500, 2048, 4},
     };
     return table;
 }

@@ -245,6 +245,7 @@ FrameScene Renderer::gather() {
             }
         }
         f.shadowMapSize = q.shadowMapSize;
+        f.shadowTaps = q.shadowTaps;
     }
     return f;
 }

@@ -44,7 +44,13 @@ struct LitProgram {
 };
 
 // The lit program's variants, by what a draw uses.
-enum LitFeature : unsigned { kLit = 1, kShadows = 2, kFog = 4, kLitVariants = 8 };
+enum LitFeature : unsigned {
+    kLit = 1,
+    kShadows = 2,
+    kFog = 4,
+    kSoftShadows = 8,
+    kLitVariants = 16
+};
 
 void normalMatrix(const Mat4& model, float out[9]) {
     Mat4 n = transpose(inverse(model));
@@ -79,7 +85,7 @@ class GlBackend : public RenderBackend {
         bool es = window_.glEs();
         // The variant with every feature shows that the lit program builds; the others are
         // built when first drawn with, so the driver keeps only those a scene uses.
-        if (!buildVariant(kLit | kShadows | kFog)) return false;
+        if (!buildVariant(kLit | kShadows | kSoftShadows | kFog)) return false;
         depthProgram_ = compileProgram(kDepthVertex, kDepthFragment, es, "depth");
         skyProgram_ = compileProgram(kSkyVertex, kSkyFragment, es, "sky");
         uiProgram_ = compileProgram(kUiVertex, kUiFragment, es, "ui");
@@ -241,6 +247,7 @@ class GlBackend : public RenderBackend {
         frame_ = &f;
         camera_ = &cam;
         shadows_ = shadows;
+        shadowVariant_ = f.shadowTaps > 1 ? kShadows | kSoftShadows : kShadows;
         ++cameraStamp_;
         current_ = nullptr;
         material_ = nullptr;
@@ -254,6 +261,7 @@ class GlBackend : public RenderBackend {
         LitProgram& p = lit_[variant];
         std::string defines = std::string(variant & kLit ? "#define LIT\n" : "") +
                               (variant & kShadows ? "#define SHADOWS\n" : "") +
+                              (variant & kSoftShadows ? "#define SOFT_SHADOWS\n" : "") +
                               (variant & kFog ? "#define FOG\n" : "");
         p.id = compileProgram(kLitVertex, kLitFragment, window_.glEs(), "lit", defines);
         if (!p.id) return false;
@@ -302,7 +310,7 @@ class GlBackend : public RenderBackend {
     // The variant for a material, its colour and texture set.
     LitProgram& setMaterial(const Material& m, bool receiveShadows) {
         unsigned variant = (m.unlit() ? 0u : kLit) |
-                           (!m.unlit() && shadows_ && receiveShadows ? kShadows : 0u) |
+                           (!m.unlit() && shadows_ && receiveShadows ? shadowVariant_ : 0u) |
                            (frame_->fog ? kFog : 0u);
         LitProgram& p = use(variant);
         if (material_ == &m) return p;
@@ -463,6 +471,7 @@ class GlBackend : public RenderBackend {
     const FrameScene* frame_ = nullptr;
     const CameraView* camera_ = nullptr;
     bool shadows_ = false;
+    unsigned shadowVariant_ = kShadows;
     std::uint64_t cameraStamp_ = 0;
     const LitProgram* current_ = nullptr;
     const Material* material_ = nullptr;

@@ -31,8 +31,9 @@ void main() {
 }
 )";
 
-// Built in variants: LIT (the sun and ambient light), SHADOWS (the sun's shadow map, lit only)
-// and FOG are defined or not by the program's header, so that no fragment pays for a feature
+// Built in variants: LIT (the sun and ambient light), SHADOWS (the sun's shadow map, lit only;
+// with SOFT_SHADOWS four lookups rather than one) and FOG are defined or not by the program's
+// header, so that no fragment pays for a feature
 // its draw does not use (software GL runs both sides of a branch on a block of pixels).
 const char* const kLitFragment = R"(
 in vec3 vWorld;
@@ -66,12 +67,16 @@ float shadowLight(float ndl) {
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     // Steeper light on the surface needs more bias against acne.
     float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - ndl));
+#ifndef SOFT_SHADOWS
+    return mix(1.0, texture(uShadowMap, vec3(p.xy, p.z - bias)), uShadowStrength);
+#else
     float lit = 0.0;
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
     return mix(1.0, lit * 0.25, uShadowStrength);
+#endif
 }
 #endif
 
