@@ -76,16 +76,9 @@ unsigned char UiSystem::kindOf(Component& c) {
 }
 
 void UiSystem::layout() {
-    canvasAdded_ = false;
-    laidOut_ = true;
-    laidOutGeneration_ = engine_ ? engine_->structureGeneration() : 0;
-    laidOutScreen_ = screen_;
-    order_.clear();
-    orderScale_.clear();
-    selectables_.clear();
     // Kept between layouts: showing or hiding a widget lays the UI out again, and that makes
     // nothing on the heap.
-    std::vector<Canvas*>& roots = layoutRoots_;
+    std::vector<Canvas*>& roots = rootsScratch_;
     roots.clear();
     for (Canvas* c : canvases_) {
         if (!c->activeAndEnabled()) continue;
@@ -99,44 +92,108 @@ void UiSystem::layout() {
             [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
         roots.insert(at, c);
     }
+    std::uint64_t generation = engine_ ? engine_->structureGeneration() : 0;
+    bool again = laidOut_ && engine_ && generation == laidOutGeneration_ && roots == layoutRoots_;
+    canvasAdded_ = false;
+    laidOut_ = true;
+    laidOutGeneration_ = generation;
+    laidOutScreen_ = screen_;
+    if (again) {
+        replayLayout();
+        return;
+    }
+    order_.clear();
+    orderScale_.clear();
+    orderStep_.clear();
+    selectables_.clear();
+    steps_.clear();
+    stepRects_.clear();
+    stepScales_.clear();
+    layoutRoots_ = roots;
     for (Canvas* c : roots) {
-        float s = c->scaleFactor(screen_);
-        SceneObject& o = c->object();
-        o.setLocalRotation(Quat::identity());
-        o.setLocalScale({s, s, 1});
-        o.setPosition({screen_.x / 2, screen_.y / 2, 0});
-        float w = screen_.x / s, h = screen_.y / s;
-        c->rect_ = {-w / 2, -h / 2, w, h};
-        c->lastScale_ = s;
-        layoutNode(o, c->rect_, s);
+        int step = addStep({&c->object(), nullptr, nullptr, c, -1});
+        placeCanvas(*c, step);
+        layoutNode(c->object(), step);
     }
 }
 
-void UiSystem::layoutNode(SceneObject& node, const UiRect& rect, float scale) {
+int UiSystem::addStep(const LayoutStep& step) {
+    steps_.push_back(step);
+    stepRects_.emplace_back();
+    stepScales_.push_back(1);
+    return static_cast<int>(steps_.size()) - 1;
+}
+
+void UiSystem::placeCanvas(Canvas& c, int step) {
+    float s = c.scaleFactor(screen_);
+    SceneObject& o = c.object();
+    o.setLocalRotation(Quat::identity());
+    o.setLocalScale({s, s, 1});
+    o.setPosition({screen_.x / 2, screen_.y / 2, 0});
+    float w = screen_.x / s, h = screen_.y / s;
+    c.rect_ = {-w / 2, -h / 2, w, h};
+    c.lastScale_ = s;
+    stepRects_[static_cast<std::size_t>(step)] = c.rect_;
+    stepScales_[static_cast<std::size_t>(step)] = s;
+}
+
+void UiSystem::placeNode(int step) {
+    const LayoutStep& st = steps_[static_cast<std::size_t>(step)];
+    const auto parent = static_cast<std::size_t>(st.parent);
+    UiRect rect = stepRects_[parent];
+    if (st.rect) {
+        st.rect->layout(rect);
+        rect = st.rect->rect();
+    } else {
+        Vec3 p = st.node->localPosition();
+        rect = {rect.x - p.x, rect.y - p.y, rect.width, rect.height};
+    }
+    stepRects_[static_cast<std::size_t>(step)] = rect;
+    stepScales_[static_cast<std::size_t>(step)] =
+        stepScales_[parent] * std::abs(st.node->localScale().y);
+}
+
+void UiSystem::replayLayout() {
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        const LayoutStep& st = steps_[i];
+        if (st.slider) {
+            st.slider->updateVisuals();
+        } else if (st.canvas) {
+            placeCanvas(*st.canvas, static_cast<int>(i));
+        } else {
+            placeNode(static_cast<int>(i));
+        }
+    }
+    for (std::size_t k = 0; k < order_.size(); ++k)
+        orderScale_[k] = stepScales_[static_cast<std::size_t>(orderStep_[k])];
+}
+
+void UiSystem::layoutNode(SceneObject& node, int step) {
     for (const auto& comp : node.components()) {
         Component* c = comp.get();
         if (c->destroyed() || !c->enabled()) continue;
         unsigned char kind = kindOf(*c);
         if (!kind) continue;
-        if (kind & kSliderKind) static_cast<Slider*>(c)->updateVisuals();
+        if (kind & kSliderKind) {
+            auto* slider = static_cast<Slider*>(c);
+            addStep({nullptr, nullptr, slider, nullptr, -1});
+            slider->updateVisuals();
+        }
         if (kind & kGraphicKind) {
             order_.push_back(static_cast<Graphic*>(c));
-            orderScale_.push_back(scale);
+            orderScale_.push_back(stepScales_[static_cast<std::size_t>(step)]);
+            orderStep_.push_back(step);
         } else if (kind & kSelectableKind) {
             selectables_.push_back(static_cast<Selectable*>(c));
         }
     }
     for (SceneObject* child : node.children()) {
         if (!child->activeInHierarchy()) continue;
-        UiRect childRect;
-        if (auto* rt = child->getComponent<RectTransform>(); rt && rt->enabled()) {
-            rt->layout(rect);
-            childRect = rt->rect();
-        } else {
-            Vec3 p = child->localPosition();
-            childRect = {rect.x - p.x, rect.y - p.y, rect.width, rect.height};
-        }
-        layoutNode(*child, childRect, scale * std::abs(child->localScale().y));
+        RectTransform* rt = child->getComponent<RectTransform>();
+        if (rt && !rt->enabled()) rt = nullptr;
+        int childStep = addStep({child, rt, nullptr, nullptr, step});
+        placeNode(childStep);
+        layoutNode(*child, childStep);
     }
 }
 

@@ -38,6 +38,8 @@ namespace zk {
 
 class Canvas;
 class Font;
+class RectTransform;
+class Slider;
 class Selectable;
 
 class UiSystem : public EngineSystem {
@@ -85,7 +87,22 @@ class UiSystem : public EngineSystem {
     void removeCanvas(Canvas* canvas);
 
   private:
-    void layoutNode(SceneObject& node, const UiRect& parentRect, float scale);
+    // The full layout walks the canvases' trees and writes down its steps: one per node (its
+    // rectangle from its parent's) and one per slider (its visuals), in walk order. While the
+    // scene keeps its make-up (and the same canvases lead), a layout runs those steps again
+    // and finds the same graphics and widgets without walking or asking any component's class.
+    struct LayoutStep {
+        SceneObject* node = nullptr;    // nullptr: a slider's step
+        RectTransform* rect = nullptr;  // nullptr: the node keeps its parent's, offset by its place
+        Slider* slider = nullptr;
+        Canvas* canvas = nullptr;  // a canvas's own step
+        int parent = -1;
+    };
+    void layoutNode(SceneObject& node, int step);
+    int addStep(const LayoutStep& step);
+    void placeCanvas(Canvas& canvas, int step);
+    void placeNode(int step);
+    void replayLayout();
     // Whether the last layout still holds the scene's make-up and the screen's size.
     bool layoutCurrent() const;
     // What the layout asks of a component: a bit set of the kinds below, found once per class.
@@ -97,6 +114,11 @@ class UiSystem : public EngineSystem {
     std::uint64_t laidOutGeneration_ = 0;
     Vec2 laidOutScreen_;
     std::unordered_map<const std::type_info*, unsigned char> kinds_;
+    std::vector<Canvas*> rootsScratch_;  // a layout's shown top-level canvases, being sorted
+    std::vector<LayoutStep> steps_;
+    std::vector<UiRect> stepRects_;
+    std::vector<float> stepScales_;
+    std::vector<int> orderStep_;  // the step of each graphic's node, by drawing order
     bool contains(const Graphic& g, Vec2 pixel) const;
 
     std::filesystem::path fontsDir_;
@@ -104,7 +126,7 @@ class UiSystem : public EngineSystem {
     std::function<void(const UiDrawList&)> submit_;
     bool readsInput_ = true;
     std::vector<Canvas*> canvases_;
-    std::vector<Canvas*> layoutRoots_;  // the shown top-level canvases, in drawing order
+    std::vector<Canvas*> layoutRoots_;  // the last full walk's top-level canvases, in drawing order
     bool canvasAdded_ = false;          // since the last layout
     std::vector<Graphic*> order_;
     std::vector<float> orderScale_;

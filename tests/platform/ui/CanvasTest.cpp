@@ -54,6 +54,45 @@ TEST_F(UiTest, AnchoredWidgetsKeepTheirEdgesOnEveryScreen) {
     }
 }
 
+// A layout while the scene keeps its make-up runs the last walk's steps again: after changes
+// of fields, places, scales and the screen it gives what a full walk gives.
+TEST_F(UiTest, ALayoutRunAgainAgreesWithAFullWalk) {
+    SceneObject& panel = box("Panel", {0, 0}, {800, 400});
+    SceneObject& plain = engine.createObject("Plain", &panel);  // no rectangle of its own
+    plain.setLocalPosition({30, -20, 0});
+    SceneObject& corner = widget("Corner", &plain, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {50, 50});
+    corner.addComponent<Image>();
+    SceneObject& bar = widget("Bar", &panel, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 20});
+    SceneObject& fill = widget("Fill", &bar, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+    fill.addComponent<Image>();
+    auto* slider = bar.addComponent<Slider>();
+    slider->fillRect = fill.getComponent<RectTransform>();
+    ui->layout();
+
+    auto snapshot = [&] {
+        std::vector<float> out;
+        for (SceneObject* o : {&panel, &corner, &bar, &fill}) {
+            UiRect r = screenRect(*o);
+            out.insert(out.end(), {r.x, r.y, r.width, r.height});
+        }
+        for (std::size_t i = 0; i < ui->drawOrder().size(); ++i)
+            out.push_back(static_cast<float>(ui->drawOrder()[i]->object().name().size()));
+        return out;
+    };
+    panel.getComponent<RectTransform>()->sizeDelta = {600, 300};
+    panel.setLocalScale({1.5f, 1.5f, 1});
+    plain.setLocalPosition({-40, 25, 0});
+    slider->value = 0.25f;
+    ui->setScreenSize(1280, 720);
+    std::vector<float> again = snapshot();
+    // Anything that changes the make-up brings a full walk.
+    engine.createObject("Other", canvasObject);
+    std::vector<float> full = snapshot();
+    EXPECT_EQ(again, full);
+    EXPECT_NEAR(screenRect(fill).width, 600 * 1.5f * 0.25f * 720 / 1080, 0.01f)
+        << "the slider's fill follows its value on the run again";
+}
+
 TEST_F(UiTest, NestedWidgetsPlaceInTheirParentAndWorldPositionIsPixels) {
     SceneObject& panel = box("Panel", {0, 0}, {800, 400});
     SceneObject& corner = widget("Corner", &panel, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {50, 50});
