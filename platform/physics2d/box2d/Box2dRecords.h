@@ -88,6 +88,10 @@ struct PhysicsWorld2D::Impl {
     std::vector<std::unique_ptr<detail::Fixture2D>> fixtureRecords;
     std::vector<std::unique_ptr<detail::Joint2D>> jointRecords;
     std::set<Collider2D*> broken;  // refused shape data: logged once, left out until changed
+    // Objects of colliders without a body report here when they move (SceneObject's move
+    // watchers), so a step re-places only those, not every still collider.
+    std::vector<SceneObject*> moved;
+    std::vector<detail::Fixture2D*> movedFixtures;
     std::uint64_t nextOrder = 1;
     bool dirty = true;
 

@@ -56,8 +56,10 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     // the Box2D world goes.
     for (auto& r : impl_->bodyRecords)
         r->owner->setHandle(nullptr);
-    for (auto& r : impl_->fixtureRecords)
+    for (auto& r : impl_->fixtureRecords) {
+        if (r->ownBody) r->owner->object().removeMoveWatcher();
         r->owner->setHandle(nullptr);
+    }
     for (auto& r : impl_->jointRecords)
         r->owner->setHandle(nullptr);
 }
@@ -248,6 +250,7 @@ void PhysicsWorld2D::Impl::buildFixture(Collider2D& c) {
         rec->ownBody = world.CreateBody(&def);
         rec->placedPosition = p;
         rec->placedRotation = r;
+        o.addMoveWatcher(moved);
         target = rec->ownBody;
     }
     b2Transform local(shift, b2Rot(turn));
@@ -310,6 +313,10 @@ void PhysicsWorld2D::Impl::releaseFixture(Collider2D& c) {
     if (!rec) return;
     forgetPairs(&c);
     if (rec->ownBody) {
+        SceneObject& o = c.object();
+        o.removeMoveWatcher();
+        if (!o.watched())
+            std::replace(moved.begin(), moved.end(), &o, static_cast<SceneObject*>(nullptr));
         world.DestroyBody(rec->ownBody);
     } else if (rec->body && rec->body->handle()) {
         rec->body->handle()->body->DestroyFixture(rec->fixture);
@@ -433,15 +440,33 @@ void PhysicsWorld2D::stepWorld(double dt) {
         r.writtenRotation = q;
         b.recordPose(true);
     }
-    for (auto& f : m.fixtureRecords) {
-        if (!f->ownBody) continue;
-        SceneObject& o = f->owner->object();
-        Vec3 p = o.position();
-        Quat q = o.rotation();
-        if ((p == f->placedPosition && q == f->placedRotation) || !finite(p)) continue;
-        f->ownBody->SetTransform(b2Vec2(p.x, p.y), detail::planeAngle(q));
-        f->placedPosition = p;
-        f->placedRotation = q;
+    // Colliders without a body are re-placed only after their object moved, in the order they
+    // were built (the order a walk over all of them would take).
+    if (!m.moved.empty()) {
+        std::vector<detail::Fixture2D*>& fixtures = m.movedFixtures;
+        fixtures.clear();
+        for (SceneObject* o : m.moved) {
+            if (!o) continue;
+            for (const auto& comp : o->components()) {
+                auto* c = componentCast<Collider2D>(comp.get());
+                if (c && c->handle() && c->handle()->ownBody) fixtures.push_back(c->handle());
+            }
+        }
+        m.moved.clear();
+        auto byOrder = [](const detail::Fixture2D* a, const detail::Fixture2D* b) {
+            return a->order < b->order;
+        };
+        std::sort(fixtures.begin(), fixtures.end(), byOrder);
+        fixtures.erase(std::unique(fixtures.begin(), fixtures.end()), fixtures.end());
+        for (detail::Fixture2D* f : fixtures) {
+            SceneObject& o = f->owner->object();
+            Vec3 p = o.position();
+            Quat q = o.rotation();
+            if ((p == f->placedPosition && q == f->placedRotation) || !finite(p)) continue;
+            f->ownBody->SetTransform(b2Vec2(p.x, p.y), detail::planeAngle(q));
+            f->placedPosition = p;
+            f->placedRotation = q;
+        }
     }
 
     m.world.Step(static_cast<float>(dt), 8, 3);

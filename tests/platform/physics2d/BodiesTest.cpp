@@ -229,3 +229,41 @@ TEST_F(Physics2dTest, DrawnPoseIsInterpolatedBetweenSteps) {
 
 }  // namespace
 }  // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+// A collider without a body follows its object when game code moves it, by itself or with a
+// parent, also after it stood still for a while; one destroyed after a move leaves no trace.
+TEST_F(Physics2dTest, StillCollidersFollowTheirMovedObjects) {
+    SceneObject& holder = engine.createObject("holder");
+    SceneObject& block = engine.createObject("block", &holder);
+    block.setPosition({0, 2, 0});
+    block.addComponent<BoxCollider2D>()->size = {2, 2};
+    SceneObject& other = engine.createObject("other");
+    other.setPosition({20, 2, 0});
+    other.addComponent<BoxCollider2D>()->size = {2, 2};
+    steps(3);
+    RaycastHit2D hit;
+    auto topAt = [&](float x) {
+        return world().raycast({x, 50}, {0, -1}, 100, hit) ? 50 - hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(topAt(0), 3, 1e-3f);
+    block.setPosition({5, 2, 0});
+    steps(1);
+    EXPECT_NEAR(topAt(5), 3, 1e-3f) << "moved by itself";
+    EXPECT_LT(topAt(0), 0) << "gone from where it stood";
+    steps(10);
+    holder.setPosition({0, 4, 0});
+    steps(1);
+    EXPECT_NEAR(topAt(5), 7, 1e-3f) << "moved with its parent";
+    EXPECT_NEAR(topAt(20), 3, 1e-3f) << "the other stays";
+    other.setPosition({30, 2, 0});
+    engine.destroy(other);
+    steps(2);
+    EXPECT_LT(topAt(30), 0);
+    EXPECT_LT(topAt(20), 0);
+}
+
+}  // namespace
+}  // namespace zk::test
