@@ -213,13 +213,10 @@ void Landscape::onStarted() {
         mb.triangle(a, c, b);
         mb.triangle(b, c, d);
     });
-    vertexOf = {};
     gridOf = {};
     if (placing.joinable()) placing.join();
-
-    auto* renderer = object().getComponent<MeshRenderer>();
-    if (!renderer) renderer = object().addComponent<MeshRenderer>();
-    renderer->mesh = std::make_shared<Mesh>(std::move(ground), object().name() + " ground");
+    addGround(ground, steps, vertexOf);
+    vertexOf = {};
 
     auto* collider = object().getComponent<TerrainCollider>();
     if (!collider) collider = object().addComponent<TerrainCollider>();
@@ -233,6 +230,65 @@ void Landscape::onStarted() {
 
     if (propsFailed) std::rethrow_exception(propsFailed);
     if (withProps) addProps(std::move(props));
+}
+
+void Landscape::addGround(const MeshData& ground, const std::vector<int>& steps,
+                          const std::vector<std::uint32_t>& vertexOf) {
+    auto* look = object().getComponent<MeshRenderer>();
+    if (!look) look = object().addComponent<MeshRenderer>();
+    look->mesh = nullptr;
+    const int n = resolution + 1;
+    const int blocks = blocksPerSide();
+    const int chunks = (blocks + kGroundChunk - 1) / kGroundChunk;
+    // Each chunk numbers its own vertices; those on its edges repeat in the neighbour's.
+    constexpr std::uint32_t kNone = ~0u;
+    std::vector<std::uint32_t> localOf(ground.positions.size(), kNone);
+    for (int cz = 0; cz < chunks; ++cz) {
+        for (int cx = 0; cx < chunks; ++cx) {
+            MeshData part;
+            std::vector<std::uint32_t> used;
+            auto local = [&](int px, int pz) {
+                std::uint32_t g = vertexOf[static_cast<std::size_t>(pz * n + px)];
+                if (localOf[g] == kNone) {
+                    localOf[g] = static_cast<std::uint32_t>(part.positions.size());
+                    used.push_back(g);
+                    part.positions.push_back(ground.positions[g]);
+                    part.normals.push_back(ground.normals[g]);
+                    part.uvs.push_back(ground.uvs[g]);
+                    part.colors.push_back(ground.colors[g]);
+                }
+                return localOf[g];
+            };
+            for (int bz = cz * kGroundChunk; bz < std::min(blocks, (cz + 1) * kGroundChunk); ++bz) {
+                for (int bx = cx * kGroundChunk; bx < std::min(blocks, (cx + 1) * kGroundChunk);
+                     ++bx) {
+                    int step = steps[static_cast<std::size_t>(bz * blocks + bx)];
+                    int x0 = bx * kBlock, z0 = bz * kBlock;
+                    int x1 = std::min(x0 + kBlock, resolution);
+                    int z1 = std::min(z0 + kBlock, resolution);
+                    // The same two triangles for each quad as the whole ground's mesh.
+                    for (int z = z0; z < z1; z += step) {
+                        for (int x = x0; x < x1; x += step) {
+                            std::uint32_t a = local(x, z), b = local(x + step, z),
+                                          c = local(x, z + step), d = local(x + step, z + step);
+                            part.indices.insert(part.indices.end(), {a, c, b, b, c, d});
+                        }
+                    }
+                }
+            }
+            for (std::uint32_t g : used)
+                localOf[g] = kNone;
+            if (part.indices.empty()) continue;
+            std::string name = object().name() + " ground " + std::to_string(cz * chunks + cx);
+            SceneObject& piece = engine().createObject(name, &object());
+            auto* r = piece.addComponent<MeshRenderer>();
+            r->setSharedMaterial(look->sharedMaterial());
+            r->castShadows = look->castShadows;
+            r->receiveShadows = look->receiveShadows;
+            r->anyDistance = true;  // the far hills are the horizon at every quality
+            r->mesh = std::make_shared<Mesh>(std::move(part), std::move(name));
+        }
+    }
 }
 
 int Landscape::blocksPerSide() const {

@@ -62,6 +62,7 @@ class Landscape : public Component {
     static constexpr float kDetailMargin = 25;      // metres of full detail beyond a road's reach
     static constexpr float kHalfDetailReach = 150;  // metres of half detail beyond that
     static constexpr float kPropChunk = 80;         // metres along each side of a props chunk
+    static constexpr int kGroundChunk = 3;  // detail blocks along each side of a ground chunk
 
   private:
     struct Wave {
@@ -87,6 +88,10 @@ class Landscape : public Component {
     PropsLayout placeProps(const std::vector<const TrackBuilder*>& tracks, const LocalFrame& self,
                            const LocalFrame& space) const;
     void addProps(PropsLayout layout);
+    // The drawn ground as children of this object, one renderer for each square of
+    // kGroundChunk blocks, so that the view and the shadow map leave out what they do not see.
+    void addGround(const MeshData& ground, const std::vector<int>& steps,
+                   const std::vector<std::uint32_t>& vertexOf);
     int blocksPerSide() const;
     // The grid step (1, 2 or 4 cells) of each block, row by row.
     std::vector<int> blockSteps(const std::vector<const TrackBuilder*>& tracks) const;

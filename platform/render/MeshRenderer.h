@@ -19,6 +19,9 @@ class MeshRenderer : public Component {
     // material (its copy, see material()). For many small copies of one thing (skid marks);
     // unlit and without shadows.
     bool batched = false;
+    // Left out only by the view and the camera's far plane, never by the quality level's draw
+    // distance: the ground, whose far hills make the horizon.
+    bool anyDistance = false;
 
     // The material shared with every other user of it.
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }

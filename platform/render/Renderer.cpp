@@ -44,6 +44,7 @@ struct Candidate {
     Vec3 centre;
     float radius;
     int layer;
+    bool anyDistance = false;
     const Material* group = nullptr;  // batched: the shared material it is drawn with
     Color tint;                       // batched: its own colour
 };
@@ -63,6 +64,7 @@ std::vector<Candidate> collectRenderers() {
         c.centre = c.item.model.transformPoint(r->mesh->boundsCentre());
         c.radius = r->mesh->boundsRadius() * scale;
         c.layer = r->object().layer();
+        c.anyDistance = r->anyDistance;
         if (r->batched) {
             c.group = r->sourceMaterial() ? r->sourceMaterial() : c.item.material;
             c.tint = c.item.material->color();
@@ -194,7 +196,8 @@ FrameScene Renderer::gather() {
         for (const Candidate& c : candidates) {
             if (!(cam->cullingMask & (1 << (c.layer & 31)))) continue;
             float d = distance(c.centre, v.position);
-            if (d - c.radius > reach || frustum.outside(c.centre, c.radius)) {
+            if (d - c.radius > (c.anyDistance ? cam->farClipPlane : reach) ||
+                frustum.outside(c.centre, c.radius)) {
                 ++v.culled;
                 continue;
             }

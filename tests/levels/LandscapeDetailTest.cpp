@@ -1,6 +1,7 @@
 // The landscape draws its far ground with fewer grid points than the ground near the roads, and
 // still the bike meets the ground that is drawn: every point of the collider's height field
-// lies on the drawn surface, which has no cracks where coarse and fine blocks meet.
+// lies on the drawn surface, which has no cracks where coarse and fine blocks meet, nor where
+// the chunks it is drawn in meet.
 #include <cstdio>
 
 #include "LevelFixture.h"
@@ -43,9 +44,22 @@ TEST_P(LandscapeDetail, TheDrawnGroundIsTheColliderWithNoCracks) {
     auto* land = engine->findComponent<Landscape>();
     ASSERT_TRUE(land);
     auto* field = land->object().getComponent<TerrainCollider>();
-    auto* renderer = land->object().getComponent<MeshRenderer>();
-    ASSERT_TRUE(field && renderer && renderer->mesh);
-    const MeshData& mesh = renderer->mesh->data();
+    ASSERT_TRUE(field);
+    // The drawn ground: the landscape's chunks, children in its own space, taken together.
+    MeshData mesh;
+    int chunks = 0;
+    for (SceneObject* child : land->object().children()) {
+        auto* r = child->getComponent<MeshRenderer>();
+        if (!r || !r->mesh || child->name().find(" ground ") == std::string::npos) continue;
+        EXPECT_EQ(child->localPosition(), Vec3{}) << child->name();
+        const MeshData& part = r->mesh->data();
+        auto base = static_cast<std::uint32_t>(mesh.positions.size());
+        mesh.positions.insert(mesh.positions.end(), part.positions.begin(), part.positions.end());
+        for (std::uint32_t i : part.indices)
+            mesh.indices.push_back(base + i);
+        ++chunks;
+    }
+    EXPECT_GT(chunks, 16) << "the ground is drawn in chunks the view can leave out";
     const float cell = field->cellSize;
     const int cells = field->samplesX - 1;
     ASSERT_EQ(field->samplesZ - 1, cells);
@@ -95,7 +109,8 @@ TEST_P(LandscapeDetail, TheDrawnGroundIsTheColliderWithNoCracks) {
 
     // The far ground really is coarser: well under the full grid's point count.
     std::size_t full = std::size_t(field->samplesX * field->samplesZ);
-    std::printf("%s: %zu of %zu grid points drawn\n", s.name, mesh.positions.size(), full);
+    std::printf("%s: %zu of %zu grid points drawn, in %d chunks\n", s.name, mesh.positions.size(),
+                full, chunks);
     EXPECT_LT(mesh.positions.size(), full * 6 / 10);
 }
 
