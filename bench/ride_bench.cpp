@@ -83,13 +83,19 @@ struct Ridden {
 };
 
 // One fixed step as a frame runs it: the components' steps (bike, wheels, rider), the world,
-// the poses written back.
+// the poses written back. A fixed count of steps (ten seconds of riding on from the same state):
+// the ride goes on while it is timed, so a count the library picks would time a different
+// stretch of it in each run.
+constexpr int kRiddenSteps = 500;
 void BM_RiddenBikeStep(benchmark::State& state) {
     Ridden r;
     for (auto _ : state)
         r.engine->fixedStep();
 }
-BENCHMARK(BM_RiddenBikeStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RiddenBikeStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(kRiddenSteps);
 
 // Bullet's own step of that world, from the same ridden state.
 void BM_RiddenBareBulletStep(benchmark::State& state) {
@@ -98,7 +104,10 @@ void BM_RiddenBareBulletStep(benchmark::State& state) {
     for (auto _ : state)
         world.stepBulletOnly(0.02);
 }
-BENCHMARK(BM_RiddenBareBulletStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RiddenBareBulletStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(kRiddenSteps);
 
 }  // namespace
 }  // namespace zk
@@ -111,6 +120,9 @@ int main(int argc, char** argv) {
         void ReportRuns(const std::vector<Run>& runs) override {
             ConsoleReporter::ReportRuns(runs);
             for (const Run& r : runs) {
+                // With repetitions, the means alone.
+                bool aggregate = r.run_type == Run::RT_Aggregate;
+                if (aggregate ? r.aggregate_name != "mean" : r.repetitions > 1) continue;
                 double t = r.GetAdjustedRealTime();
                 if (r.benchmark_name().rfind("BM_RiddenBikeStep", 0) == 0) ours = t;
                 if (r.benchmark_name().rfind("BM_RiddenBareBulletStep", 0) == 0 && ours > 0)
