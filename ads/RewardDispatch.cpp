@@ -16,25 +16,32 @@ struct Registration {
     Life life;
 };
 
-Registration& slot(RewardSide side) {
-    static Registration level, menu;
-    return side == RewardSide::Level ? level : menu;
+// An engine's two registrations (a service of the engine).
+struct Registrations {
+    Registration level, menu;
+    Registration& of(RewardSide side) { return side == RewardSide::Level ? level : menu; }
+};
+
+Registration& slot(Engine& engine, RewardSide side) {
+    return engine.ensureService<Registrations>().of(side);
 }
 
 }  // namespace
 
 void RewardDispatch::Register(RewardSide side, Component& manager) {
-    slot(side) = {&manager, manager.life()};
+    slot(manager.engine(), side) = {&manager, manager.life()};
 }
 
 void RewardDispatch::Clear(const Component& manager) {
     for (RewardSide side : {RewardSide::Level, RewardSide::Menu}) {
-        if (slot(side).manager == &manager) slot(side) = {};
+        Registration& r = slot(manager.engine(), side);
+        if (r.manager == &manager) r = {};
     }
 }
 
 Component* RewardDispatch::registered(RewardSide side) {
-    Registration& r = slot(side);
+    if (!Engine::hasCurrent()) return nullptr;
+    Registration& r = slot(Engine::current(), side);
     if (!r.manager || !r.life || !r.life->alive || r.manager->destroyed()) return nullptr;
     return r.manager;
 }
@@ -63,12 +70,8 @@ bool RewardDispatch::Dispatch(int kind) {
     if (!what) return false;
     Component* manager = registered(what->first);
     if (!manager) return false;
-    auto call = [&] { Registry::invoke(*manager, what->second); };
-    if (!Engine::hasCurrent()) {
-        call();
-        return true;
-    }
-    return Engine::current().guard(manager, "reward " + std::to_string(kind), call);
+    return manager->engine().guard(manager, "reward " + std::to_string(kind),
+                                   [&] { Registry::invoke(*manager, what->second); });
 }
 
 }  // namespace zk

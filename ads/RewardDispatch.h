@@ -33,7 +33,7 @@ class RewardDispatch {
     static void Register(RewardSide side, Component& manager);
     // Clears every registration that names this manager.
     static void Clear(const Component& manager);
-    // The live manager registered on that side, or nullptr.
+    // The running engine's live manager registered on that side, or nullptr.
     static Component* registered(RewardSide side);
 
     // What kind `kind` grants: the side and the operation; nothing for unknown kinds.

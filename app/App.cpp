@@ -64,7 +64,7 @@ class AppInput : public InputSystem {
 
   protected:
     void pollDevices() override {
-        Input& input = Input::current();
+        Input& input = Input::of(engine());
         if (window_ && !window_->pumpEvents(input)) quit_ = true;
         bindings_.apply(input);
     }
@@ -80,14 +80,13 @@ class AppInput : public InputSystem {
 static int runGame(Engine& engine, Window* window, const AppOptions& options,
                    std::vector<ScriptCommand> script, std::ostream& out, std::ostream& err);
 
-std::string startScene() {
+std::string startScene(const Engine& engine) {
     // Richest first; the list grows as the game does.
     static const char* preference[] = {"splash",     "Menu", "ZUV_bicycle_FullSuspension",
                                        "test_track", "demo", "hello"};
-    Engine probe;
     for (const char* name : preference) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(probe.scenePath(name), ec)) return name;
+        if (std::filesystem::is_regular_file(engine.scenePath(name), ec)) return name;
     }
     return "hello";
 }
@@ -157,11 +156,15 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     catchStopSignals();
-    ProgressStore::install(openIntStore(dataDir));
-    Analytics::install(std::make_unique<OutboxAnalytics>(dataDir, [] {
-        return Engine::hasCurrent() ? Engine::current().frameTime().gameTime : 0.0;
-    }));
     registerAllTypes();
+    // The engine holds the renderer, whose GL objects must go before the window's context, and
+    // the store and outbox, which close as it goes while the log still runs, so their last
+    // words are heard. It runs before the window opens, which reports its size to it.
+    auto engine = std::make_unique<Engine>();
+    ProgressStore::install(*engine, openIntStore(dataDir));
+    Analytics::install(*engine, std::make_unique<OutboxAnalytics>(dataDir, [e = engine.get()] {
+        return e->frameTime().gameTime;
+    }));
 
     // A screenshot of a headless run (asked on the command line or by the script) is drawn by
     // the offscreen video driver.
@@ -179,25 +182,22 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     }
     // Opening the window may have put the video backend's own handlers in place.
     catchStopSignals();
-    if (!window) Screen::setSize(options.width, options.height);
-    Device::current().setOffline(options.offline);
-    // The level in force from the first frame is the one the settings panels will show; the
-    // command line overrides it for this run only.
-    for (const auto& [key, value] : options.sets)
-        ProgressStore::WriteInt(key, value);
-    if (options.quality >= 0)
-        QualitySettings::setCurrent(options.quality);
-    else
-        startQuality(Device::current().systemMemorySize());
 
-    // The engine holds the renderer, whose GL objects must go before the window's context.
-    auto engine = std::make_unique<Engine>();
+    if (!window) Screen::of(*engine).set(options.width, options.height);
+    Device& device = Device::of(*engine);
+    device.setOffline(options.offline);
+    // The level in force from the first frame is the one the settings panels will show; the
+    // command line's holds for this run only.
+    for (const auto& [key, value] : options.sets)
+        ProgressStore::backend(*engine).writeInt(key, value);
+    if (options.quality >= 0)
+        QualitySettings::of(*engine).request(options.quality, QualitySource::Run);
+    else
+        startQuality(device.systemMemorySize());
+
     int code = runGame(*engine, window.get(), options, std::move(script), out, err);
     engine.reset();
     window.reset();
-    // The store and outbox close while the log still runs, so their last words are heard.
-    ProgressStore::install(nullptr);
-    Analytics::install(nullptr);
     return code;
 }
 
@@ -224,7 +224,7 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     if (options.ads.find("seed=") == std::string::npos) adOptions->seed = options.seed;
     ads::LocalAdNetwork::install(engine, *adOptions);
 
-    std::string scene = options.scene.empty() ? startScene() : options.scene;
+    std::string scene = options.scene.empty() ? startScene(engine) : options.scene;
     try {
         engine.loadScene(scene);
     } catch (const std::exception& e) {
@@ -302,7 +302,7 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     } else {
         for (long i = 0; (options.frames < 0 || i < options.frames) && !g_signal; ++i) {
             runFrame();
-            if (input->quit() || Device::current().quitRequested()) break;
+            if (input->quit() || Device::of(engine).quitRequested()) break;
             if (pilot && pilot->finished()) break;
             if (miniPilot && miniPilot->finished()) break;
         }

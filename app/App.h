@@ -7,9 +7,12 @@
 
 namespace zk {
 
+class Engine;
+
 int runApp(const AppOptions& options, std::ostream& out, std::ostream& err);
 
-// The scene the game opens when none is asked for: the richest that exists.
-std::string startScene();
+// The scene the game opens when none is asked for: the richest that exists in the engine's
+// assets.
+std::string startScene(const Engine& engine);
 
 }  // namespace zk

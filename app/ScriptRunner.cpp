@@ -268,7 +268,7 @@ std::string ScriptRunner::runGameSeconds(double seconds) {
 std::string ScriptRunner::execute(const ScriptCommand& c) {
     const auto& a = c.args;
     const std::string& v = c.verb;
-    Input& input = Input::current();
+    Input& input = Input::of(engine_);
     auto key = [&](const std::string& name, Key& out) {
         out = keyFromName(plain(name));
         return out != Key::Unknown;

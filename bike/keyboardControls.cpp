@@ -31,7 +31,7 @@ float shift(float value, bool more, bool less) {
 
 void keyboardControls::onUpdate() {
     controlHub& hub = *outsideControls;
-    Input& input = Input::current();
+    Input& input = Input::of(engine());
     bool fullThrottleKey = input.getKey(Key::Digit2);
 
     if (!fullThrottleKey) {

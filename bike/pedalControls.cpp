@@ -43,7 +43,7 @@ void pedalControls::onStarted() {
 }
 
 void pedalControls::onUpdate() {
-    Input& input = Input::current();
+    Input& input = Input::of(engine());
     if (VirtualInput::getButtonDown("Jump")) startRoutine(StuntBunnyHope());
     if (input.getKeyDown(Key::N)) startRoutine(StuntBackFlip360());
     if (input.getKeyDown(Key::M)) startRoutine(StuntTurnLeft180());

@@ -167,7 +167,7 @@ void GameManager::ShowAds() {
 }
 
 Routine GameManager::LoadingScene(std::string SceneName) {
-    return loadingRoutine(std::move(SceneName), fillbar);
+    return loadingRoutine(engine(), std::move(SceneName), fillbar);
 }
 
 void GameManager::ChangeCamera() {

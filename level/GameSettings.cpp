@@ -147,7 +147,7 @@ void GameManager::Quality() {
 // The level's choice lasts until the next menu start re-detects it ("Memory" stays as it is).
 void GameManager::GraphicFunc(int val) {
     guarded("GraphicFunc", [&] {
-        QualitySettings::setCurrent(val);
+        QualitySettings::of(engine()).request(val, QualitySource::Player);
         ProgressStore::WriteInt(keys::Quality, val);
     });
 }

@@ -61,12 +61,12 @@ void MenuManager::onDestroyed() {
 
 // The back key toggles the exit confirmation over whatever is shown, the loading screen too.
 void MenuManager::onUpdate() {
-    if (!Input::current().backPressed()) return;
+    if (!Input::of(engine()).backPressed()) return;
     exitPanel->setActive(!exitPanel->activeInHierarchy());
 }
 
 Routine MenuManager::LoadingScene(std::string SceneName) {
-    return loadingRoutine(std::move(SceneName), fillbar);
+    return loadingRoutine(engine(), std::move(SceneName), fillbar);
 }
 
 void MenuManager::click() {

@@ -103,7 +103,7 @@ void MenuManager::Quality() {
 // The player's choice in the menu ends the guessing from the device's memory for good.
 void MenuManager::GraphicFunc(int val) {
     guarded("GraphicFunc", [&] {
-        QualitySettings::setCurrent(val);
+        QualitySettings::of(engine()).request(val, QualitySource::Player);
         ProgressStore::WriteInt(keys::Quality, val);
         ProgressStore::WriteInt(keys::Memory, 1);
     });

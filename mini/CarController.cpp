@@ -104,11 +104,11 @@ Routine CarController::RaycCast() {
 }
 
 bool CarController::gas() const {
-    return Input::current().getAxisRaw("Horizontal") > 0 || HoriTemp > 0;
+    return Input::of(engine()).getAxisRaw("Horizontal") > 0 || HoriTemp > 0;
 }
 
 bool CarController::brake() const {
-    return Input::current().getAxisRaw("Horizontal") < 0 || HoriTemp < 0;
+    return Input::of(engine()).getAxisRaw("Horizontal") < 0 || HoriTemp < 0;
 }
 
 // The sign follows the input, not the direction of travel.

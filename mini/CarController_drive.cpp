@@ -43,7 +43,7 @@ void CarController::onPhysicsStep() {
     motorWheel->setMotor(motorBack);
     if (canRotate) Rotate();
     EngineSoundMobile();
-    if (!isMobile) HoriTemp = Input::current().getAxisRaw("Horizontal");
+    if (!isMobile) HoriTemp = Input::of(engine()).getAxisRaw("Horizontal");
     if (useSmoke) emSmoke.setEnabled(gas() && speed < smokeTargetSpeed);
 }
 
@@ -63,7 +63,8 @@ void CarController::EngineSoundMobile() {
 }
 
 void CarController::EngineSoundEditor() {
-    float target = std::clamp(Input::current().getAxisRaw("Horizontal") * Multiplyer, minP, maxP);
+    float target =
+        std::clamp(Input::of(engine()).getAxisRaw("Horizontal") * Multiplyer, minP, maxP);
     AudioSource& s = *EngineSoundS;
     s.pitch += (target - s.pitch) * std::min(1.0f, 5 * Time::deltaTime());
 }

@@ -78,7 +78,7 @@ void GameManagerMini::GameNext() {
 }
 
 void GameManagerMini::LoadingScene(const std::string& SceneName) {
-    startRoutine(loadingRoutine(SceneName, fillbar));
+    startRoutine(loadingRoutine(engine(), SceneName, fillbar));
 }
 
 void GameManagerMini::showAds() {

@@ -1,45 +1,54 @@
 #include "progress/ProgressStore.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/store/MemoryIntStore.h"
 
 namespace zk {
 namespace {
 
-std::unique_ptr<IntStore>& installed() {
-    // The log is touched first so that it is built before, and so destroyed after, a store that
-    // logs unsaved values from its destructor at exit.
-    static std::unique_ptr<IntStore> store =
-        (Log::errorCount(), std::make_unique<MemoryIntStore>());
-    return store;
+// The engine's slot for its store.
+struct StoreSlot {
+    std::unique_ptr<IntStore> store = std::make_unique<MemoryIntStore>();
+};
+
+IntStore& running() {
+    return ProgressStore::backend(Engine::current());
 }
 
 }  // namespace
 
 std::int32_t ProgressStore::ReadInt(std::string_view key) {
-    return installed()->readInt(key);
+    return running().readInt(key);
 }
 
 void ProgressStore::WriteInt(std::string_view key, std::int32_t value) {
-    installed()->writeInt(key, value);
+    running().writeInt(key, value);
 }
 
 void ProgressStore::WriteInts(const IntStore::Batch& values) {
-    installed()->writeInts(values);
+    running().writeInts(values);
 }
 
 bool ProgressStore::HasKey(std::string_view key) {
-    return installed()->hasKey(key);
+    return running().hasKey(key);
 }
 
-std::unique_ptr<IntStore> ProgressStore::install(std::unique_ptr<IntStore> store) {
+std::unique_ptr<IntStore> ProgressStore::install(Engine& engine, std::unique_ptr<IntStore> store) {
     if (store == nullptr) store = std::make_unique<MemoryIntStore>();
-    installed().swap(store);
+    engine.ensureService<StoreSlot>().store.swap(store);
     return store;
 }
 
+IntStore& ProgressStore::backend(Engine& engine) {
+    return *engine.ensureService<StoreSlot>().store;
+}
+
+std::unique_ptr<IntStore> ProgressStore::install(std::unique_ptr<IntStore> store) {
+    return install(Engine::current(), std::move(store));
+}
+
 IntStore& ProgressStore::backend() {
-    return *installed();
+    return backend(Engine::current());
 }
 
 }  // namespace zk

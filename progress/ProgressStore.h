@@ -2,7 +2,8 @@
 // The game's persistent map from string keys to signed 32-bit integers (keys: ProgressKeys.h).
 // Components keep no copy: each reads a key when it needs the value and writes it when the value
 // changes, so the store is also the channel between the menu and the gameplay scenes.
-// Process-wide, outlives every scene; main thread only.
+// One for each engine (a service of the engine), it outlives every scene; the static faces reach
+// the running engine's. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "platform/store/IntStore.h"
 
 namespace zk {
+
+class Engine;
 
 class ProgressStore {
   public:
@@ -23,8 +26,11 @@ class ProgressStore {
     // Writes values that belong together, all or none (see IntStore::writeInts).
     static void WriteInts(const IntStore::Batch& values);
 
-    // The app installs the device store (openIntStore) at start; until then, and after
-    // install(nullptr), a MemoryIntStore serves. Returns the previous backend.
+    // The app installs the device store (openIntStore) in its engine at start; until then, and
+    // after install(nullptr), a MemoryIntStore serves. Returns the previous backend.
+    static std::unique_ptr<IntStore> install(Engine& engine, std::unique_ptr<IntStore> store);
+    static IntStore& backend(Engine& engine);
+    // The running engine's.
     static std::unique_ptr<IntStore> install(std::unique_ptr<IntStore> store);
     static IntStore& backend();
 };

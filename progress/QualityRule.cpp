@@ -1,5 +1,6 @@
 #include "progress/QualityRule.h"
 
+#include "platform/core/Engine.h"
 #include "platform/render/Quality.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
@@ -19,7 +20,8 @@ void detectQuality(int megabytes) {
 
 void applyStoredQuality() {
     int stored = ProgressStore::ReadInt(keys::Quality);
-    if (stored == 0 || stored == 2 || stored == 4) QualitySettings::setCurrent(stored);
+    if (stored == 0 || stored == 2 || stored == 4)
+        QualitySettings::of(Engine::current()).request(stored, QualitySource::Stored);
 }
 
 void startQuality(int megabytes) {

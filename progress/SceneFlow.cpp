@@ -7,8 +7,8 @@
 
 namespace zk {
 
-Routine loadingRoutine(std::string sceneName, Ref<Image> fillbar) {
-    std::shared_ptr<SceneLoad> load = Engine::current().loadSceneAsync(sceneName);
+Routine loadingRoutine(Engine& engine, std::string sceneName, Ref<Image> fillbar) {
+    std::shared_ptr<SceneLoad> load = engine.loadSceneAsync(sceneName);
     while (!load->isDone()) {
         fillbar->fillAmount = std::clamp(load->progress(), 0.0f, 1.0f);
         co_await NextFrame{};

@@ -10,9 +10,11 @@
 
 namespace zk {
 
+class Engine;
 class Image;
 
-// A bar left unset is a scene error in the routine (logged; the load goes on).
-Routine loadingRoutine(std::string sceneName, Ref<Image> fillbar);
+// Loads in `engine`, the caller's. A bar left unset is a scene error in the routine (logged;
+// the load goes on).
+Routine loadingRoutine(Engine& engine, std::string sceneName, Ref<Image> fillbar);
 
 }  // namespace zk

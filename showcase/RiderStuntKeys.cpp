@@ -11,7 +11,7 @@ void RiderStuntKeys::reflect(TypeBuilder<RiderStuntKeys>& t) {
 
 void RiderStuntKeys::onUpdate() {
     SceneObject& r = *rider;
-    Input& in = Input::current();
+    Input& in = Input::of(engine());
     auto play = [&](const char* stunt) {
         for (const auto& c : r.components()) {
             if (Registry::hasOperation(*c, "PlayA")) {

@@ -110,7 +110,7 @@ Vec3 Autopilot::routeDirection() const {
 
 void Autopilot::pollInput() {
     if (turnKeyDown_) {  // a key press lasts one frame
-        Input::current().setKey(Key::M, false);
+        Input::of(engine()).setKey(Key::M, false);
         turnKeyDown_ = false;
     }
     if (finished_) return;
@@ -203,7 +203,7 @@ void Autopilot::pollInput() {
     }
     // A half turn lands the bike facing back. The rider brakes it to a stand, turns it round
     // with the half-turn key (M) as a player would, and steers out what is left slowly.
-    Input& input = Input::current();
+    Input& input = Input::of(engine());
     bool stunting = stunts && stunts->inStunt;
     float facing = dot(body.forward(), routeDirection());
     if (facing < 0) turningRound_ = true;

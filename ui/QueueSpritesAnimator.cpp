@@ -41,7 +41,7 @@ void QueueSpritesAnimator::onStarted() {
 }
 
 void QueueSpritesAnimator::onUpdate() {
-    Input& input = Input::current();
+    Input& input = Input::of(engine());
     if (input.getKeyDown(Key::Backspace)) AnimatePlus(object().position(), 5);
     if (input.getKeyDown(Key::V)) AnimateMinus(targetPosition, 5);
 }

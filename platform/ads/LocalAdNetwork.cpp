@@ -233,7 +233,7 @@ void LocalAdNetwork::pollInput() {
         }
     }
     bannersChanged_ = false;
-    Input& input = Input::current();
+    Input& input = Input::of(engine());
     if (fullScreen_) {
         bool back = input.getKeyDown(Key::Escape);
         input.dropKeysAndAxes();

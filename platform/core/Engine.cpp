@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -16,7 +17,14 @@
 
 namespace zk {
 namespace {
+// The running engine: the newest one alive. Each engine keeps the one before it, so that
+// engines made and destroyed in any order leave the newest survivor running.
 Engine* g_current = nullptr;
+std::atomic<std::size_t> g_serviceSlots{0};
+}  // namespace
+
+std::size_t detail::nextServiceSlot() {
+    return g_serviceSlots.fetch_add(1);
 }
 
 Engine::Engine(EngineOptions options)
@@ -37,7 +45,21 @@ Engine::~Engine() {
     }
     routines_.clear();
     objects_.clear();
-    g_current = previous_;
+    // The services go once nothing of the scene can reach them, the last installed first, while
+    // this engine is still the running one for whatever they say on the way out.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+        services_[*it].reset();
+    serviceOrder_.clear();
+    if (g_current == this) {
+        g_current = previous_;
+    } else {
+        for (Engine* e = g_current; e; e = e->previous_) {
+            if (e->previous_ == this) {
+                e->previous_ = previous_;
+                break;
+            }
+        }
+    }
 }
 
 Engine& Engine::current() {
@@ -66,6 +88,7 @@ std::filesystem::path Engine::defaultAssetsDir() {
 }
 
 void Engine::addSystem(std::shared_ptr<EngineSystem> system) {
+    system->engine_ = this;
     systems_.push_back(std::move(system));
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// The engine: owns the scene objects, runs the frame in its fixed order, loads scenes and
-// copies templates. One engine per process at a time; Engine::current() reaches it.
+// The engine: owns the scene objects and the services, runs the frame in its fixed order, loads
+// scenes and copies templates. Everything the game shares (input, the store, the quality, the
+// screen, the device...) is a service of one engine, so two engines in one process (tests,
+// benches) share nothing. Engine::current() is the running engine, the newest one alive: the
+// static faces the game's own names need (ProgressStore::ReadInt, Time::deltaTime, Input's
+// getters) forward to it.
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +34,9 @@ struct DelayedCall;
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
+    // The engine this system was added to (Engine::addSystem sets it).
+    Engine& engine() const { return *engine_; }
+    bool hasEngine() const { return engine_ != nullptr; }
     // First thing in a frame, unscaled clock: read devices into input state.
     virtual void pollInput() {}
     // Once per fixed step after the components' physics steps, game clock (`dt` is the fixed
@@ -41,6 +48,10 @@ class EngineSystem {
     virtual void render(double /*interpolation*/) {}
     // The active scene is about to be replaced (its objects are still alive).
     virtual void sceneUnloading() {}
+
+  private:
+    friend class Engine;
+    Engine* engine_ = nullptr;
 };
 
 struct FrameTime {
@@ -84,6 +95,16 @@ class SceneLoad {
 // Which moment of a trigger contact an event reports.
 enum class TriggerPhase { Enter, Stay, Exit };
 
+namespace detail {
+// Every service type has its own slot in every engine, numbered as the types are first used.
+std::size_t nextServiceSlot();
+template <class T>
+std::size_t serviceSlot() {
+    static const std::size_t slot = nextServiceSlot();
+    return slot;
+}
+}  // namespace detail
+
 struct EngineOptions {
     std::filesystem::path assetsDir;  // empty: the game's assets folder
 };
@@ -121,15 +142,37 @@ class Engine {
         }
         return nullptr;
     }
-    // Process-wide services (input, store, audio) registered by type.
+    // The engine's services, one of each type. A service lives as long as its engine and goes
+    // after every object of it has had its destroyed hook, the last installed first. Replacing
+    // one releases the old one at once. Lookups are an index into a vector: cheap enough for a
+    // static face called many times a frame.
     template <class T>
     void setService(std::shared_ptr<T> service) {
-        services_[typeid(T)] = std::static_pointer_cast<void>(service);
+        const std::size_t slot = detail::serviceSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        std::shared_ptr<void> old = std::move(services_[slot]);
+        services_[slot] = std::static_pointer_cast<void>(std::move(service));
+        std::erase(serviceOrder_, slot);
+        if (services_[slot]) serviceOrder_.push_back(slot);
     }
     template <class T>
     T* service() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = detail::serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
+    }
+    // The engine's T, made on first use: T(Engine&) when it has that constructor, else T().
+    // Main thread only.
+    template <class T>
+    T& ensureService() {
+        if (T* existing = service<T>()) return *existing;
+        std::shared_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, Engine&>)
+            made = std::make_shared<T>(*this);
+        else
+            made = std::make_shared<T>();
+        T& ref = *made;
+        setService<T>(std::move(made));
+        return ref;
     }
 
     // --- Objects ---
@@ -281,7 +324,8 @@ class Engine {
     FixedStepClock clock_;
     FrameTime time_;
     std::vector<std::shared_ptr<EngineSystem>> systems_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> services_;  // by slot
+    std::vector<std::size_t> serviceOrder_;        // slots in the order installed
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;

@@ -28,6 +28,9 @@ class Routine {
     struct promise_type {
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
         std::exception_ptr error;
+        // The engine's record of the started routine this one runs in (nested ones share their
+        // root's); its awaiters record there what it waits for.
+        RoutineRecord* record = nullptr;
 
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
@@ -61,8 +64,9 @@ class Routine {
 
     // Awaiting a routine runs it nested; the awaiting one resumes when it ends.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
         handle_.promise().continuation = awaiting;
+        handle_.promise().record = awaiting.promise().record;
         return handle_;
     }
     void await_resume() {
@@ -81,32 +85,31 @@ class Routine {
 };
 
 namespace detail {
-// The routine being resumed right now; its awaiters record what it waits for.
-RoutineRecord* currentRoutine();
-void setWait(WaitKind kind, double seconds, std::coroutine_handle<> leaf);
+// Records in the routine's record what `leaf` (the innermost routine) waits for.
+void setWait(RoutineRecord* record, WaitKind kind, double seconds, std::coroutine_handle<> leaf);
 }  // namespace detail
 
 struct WaitSeconds {
     float seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
-        detail::setWait(WaitKind::Seconds, seconds, h);
+    void await_suspend(Routine::Handle h) const {
+        detail::setWait(h.promise().record, WaitKind::Seconds, seconds, h);
     }
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
-        detail::setWait(WaitKind::NextFrame, 0, h);
+    void await_suspend(Routine::Handle h) const {
+        detail::setWait(h.promise().record, WaitKind::NextFrame, 0, h);
     }
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
-        detail::setWait(WaitKind::EndOfFrame, 0, h);
+    void await_suspend(Routine::Handle h) const {
+        detail::setWait(h.promise().record, WaitKind::EndOfFrame, 0, h);
     }
     void await_resume() const noexcept {}
 };

@@ -7,22 +7,13 @@
 
 namespace zk {
 
-namespace {
-RoutineRecord* g_running = nullptr;
-}
-
 namespace detail {
-RoutineRecord* currentRoutine() {
-    return g_running;
-}
-
-void setWait(WaitKind kind, double seconds, std::coroutine_handle<> leaf) {
-    RoutineRecord* r = g_running;
-    if (!r) {
+void setWait(RoutineRecord* r, WaitKind kind, double seconds, std::coroutine_handle<> leaf) {
+    if (!r || !r->running) {
         Log::error("a routine waited outside the engine's routine runner; it will never resume");
         return;
     }
-    Engine& e = Engine::current();
+    Engine& e = r->owner->engine();
     r->kind = kind;
     r->leaf = leaf;
     r->wake = e.frameTime().gameTime + seconds;
@@ -34,14 +25,11 @@ void setWait(WaitKind kind, double seconds, std::coroutine_handle<> leaf) {
 }  // namespace detail
 
 void Engine::resume(RoutineRecord& r) {
-    RoutineRecord* outer = g_running;
-    g_running = &r;
     r.running = true;
     r.kind = WaitKind::None;
     std::coroutine_handle<> leaf = r.leaf;
     leaf.resume();
     r.running = false;
-    g_running = outer;
     if (r.root.done()) {
         if (auto err = r.root.promise().error) {
             try {
@@ -71,6 +59,7 @@ RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
     rec->id = nextRoutineId_++;
     rec->owner = &owner;
     rec->root = routine.release();
+    rec->root.promise().record = rec.get();
     rec->leaf = rec->root;
     RoutineRecord& r = *rec;
     routines_.push_back(std::move(rec));

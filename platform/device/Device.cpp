@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Quality.h"
 
 namespace zk {
 
-Device::Device() : backend_(makeSystemDeviceBackend()) {}
+Device::Device(Engine& engine) : engine_(&engine), backend_(makeSystemDeviceBackend()) {}
+
+Device& Device::of(Engine& engine) {
+    return engine.ensureService<Device>();
+}
 
 Device& Device::current() {
-    static Device device;
-    return device;
+    return of(Engine::current());
 }
 
 void Device::setBackend(std::unique_ptr<DeviceBackend> backend) {
@@ -27,10 +31,10 @@ std::vector<std::string> Device::qualityLevelNames() const {
     return QualitySettings::names();
 }
 int Device::qualityLevel() const {
-    return QualitySettings::current();
+    return QualitySettings::of(*engine_).index();
 }
 void Device::setQualityLevel(int index) {
-    QualitySettings::setCurrent(index);
+    QualitySettings::of(*engine_).request(index, QualitySource::Player);
 }
 
 NetworkReachability Device::internetReachability() const {

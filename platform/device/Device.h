@@ -1,13 +1,16 @@
 #pragma once
 // Device services: memory size, graphics quality levels, network reachability, opening links
-// and ending the app. One per process (Device::current()); what it asks of the machine goes
-// through a backend: the system one (Linux /proc, SDL when a window is up) or a silent one
+// and ending the app. One for each engine (a service of the engine: Device::of(engine), or
+// Device::current() for the running engine's); what it asks of the machine goes through a
+// backend: the system one (Linux /proc, SDL when a window is up) or a silent one
 // that tests set up by hand.
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zk {
+
+class Engine;
 
 enum class NetworkReachability {
     NotReachable = 0,
@@ -42,6 +45,9 @@ class SilentDeviceBackend : public DeviceBackend {
 
 class Device {
   public:
+    // Made on first use, with the system backend.
+    explicit Device(Engine& engine);
+    static Device& of(Engine& engine);
     static Device& current();
     // Replaces the backend (the system one is used until then).
     void setBackend(std::unique_ptr<DeviceBackend> backend);
@@ -49,7 +55,8 @@ class Device {
 
     int systemMemorySize() const;  // megabytes
 
-    // The engine's ordered quality levels and the one in force.
+    // The engine's ordered quality levels and the one in force; a level set here is the
+    // player's choice.
     std::vector<std::string> qualityLevelNames() const;
     int qualityLevel() const;
     void setQualityLevel(int index);
@@ -70,7 +77,7 @@ class Device {
     void clearQuitRequest() { quit_ = false; }
 
   private:
-    Device();
+    Engine* engine_;
     std::unique_ptr<DeviceBackend> backend_;
     bool offline_ = false;
     bool quit_ = false;

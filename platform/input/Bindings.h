@@ -78,7 +78,7 @@ class InputBindingsSystem : public EngineSystem {
   public:
     explicit InputBindingsSystem(InputBindings bindings = InputBindings::defaults())
         : bindings_(std::move(bindings)) {}
-    void pollInput() override { bindings_.apply(Input::current()); }
+    void pollInput() override { bindings_.apply(Input::of(engine())); }
     InputBindings& bindings() { return bindings_; }
 
   private:

@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/Engine.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -73,9 +75,12 @@ std::string keyName(Key key) {
     return "Unknown";
 }
 
+Input& Input::of(Engine& engine) {
+    return engine.ensureService<Input>();
+}
+
 Input& Input::current() {
-    static Input input;
-    return input;
+    return of(Engine::current());
 }
 
 void Input::beginFrame() {

@@ -18,6 +18,8 @@
 
 namespace zk {
 
+class Engine;
+
 enum class Key : std::uint16_t {
     Unknown = 0,
     A,
@@ -101,7 +103,9 @@ struct Pointer {
 
 class Input {
   public:
-    // The process's input state (one per process, like the device it stands for).
+    // An engine's input state, made on first use (a service of the engine).
+    static Input& of(Engine& engine);
+    // The running engine's.
     static Input& current();
 
     void beginFrame();

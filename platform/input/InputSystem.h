@@ -2,7 +2,6 @@
 // First in every frame: a device backend (the window's event pump) reads its events, then
 // the edges they made become this frame's and the digital axes ramp by the frame's time.
 #include "platform/core/Engine.h"
-#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
 namespace zk {
@@ -11,8 +10,9 @@ class InputSystem : public EngineSystem {
   public:
     void pollInput() override {
         pollDevices();
-        Input::current().beginFrame();
-        Input::current().advanceDigitalAxes(Time::unscaledDeltaTime());
+        Input& input = Input::of(engine());
+        input.beginFrame();
+        input.advanceDigitalAxes(static_cast<float>(engine().frameTime().unscaledDelta));
     }
 
   protected:

@@ -33,7 +33,7 @@ class TiltEmulationSystem : public EngineSystem {
   public:
     explicit TiltEmulationSystem(Engine& engine) : engine_(engine) {}
     void pollInput() override {
-        tilt_.update(Input::current(), static_cast<float>(engine_.frameTime().unscaledDelta));
+        tilt_.update(Input::of(engine_), static_cast<float>(engine_.frameTime().unscaledDelta));
     }
     TiltEmulation& emulation() { return tilt_; }
 

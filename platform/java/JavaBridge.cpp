@@ -1,15 +1,16 @@
 #include "platform/java/JavaBridge.h"
 
+#include "platform/core/Engine.h"
 #include "platform/java/DesktopJavaRuntime.h"
 
 namespace zk {
 
 namespace {
 
-std::unique_ptr<JavaRuntime>& slot() {
-    static std::unique_ptr<JavaRuntime> runtime;
-    return runtime;
-}
+// The engine's slot for its runtime.
+struct RuntimeSlot {
+    std::unique_ptr<JavaRuntime> runtime;
+};
 
 }  // namespace
 
@@ -23,14 +24,22 @@ std::string describe(const JavaValue& value) {
     return std::visit(Visitor{}, value);
 }
 
-JavaRuntime& JavaRuntime::current() {
-    auto& runtime = slot();
+JavaRuntime& JavaRuntime::of(Engine& engine) {
+    auto& runtime = engine.ensureService<RuntimeSlot>().runtime;
     if (!runtime) runtime = std::make_unique<DesktopJavaRuntime>();
     return *runtime;
 }
 
+void JavaRuntime::set(Engine& engine, std::unique_ptr<JavaRuntime> runtime) {
+    engine.ensureService<RuntimeSlot>().runtime = std::move(runtime);
+}
+
+JavaRuntime& JavaRuntime::current() {
+    return of(Engine::current());
+}
+
 void JavaRuntime::setCurrent(std::unique_ptr<JavaRuntime> runtime) {
-    slot() = std::move(runtime);
+    set(Engine::current(), std::move(runtime));
 }
 
 JavaClass::JavaClass(std::string className) : name_(std::move(className)) {

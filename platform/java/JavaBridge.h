@@ -21,6 +21,8 @@
 
 namespace zk {
 
+class Engine;
+
 // The game's Android activity and its static field holding the running instance.
 inline constexpr const char* kPlayerActivityClass = "org.zembrik.game.ZembrikActivity";
 inline constexpr const char* kCurrentActivityField = "currentActivity";
@@ -53,7 +55,11 @@ class JavaRuntime {
     virtual JavaValue call(JavaHandle object, const std::string& method,
                            const std::vector<JavaValue>& args) = 0;
 
-    // The runtime of this process: a desktop one by default; tests and the phone set their own.
+    // An engine's runtime (a service of the engine): a desktop one until one is set (tests and
+    // the phone set their own; nullptr goes back to a desktop one).
+    static JavaRuntime& of(Engine& engine);
+    static void set(Engine& engine, std::unique_ptr<JavaRuntime> runtime);
+    // The running engine's.
     static JavaRuntime& current();
     static void setCurrent(std::unique_ptr<JavaRuntime> runtime);
 };

@@ -89,7 +89,7 @@ void PhysicsWorld::reportTriggers() {
     if (events.empty()) return;
 
     // Handlers may destroy either side; the engine checks each object is still alive.
-    Engine& engine = Engine::current();
+    Engine& engine = this->engine();
     for (const auto& [p, enter] : events) {
         if (std::find(m.colliders.begin(), m.colliders.end(), p.first) == m.colliders.end() ||
             std::find(m.bodies.begin(), m.bodies.end(), p.second) == m.bodies.end())

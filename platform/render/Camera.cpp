@@ -28,7 +28,8 @@ void Camera::pixelRect(int sw, int sh, float& x, float& y, float& w, float& h) c
 
 float Camera::aspect() const {
     float x, y, w, h;
-    pixelRect(Screen::width(), Screen::height(), x, y, w, h);
+    const ScreenSize& screen = Screen::of(engine());
+    pixelRect(screen.width, screen.height, x, y, w, h);
     return h > 0 && w > 0 ? w / h : 1.0f;
 }
 
@@ -57,13 +58,15 @@ Vec3 Camera::viewportToWorldPoint(Vec3 v) const {
 
 Vec3 Camera::viewportToScreenPoint(Vec3 v) const {
     float x, y, w, h;
-    pixelRect(Screen::width(), Screen::height(), x, y, w, h);
+    const ScreenSize& screen = Screen::of(engine());
+    pixelRect(screen.width, screen.height, x, y, w, h);
     return {x + v.x * w, y + v.y * h, v.z};
 }
 
 Vec3 Camera::screenToViewportPoint(Vec3 s) const {
     float x, y, w, h;
-    pixelRect(Screen::width(), Screen::height(), x, y, w, h);
+    const ScreenSize& screen = Screen::of(engine());
+    pixelRect(screen.width, screen.height, x, y, w, h);
     return {w > 0 ? (s.x - x) / w : 0, h > 0 ? (s.y - y) / h : 0, s.z};
 }
 
@@ -94,8 +97,15 @@ void Camera::onDisabled() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    if (!Engine::hasCurrent()) return {};
-    std::vector<Camera*> all = EnabledList<Camera>::of(Engine::current()).items();
+    return Engine::hasCurrent() ? allCameras(Engine::current()) : std::vector<Camera*>{};
+}
+
+Camera* Camera::main() {
+    return Engine::hasCurrent() ? main(Engine::current()) : nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras(Engine& engine) {
+    std::vector<Camera*> all = EnabledList<Camera>::of(engine).items();
     std::erase_if(all, [](Camera* c) { return !c->activeAndEnabled(); });
     if (all.size() > 1)
         std::sort(all.begin(), all.end(),
@@ -105,8 +115,8 @@ std::vector<Camera*> Camera::allCameras() {
     return all;
 }
 
-Camera* Camera::main() {
-    auto all = allCameras();
+Camera* Camera::main(Engine& engine) {
+    auto all = allCameras(engine);
     for (Camera* c : all) {
         if (c->object().compareTag("MainCamera")) return c;
     }

@@ -51,9 +51,11 @@ class Camera : public Component {
 
     // Active cameras, lowest depth first (ties keep scene order).
     // The enabled cameras by depth (scene order among equals).
-    static std::vector<Camera*> allCameras();
+    static std::vector<Camera*> allCameras(Engine& engine);
+    static std::vector<Camera*> allCameras();  // the running engine's
     // The active camera tagged "MainCamera", else the first of allCameras(), else nullptr.
-    static Camera* main();
+    static Camera* main(Engine& engine);
+    static Camera* main();  // the running engine's
 
     void onEnabled() override;
     void onDisabled() override;

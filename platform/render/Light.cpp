@@ -31,9 +31,8 @@ void Light::onDisabled() {
     EnabledList<Light>::of(engine()).remove(this);
 }
 
-Light* Light::sun() {
-    if (!Engine::hasCurrent()) return nullptr;
-    return firstInScene(EnabledList<Light>::of(Engine::current()).items());
+Light* Light::sun(Engine& engine) {
+    return firstInScene(EnabledList<Light>::of(engine).items());
 }
 
 void Light::reflect(TypeBuilder<Light>& t) {
@@ -52,12 +51,9 @@ void RenderEnvironment::onDisabled() {
     EnabledList<RenderEnvironment>::of(engine()).remove(this);
 }
 
-const RenderEnvironment& RenderEnvironment::active() {
+const RenderEnvironment& RenderEnvironment::active(Engine& engine) {
     static const RenderEnvironment defaults;
-    if (Engine::hasCurrent()) {
-        if (auto* e = firstInScene(EnabledList<RenderEnvironment>::of(Engine::current()).items()))
-            return *e;
-    }
+    if (auto* e = firstInScene(EnabledList<RenderEnvironment>::of(engine).items())) return *e;
     return defaults;
 }
 

@@ -16,7 +16,7 @@ class Light : public Component {
     float shadowDistance = 60;    // metres in front of the camera that receive shadows
 
     Vec3 direction() const;
-    static Light* sun();  // the first active light in the scene, or nullptr
+    static Light* sun(Engine& engine);  // the first active light in the scene, or nullptr
     void onEnabled() override;
     void onDisabled() override;
     static void reflect(TypeBuilder<Light>& t);
@@ -36,7 +36,8 @@ class RenderEnvironment : public Component {
     float fogStart = 60;
     float fogEnd = 300;
 
-    static const RenderEnvironment& active();  // the first active one, or the defaults
+    // The first active one, or the defaults.
+    static const RenderEnvironment& active(Engine& engine);
     void onEnabled() override;
     void onDisabled() override;
     static void reflect(TypeBuilder<RenderEnvironment>& t);

@@ -12,7 +12,8 @@
 namespace zk {
 
 int ParticleSystem::capacity() const {
-    return std::max(0, std::min(maxParticles, QualitySettings::currentLevel().particleBudget));
+    return std::max(0,
+                    std::min(maxParticles, QualitySettings::of(engine()).level().particleBudget));
 }
 
 void ParticleSystem::seedIfNeeded() {

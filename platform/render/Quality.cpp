@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace zk {
-
-namespace {
-int currentIndex = 2;
-}
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     // Up to VeryHigh the process stays within 150 MB (window, driver, targets and a level), so
@@ -33,18 +30,32 @@ std::vector<std::string> QualitySettings::names() {
     return out;
 }
 
-int QualitySettings::current() {
-    return currentIndex;
+QualitySettings& QualitySettings::of(Engine& engine) {
+    return engine.ensureService<QualitySettings>();
 }
 
-void QualitySettings::setCurrent(int index) {
+void QualitySettings::request(int index, QualitySource source) {
+    if (source == QualitySource::Stored && runChose_) return;
     int last = static_cast<int>(levels().size()) - 1;
     int clamped = std::clamp(index, 0, last);
     if (clamped != index) {
         Log::warning("quality level " + std::to_string(index) + " is outside 0.." +
                      std::to_string(last) + "; using " + std::to_string(clamped));
     }
-    currentIndex = clamped;
+    index_ = clamped;
+    runChose_ = source == QualitySource::Run;
+}
+
+int QualitySettings::current() {
+    return of(Engine::current()).index();
+}
+
+const QualityLevel& QualitySettings::currentLevel() {
+    return of(Engine::current()).level();
+}
+
+void QualitySettings::setCurrent(int index) {
+    of(Engine::current()).request(index, QualitySource::Run);
 }
 
 }  // namespace zk

@@ -1,6 +1,6 @@
 #pragma once
-// The ordered list of graphics quality levels and the current one, process-wide. The renderer
-// reads the current level every frame, so a change applies from the next frame on.
+// The ordered list of graphics quality levels, and each engine's level in force (a service of
+// the engine). The renderer reads it every frame, so a change applies from the next frame on.
 //
 //  index name      render scale shadows map size taps MSAA draw distance particle budget
 //  0     VeryLow   0.5          off     -        -    off  150 m         64
@@ -30,16 +30,39 @@ struct QualityLevel {
     int shadowTaps = 4;  // 1 or 4 lookups of the shadow map per pixel
 };
 
+class Engine;
+
+// Who asks for a quality level.
+enum class QualitySource {
+    Run,     // this run's own choice: the command line, a bench, a tool
+    Player,  // a settings panel, or the device's API on the player's behalf
+    Stored,  // the level stored for the device (the menu's start, the app's first guess)
+};
+
 class QualitySettings {
   public:
     static const std::vector<QualityLevel>& levels();
     static std::vector<std::string> names();
+
+    // An engine's quality, made on first use at Medium (2).
+    static QualitySettings& of(Engine& engine);
+    int index() const { return index_; }
+    const QualityLevel& level() const { return levels()[static_cast<std::size_t>(index_)]; }
+    // The one writer of the level in force; every caller asks here. A run's own choice holds
+    // for the run: a stored level asked for later (the menu putting the device's level in
+    // force as it starts) does not replace it, while the player's choice does. Out-of-range
+    // indices are clamped, with a warning naming the value.
+    void request(int index, QualitySource source);
+
+    // The running engine's.
     static int current();
-    // Out-of-range indices are clamped, with a warning naming the value.
+    static const QualityLevel& currentLevel();
+    // The run's own choice for the running engine: request(index, QualitySource::Run).
     static void setCurrent(int index);
-    static const QualityLevel& currentLevel() {
-        return levels()[static_cast<std::size_t>(current())];
-    }
+
+  private:
+    int index_ = 2;
+    bool runChose_ = false;
 };
 
 }  // namespace zk

@@ -49,9 +49,9 @@ struct Candidate {
     Color tint;                       // batched: its own colour
 };
 
-std::vector<Candidate> collectRenderers() {
+std::vector<Candidate> collectRenderers(Engine& engine) {
     std::vector<Candidate> out;
-    for (MeshRenderer* r : EnabledList<MeshRenderer>::of(Engine::current()).items()) {
+    for (MeshRenderer* r : EnabledList<MeshRenderer>::of(engine).items()) {
         if (!r->activeAndEnabled() || !r->mesh || r->mesh->triangleCount() == 0) continue;
         Candidate c;
         c.item.mesh = r->mesh.get();
@@ -106,10 +106,10 @@ void addBatches(CameraView& view, const std::vector<const Candidate*>& seen) {
     }
 }
 
-void addParticles(CameraView& view, Quat cameraRotation) {
+void addParticles(Engine& engine, CameraView& view, Quat cameraRotation) {
     Vec3 right = cameraRotation * Vec3::right();
     Vec3 up = cameraRotation * Vec3::up();
-    for (ParticleSystem* ps : EnabledList<ParticleSystem>::of(Engine::current()).items()) {
+    for (ParticleSystem* ps : EnabledList<ParticleSystem>::of(engine).items()) {
         if (!ps->activeAndEnabled() || ps->particles().empty()) continue;
         static const Material defaultParticle = [] {
             Material m("Default-Particle");
@@ -146,16 +146,16 @@ void addParticles(CameraView& view, Quat cameraRotation) {
 
 }  // namespace
 
-FrameScene Renderer::gather() {
+FrameScene Renderer::gather(Engine& engine) {
     FrameScene f;
-    const QualityLevel& q = QualitySettings::currentLevel();
-    f.width = Screen::width();
-    f.height = Screen::height();
+    const QualityLevel& q = QualitySettings::of(engine).level();
+    const ScreenSize& screen = Screen::of(engine);
+    f.width = screen.width;
+    f.height = screen.height;
     f.renderScale = q.renderScale;
     f.msaa = q.msaa;
-    if (!Engine::hasCurrent()) return f;
 
-    const RenderEnvironment& env = RenderEnvironment::active();
+    const RenderEnvironment& env = RenderEnvironment::active(engine);
     f.skyTop = env.skyTop;
     f.skyHorizon = env.skyHorizon;
     f.skyBottom = env.skyBottom;
@@ -166,7 +166,7 @@ FrameScene Renderer::gather() {
     f.fogStart = env.fogStart;
     f.fogEnd = std::max(env.fogEnd, env.fogStart + 1e-3f);
 
-    Light* sun = Light::sun();
+    Light* sun = Light::sun(engine);
     if (sun) {
         f.lightDirection = sun->direction().normalized();
         f.lightColor = sun->color;
@@ -174,8 +174,8 @@ FrameScene Renderer::gather() {
         f.shadowStrength = sun->shadowStrength;
     }
 
-    std::vector<Candidate> candidates = collectRenderers();
-    for (Camera* cam : Camera::allCameras()) {
+    std::vector<Candidate> candidates = collectRenderers(engine);
+    for (Camera* cam : Camera::allCameras(engine)) {
         CameraView v;
         Quat camRotation;
         cam->object().drawnPose(v.position, camRotation);
@@ -217,11 +217,11 @@ FrameScene Renderer::gather() {
             v.transparent.begin(), v.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.viewDistance > b.viewDistance; });
         addBatches(v, batched);
-        addParticles(v, camRotation);
+        addParticles(engine, v, camRotation);
         f.cameras.push_back(std::move(v));
     }
 
-    Camera* mainCam = Camera::main();
+    Camera* mainCam = Camera::main(engine);
     if (q.shadows && q.shadowMapSize > 0 && sun && sun->shadows && mainCam) {
         // One shadow map covers a sphere ahead of the main camera.
         float reach = std::min(sun->shadowDistance, q.drawDistance);
@@ -270,13 +270,13 @@ void Renderer::render(double /*interpolation*/) {
         frameStale_ = true;
         return;
     }
-    frame_ = gather();
+    frame_ = gather(engine());
     backend_->draw(frame_, ui_);
 }
 
 const FrameScene& Renderer::lastFrame() const {
     if (frameStale_) {
-        frame_ = gather();
+        frame_ = gather(engine());
         frameStale_ = false;
     }
     return frame_;

@@ -43,8 +43,9 @@ class Renderer : public EngineSystem {
     bool hasGpu() const { return gpu_; }
     std::string_view backendName() const { return backend_->name(); }
 
-    // Builds the frame from the current engine's scene (what render() draws).
-    static FrameScene gather();
+    // Builds the frame from an engine's scene (what render() draws, from the engine it was
+    // added to).
+    static FrameScene gather(Engine& engine);
 
   private:
     std::unique_ptr<RenderBackend> backend_;

@@ -2,22 +2,30 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+
 namespace zk {
 
-namespace {
-int screenWidth = 1280;
-int screenHeight = 720;
-}  // namespace
+void ScreenSize::set(int newWidth, int newHeight) {
+    width = std::max(1, newWidth);
+    height = std::max(1, newHeight);
+}
+
+ScreenSize& Screen::of(Engine& engine) {
+    return engine.ensureService<ScreenSize>();
+}
 
 int Screen::width() {
-    return screenWidth;
+    return of(Engine::current()).width;
 }
 int Screen::height() {
-    return screenHeight;
+    return of(Engine::current()).height;
+}
+float Screen::aspect() {
+    return of(Engine::current()).aspect();
 }
 void Screen::setSize(int width, int height) {
-    screenWidth = std::max(1, width);
-    screenHeight = std::max(1, height);
+    of(Engine::current()).set(width, height);
 }
 
 }  // namespace zk

@@ -6,16 +6,16 @@
 namespace zk {
 
 void Button::pressed(Vec2) {
-    if (!holdAxis.empty()) Input::current().setDigitalAxis(holdAxis, holdAxisValue);
-    if (!holdButton.empty()) VirtualInput::pressButton(holdButton);
+    if (!holdAxis.empty()) Input::of(engine()).setDigitalAxis(holdAxis, holdAxisValue);
+    if (!holdButton.empty()) Input::of(engine()).pressButton(holdButton);
     if (!onPressed.empty()) onPressed.call();
     for (auto& f : pressListeners_)
         engine().guard(this, "button press", [&] { f(true); });
 }
 
 void Button::released(bool) {
-    if (!holdAxis.empty()) Input::current().setDigitalAxis(holdAxis, 0);
-    if (!holdButton.empty()) VirtualInput::releaseButton(holdButton);
+    if (!holdAxis.empty()) Input::of(engine()).setDigitalAxis(holdAxis, 0);
+    if (!holdButton.empty()) Input::of(engine()).releaseButton(holdButton);
     if (!onReleased.empty()) onReleased.call();
     for (auto& f : pressListeners_)
         engine().guard(this, "button release", [&] { f(false); });

@@ -263,10 +263,10 @@ void UiSystem::pollInput() {
     // that places a widget where another one is (a layout marker) sees laid-out places.
     if (canvasAdded_) layout();
     if (!readsInput_) return;
-    const auto& pointers = Input::current().pointers();
+    const auto& pointers = Input::of(engine()).pointers();
     if (!layoutCurrent()) layout();
     if (!pointers.empty() || !held_.empty()) processPointers(pointers);
-    focus_.update(*this, Input::current());
+    focus_.update(*this, Input::of(engine()));
 }
 
 const UiDrawList& UiSystem::buildDrawList() {

@@ -485,7 +485,7 @@ void PhysicsWorld2D::stepWorld(double dt) {
         r.owner->recordPose(false);
     }
     ++steps_;
-    m.reportTriggers(Engine::current());
+    m.reportTriggers(engine());
 }
 
 }  // namespace zk

@@ -90,7 +90,7 @@ TEST_F(CameraTest, CamerasDrawInDepthOrderAndMainPrefersTheTag) {
     EXPECT_EQ(all[2], &overlay);
     EXPECT_EQ(Camera::main(), &tagged);
 
-    FrameScene f = Renderer::gather();
+    FrameScene f = Renderer::gather(*engine);
     ASSERT_EQ(f.cameras.size(), 3u);
     EXPECT_FLOAT_EQ(f.cameras[2].viewportX, 960);
     EXPECT_FLOAT_EQ(f.cameras[2].viewportWidth, 320);

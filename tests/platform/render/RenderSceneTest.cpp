@@ -119,7 +119,7 @@ TEST_F(RenderSceneTest, ObjectsOutsideTheViewAreCulledAndTransparentSortsBackToF
     loadScene({camera({0, 0, 0}), box("Behind", {0, 0, -20}, "m"),
                box("GlassNear", {0, 0, 5}, {{"name", "glass"}, {"transparent", true}}),
                box("GlassFar", {0, 0, 30}, "glass")});
-    FrameScene f = Renderer::gather();
+    FrameScene f = Renderer::gather(*engine);
     ASSERT_EQ(f.cameras.size(), 1u);
     EXPECT_TRUE(f.cameras[0].opaque.empty());
     EXPECT_EQ(f.cameras[0].culled, 1);
@@ -191,7 +191,7 @@ TEST_F(ParticleTest, ParticlesDieAtTheirLifetimeAndASeedRepeatsTheRun) {
     // Each particle becomes one camera-facing quad in the frame.
     engine->createObject("Cam").addComponent<Camera>();
     engine->find("Cam")->setPosition({0, 0, -10});
-    FrameScene f = Renderer::gather();
+    FrameScene f = Renderer::gather(*engine);
     ASSERT_EQ(f.cameras.at(0).particles.size(), 2u);
     EXPECT_EQ(f.cameras[0].particles[0].vertices.size(), std::size_t(a.particleCount()) * 4);
 }

@@ -98,7 +98,7 @@ TEST_P(ScreenshotTest, DemoShowsSkyLitPropsAndShadows) {
 
     // The sun's shadow of the ball on the flat ground is much darker than open ground beside
     // it. The shadow centre lies where the ray from the ball's centre along the light meets y=0.
-    Vec3 dir = Light::sun()->direction();
+    Vec3 dir = Light::sun(*engine)->direction();
     Vec3 ballCentre{1.5f, 1.3f, 1.5f};
     Vec3 shadow = ballCentre + dir * (-ballCentre.y / dir.y);
     Vec3 open = shadow + Vec3{-4.5f, 0, -1.5f};
