@@ -92,7 +92,6 @@ std::string startScene(const Engine& engine) {
 }
 
 int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
-    Random::seed(options.seed);
     std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
 
     if (!options.exportAnalytics.empty()) {
@@ -161,6 +160,7 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     // the store and outbox, which close as it goes while the log still runs, so their last
     // words are heard. It runs before the window opens, which reports its size to it.
     auto engine = std::make_unique<Engine>();
+    Random::of(*engine).seed(options.seed);
     ProgressStore::install(*engine, openIntStore(dataDir));
     Analytics::install(*engine, std::make_unique<OutboxAnalytics>(dataDir, [e = engine.get()] {
         return e->frameTime().gameTime;

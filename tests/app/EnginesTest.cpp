@@ -11,6 +11,7 @@
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/java/JavaBridge.h"
@@ -39,8 +40,10 @@ TEST_F(EnginesTest, TwoEnginesShareNothing) {
     Screen::setSize(2340, 1080);
     Device::current().setOffline(true);
     Analytics::send("first", "k", 1);
+    const float firstDraw = Random::value();
 
     Engine second;  // now the running one
+    EXPECT_EQ(Random::value(), firstDraw) << "a fresh engine draws from a fresh generator";
     EXPECT_EQ(ProgressStore::ReadInt("Cash"), 0);
     EXPECT_FALSE(ProgressStore::HasKey("Cash"));
     EXPECT_EQ(Input::current().getAxis("Vertical"), 0);
