@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
@@ -36,26 +38,32 @@ inline void restartPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The window first, so that it goes last, after the GL objects in its context.
+// The engine is made with the stage, so that a bench can write the store keys its scene reads
+// before it opens. The window is declared first, so that it goes last, after the GL objects in
+// its context.
 struct GlStage {
     std::unique_ptr<Window> window;
     std::unique_ptr<Engine> engine;
     std::shared_ptr<Renderer> renderer;
 
-    bool open(int quality, int width = 1280, int height = 720) {
+    GlStage() {
         Log::setEcho(false);
         registerAllTypes();
+        engine = std::make_unique<Engine>();
+    }
+
+    // The window reports its size to the engine as it opens.
+    bool open(int quality, int width = 1280, int height = 720) {
         window =
             Window::open({.width = width, .height = height, .offscreen = true, .vsync = false});
         if (!window) return false;
-        engine = std::make_unique<Engine>();
         engine->addSystem(std::make_shared<InputSystem>());
         UiSystem& ui = UiSystem::install(*engine);
         renderer = Renderer::create(window.get());
         ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
         ui.setScreenSize(width, height);
         engine->addSystem(renderer);
-        QualitySettings::setCurrent(quality);
+        QualitySettings::of(*engine).request(quality, QualitySource::Run);
         return true;
     }
     // One frame as the app runs it; its wall time in milliseconds, and in `cpuMs` the main
@@ -64,7 +72,7 @@ struct GlStage {
     double frame(double* cpuMs = nullptr) {
         auto begin = std::chrono::steady_clock::now();
         double cpuBegin = threadCpuMs();
-        window->pumpEvents(Input::current());
+        window->pumpEvents(Input::of(*engine));
         engine->frame(1.0 / 60.0);
         renderer->finish();
         window->swap();

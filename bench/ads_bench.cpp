@@ -23,49 +23,51 @@ void BM_DemoFrameWithBanners(benchmark::State& state) {
     const int banners = int(state.range(0));
     Log::setEcho(false);
     registerAllTypes();
-    auto window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+    // The window is declared first so that it goes last, after the GL objects in its context;
+    // the engine is there before it, to hear the window's size as it opens.
+    std::unique_ptr<Window> window;
+    Engine engine;
+    window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
     if (!window) {
         state.SkipWithError("no GL context");
         return;
     }
-    {
-        Engine engine;
-        UiSystem& ui = UiSystem::install(engine);
-        ui.setScreenSize(window->width(), window->height());
-        auto renderer = Renderer::create(window.get());
-        ui.setSubmit([r = renderer.get()](const UiDrawList& l) { r->submitUi(l); });
-        engine.addSystem(renderer);
-        auto* net = ads::LocalAdNetwork::install(engine, {.latency = 0, .seed = 1});
-        QualitySettings::setCurrent(0);
-        engine.loadScene("demo");
-        std::unique_ptr<ads::BannerView> banner, rectangle;
-        if (banners >= 1) {
-            banner = net->primary().createBanner("b", ads::AdSize::Banner(), ads::AdPosition::Top);
-            banner->loadAd({});
-            banner->show();
-        }
-        if (banners >= 2) {
-            rectangle = net->primary().createBanner("r", ads::AdSize::MediumRectangle(),
-                                                    ads::AdPosition::BottomLeft);
-            rectangle->loadAd({});
-            rectangle->show();
-        }
-        engine.runFrames(30);  // loads done, particles fill up, caches warm
-        if (net->bannersShown() != std::size_t(banners)) {
-            state.SkipWithError("the banners did not show");
-            return;
-        }
-        renderer->finish();
-        for (auto _ : state) {
-            window->pumpEvents(Input::current());
-            engine.frame(1.0 / 60.0);
-            renderer->finish();
-            window->swap();
-        }
-        state.counters["fps"] =
-            benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-        state.SetLabel(banners == 0 ? "no banner" : banners == 1 ? "banner" : "banner+rectangle");
+    UiSystem& ui = UiSystem::install(engine);
+    ui.setScreenSize(window->width(), window->height());
+    auto renderer = Renderer::create(window.get());
+    ui.setSubmit([r = renderer.get()](const UiDrawList& l) { r->submitUi(l); });
+    engine.addSystem(renderer);
+    auto* net = ads::LocalAdNetwork::install(engine, {.latency = 0, .seed = 1});
+    QualitySettings::of(engine).request(0, QualitySource::Run);
+    engine.loadScene("demo");
+    std::unique_ptr<ads::BannerView> banner, rectangle;
+    if (banners >= 1) {
+        banner = net->primary().createBanner("b", ads::AdSize::Banner(), ads::AdPosition::Top);
+        banner->loadAd({});
+        banner->show();
     }
+    if (banners >= 2) {
+        rectangle = net->primary().createBanner("r", ads::AdSize::MediumRectangle(),
+                                                ads::AdPosition::BottomLeft);
+        rectangle->loadAd({});
+        rectangle->show();
+    }
+    engine.runFrames(30);  // loads done, particles fill up, caches warm
+    if (net->bannersShown() != std::size_t(banners)) {
+        state.SkipWithError("the banners did not show");
+        return;
+    }
+    renderer->finish();
+    Input& input = Input::of(engine);
+    for (auto _ : state) {
+        window->pumpEvents(input);
+        engine.frame(1.0 / 60.0);
+        renderer->finish();
+        window->swap();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(banners == 0 ? "no banner" : banners == 1 ? "banner" : "banner+rectangle");
 }
 
 BENCHMARK(BM_DemoFrameWithBanners)

@@ -18,7 +18,6 @@
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "progress/ProgressStore.h"
 #include "tools/AllTypes.h"
 
 namespace zk {
@@ -28,7 +27,6 @@ struct Show {
     Show() {
         Log::setEcho(false);
         registerAllTypes();
-        ProgressStore::install(nullptr);
         engine = std::make_unique<Engine>();
         engine->loadScene("rider_demo");
         engine->runFrames(10);
@@ -90,35 +88,36 @@ void BM_RagdollStep(benchmark::State& state) {
     state.SetLabel(labels[state.range(0)]);
 }
 
+// The window is declared first so that it goes last, after the GL objects in its context; the
+// engine is there before it, to hear the window's size as it opens.
 void BM_RiderSceneFrame(benchmark::State& state) {
     Log::setEcho(false);
     registerAllTypes();
-    ProgressStore::install(nullptr);
-    auto window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+    std::unique_ptr<Window> window;
+    Engine engine;
+    window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
     if (!window) {
         state.SkipWithError("no GL context");
         return;
     }
-    {
-        Engine engine;
-        auto renderer = Renderer::create(window.get());
-        engine.addSystem(renderer);
-        QualitySettings::setCurrent(static_cast<int>(state.range(0)));
-        engine.loadScene("rider_demo");
-        VirtualInput::setAxis("Vertical", 0.8f);
-        engine.runFrames(30);
+    auto renderer = Renderer::create(window.get());
+    engine.addSystem(renderer);
+    QualitySettings& quality = QualitySettings::of(engine);
+    quality.request(static_cast<int>(state.range(0)), QualitySource::Run);
+    engine.loadScene("rider_demo");
+    Input& input = Input::of(engine);
+    input.setVirtualAxis("Vertical", 0.8f);
+    engine.runFrames(30);
+    renderer->finish();
+    for (auto _ : state) {
+        window->pumpEvents(input);
+        engine.frame(1.0 / 60.0);
         renderer->finish();
-        for (auto _ : state) {
-            window->pumpEvents(Input::current());
-            engine.frame(1.0 / 60.0);
-            renderer->finish();
-            window->swap();
-        }
-        VirtualInput::setAxis("Vertical", 0);
-        state.counters["fps"] =
-            benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-        state.SetLabel(std::string(QualitySettings::currentLevel().name));
+        window->swap();
     }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(quality.level().name);
 }
 
 BENCHMARK(BM_AnimatorAndIK)->Unit(benchmark::kMicrosecond);

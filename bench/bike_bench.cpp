@@ -26,11 +26,10 @@ constexpr double kStep = 0.02;
 std::unique_ptr<Engine> career(int level) {
     registerAllTypes();
     Log::setEcho(false);
-    Input::current().reset();
-    ProgressStore::install(nullptr);
-    ProgressStore::WriteInt("Mode", 1);
-    ProgressStore::WriteInt("Levels", level);
     auto e = std::make_unique<Engine>();
+    IntStore& store = ProgressStore::backend(*e);
+    store.writeInt("Mode", 1);
+    store.writeInt("Levels", level);
     e->addSystem(std::make_shared<InputSystem>());
     e->loadScene("ZUV_bicycle_FullSuspension");
     return e;
@@ -82,7 +81,6 @@ struct Proving {
     explicit Proving(const char* tmpl) {
         registerAllTypes();
         Log::setEcho(false);
-        Input::current().reset();
         e = std::make_unique<Engine>();
         e->addSystem(std::make_shared<InputSystem>());
         e->loadScene("test_track");
@@ -104,13 +102,14 @@ struct Proving {
         bike->object().setEulerAngles({pitch, up ? 0.0f : 180.0f, 0});
         bike->body().setVelocity({});
         bike->body().setAngularVelocity({});
-        VirtualInput::setAxis("Vertical", 0);
+        Input::of(*e).setVirtualAxis("Vertical", 0);
         e->runFor(1.0, 1.0 / 60.0);
     }
     // Full throttle from the touch controls; returns the seconds to reach 20 km/h (or -1) and
     // the speed after `seconds`.
     float ride(double seconds, float& top) {
-        VirtualInput::setAxis("Vertical", 1);
+        Input& input = Input::of(*e);
+        input.setVirtualAxis("Vertical", 1);
         float to20 = -1;
         double t = 0;
         while (t < seconds) {
@@ -119,7 +118,7 @@ struct Proving {
             if (to20 < 0 && bike->bikeSpeed >= 20) to20 = float(t);
         }
         top = bike->bikeSpeed;
-        VirtualInput::setAxis("Vertical", 0);
+        input.setVirtualAxis("Vertical", 0);
         return to20;
     }
 };

@@ -42,10 +42,10 @@ struct Stage : bench::GlStage {
 };
 
 void rideFrames(benchmark::State& state, int mode, int level, int quality) {
-    ProgressStore::install(nullptr);
-    ProgressStore::WriteInt("Mode", mode);
-    ProgressStore::WriteInt("Levels", level);
     Stage stage;
+    IntStore& store = ProgressStore::backend(*stage.engine);
+    store.writeInt("Mode", mode);
+    store.writeInt("Levels", level);
     if (!stage.open(quality)) {
         state.SkipWithError("no GL context");
         return;
@@ -65,7 +65,7 @@ void rideFrames(benchmark::State& state, int mode, int level, int quality) {
     state.counters["load_to_first_frame_ms"] = loadSeconds * 1000;
     memoryCounters(state);
     state.SetLabel(std::string(mode == 0 ? "free ride " : "level 20 ") +
-                   QualitySettings::currentLevel().name);
+                   QualitySettings::of(*stage.engine).level().name);
 }
 
 void BM_FreeRideFrame(benchmark::State& state) {
@@ -74,16 +74,19 @@ void BM_FreeRideFrame(benchmark::State& state) {
 void BM_Level20Frame(benchmark::State& state) {
     rideFrames(state, 1, 20, int(state.range(0)));
 }
-// The GL context alone: the driver's share before the renderer makes its first target.
+// The GL context alone: the driver's share before the renderer makes its first target. An
+// engine with nothing in it hears the window's size and events; the window goes after it.
 void BM_BareWindow(benchmark::State& state) {
     bench::restartPeak();
-    auto window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+    std::unique_ptr<Window> window;
+    Engine engine;
+    window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
     if (!window) {
         state.SkipWithError("no GL context");
         return;
     }
     for (auto _ : state) {
-        window->pumpEvents(Input::current());
+        window->pumpEvents(Input::of(engine));
         window->swap();
     }
     memoryCounters(state);
@@ -102,7 +105,7 @@ void BM_EmptyWorldFrame(benchmark::State& state) {
     for (auto _ : state)
         stage.frame();
     memoryCounters(state);
-    state.SetLabel("empty world " + QualitySettings::currentLevel().name);
+    state.SetLabel("empty world " + QualitySettings::of(*stage.engine).level().name);
 }
 
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();

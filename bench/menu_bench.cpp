@@ -16,9 +16,9 @@ namespace {
 
 // The menu loaded at `quality`, the play button pressed and the garage's staging settled.
 bool openGarage(bench::GlStage& stage, int quality) {
-    ProgressStore::install(nullptr);
-    ProgressStore::WriteInt(keys::Memory, 1);
-    ProgressStore::WriteInt(keys::Quality, quality);
+    IntStore& store = ProgressStore::backend(*stage.engine);
+    store.writeInt(keys::Memory, 1);
+    store.writeInt(keys::Quality, quality);
     if (!stage.open(quality)) return false;
     stage.engine->loadScene("Menu");
     for (int n = 0; n < 30; ++n)
@@ -38,7 +38,7 @@ void BM_GarageFrame(benchmark::State& state) {
     }
     for (auto _ : state)
         stage.frame();
-    state.SetLabel("garage open, " + QualitySettings::currentLevel().name);
+    state.SetLabel("garage open, " + QualitySettings::of(*stage.engine).level().name);
 }
 BENCHMARK(BM_GarageFrame)
     ->Arg(0)

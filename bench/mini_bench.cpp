@@ -33,22 +33,22 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kLevel = 15;
 
-void freshStore(int level) {
-    ProgressStore::install(nullptr);
-    ProgressStore::WriteInt("SelectedLevel", level);
-    ProgressStore::WriteInt("UnlockLevelsMini", level);
-    ProgressStore::WriteInt("Sound", 1);
-    ProgressStore::WriteInt("music", 1);
+// The keys the mini scene reads as it loads, written into a fresh engine's store.
+void writeStore(Engine& engine, int level) {
+    IntStore& store = ProgressStore::backend(engine);
+    store.writeInt("SelectedLevel", level);
+    store.writeInt("UnlockLevelsMini", level);
+    store.writeInt("Sound", 1);
+    store.writeInt("music", 1);
 }
 
 // The headless game: input, silent audio, tweens, the UI and the renderer's null backend.
 std::unique_ptr<Engine> headlessMini(int level) {
     registerAllTypes();
     Log::setEcho(false);
-    Random::seed(1);
-    Input::current().reset();
-    freshStore(level);
     auto e = std::make_unique<Engine>();
+    Random::seed(1);
+    writeStore(*e, level);
     e->addSystem(std::make_shared<InputSystem>());
     AudioSystem::install(*e, {.silent = true});
     TweenSystem::install(*e);
@@ -134,20 +134,24 @@ Json floorScene() {
 }
 
 // The game's window at 1280x720: input, silent audio, tweens, the UI drawn by the renderer.
-// The window is declared first so that it goes last, after the GL objects in its context.
+// The engine is made with the stage, so that the store can be written before it opens. The
+// window is declared first so that it goes last, after the GL objects in its context.
 struct Stage {
     std::unique_ptr<Window> window;
     std::unique_ptr<Engine> engine;
     std::shared_ptr<Renderer> renderer;
 
-    bool open(int quality) {
+    Stage() {
         Log::setEcho(false);
         registerAllTypes();
+        engine = std::make_unique<Engine>();
         Random::seed(1);
-        Input::current().reset();
+    }
+
+    // The window reports its size to the engine as it opens.
+    bool open(int quality) {
         window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
         if (!window) return false;
-        engine = std::make_unique<Engine>();
         engine->registerScene("floor", floorScene());
         engine->addSystem(std::make_shared<InputSystem>());
         AudioSystem::install(*engine, {.silent = true});
@@ -157,11 +161,11 @@ struct Stage {
         ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
         ui.setScreenSize(1280, 720);
         engine->addSystem(renderer);
-        QualitySettings::setCurrent(quality);
+        QualitySettings::of(*engine).request(quality, QualitySource::Run);
         return true;
     }
     void frame() {
-        window->pumpEvents(Input::current());
+        window->pumpEvents(Input::of(*engine));
         engine->frame(kFrame);
         renderer->finish();
         window->swap();
@@ -169,8 +173,8 @@ struct Stage {
 };
 
 void drawnFrames(benchmark::State& state, const std::string& scene, int quality) {
-    freshStore(kLevel);
     Stage stage;
+    writeStore(*stage.engine, kLevel);
     if (!stage.open(quality)) {
         state.SkipWithError("no GL context");
         return;
@@ -193,7 +197,7 @@ void drawnFrames(benchmark::State& state, const std::string& scene, int quality)
     }
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(scene + " " + std::string(QualitySettings::currentLevel().name));
+    state.SetLabel(scene + " " + QualitySettings::of(*stage.engine).level().name);
 }
 
 void BM_FloorFrame(benchmark::State& state) {

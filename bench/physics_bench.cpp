@@ -22,7 +22,6 @@ std::unique_ptr<Engine> track() {
     registerCoreTypes();
     registerBikeTypes();
     Log::setEcho(false);
-    Input::current().reset();
     auto e = std::make_unique<Engine>();
     e->addSystem(std::make_shared<InputSystem>());
     e->loadScene("test_track");
@@ -33,12 +32,11 @@ std::unique_ptr<Engine> track() {
 // One frame holding exactly one fixed step: the bike's step, the wheels, Bullet, the sync.
 void BM_BikePhysicsStep(benchmark::State& state) {
     auto e = track();
-    VirtualInput::setAxis("Vertical", 1);
-    VirtualInput::setAxis("Horizontal", 0.2f);
+    Input& input = Input::of(*e);
+    input.setVirtualAxis("Vertical", 1);
+    input.setVirtualAxis("Horizontal", 0.2f);
     for (auto _ : state)
         e->frame(kStep);
-    VirtualInput::setAxis("Vertical", 0);
-    VirtualInput::setAxis("Horizontal", 0);
 }
 BENCHMARK(BM_BikePhysicsStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

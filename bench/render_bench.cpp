@@ -91,10 +91,10 @@ void sceneFrames(benchmark::State& state, const std::string& scene, int quality,
 }
 
 void levelFrames(benchmark::State& state, int quality, int propsTimes, const std::string& label) {
-    ProgressStore::install(nullptr);
-    ProgressStore::WriteInt("Mode", 1);
-    ProgressStore::WriteInt("Levels", 20);
     Stage stage;
+    IntStore& store = ProgressStore::backend(*stage.engine);
+    store.writeInt("Mode", 1);
+    store.writeInt("Levels", 20);
     if (!stage.open(quality)) {
         state.SkipWithError("no GL context");
         return;

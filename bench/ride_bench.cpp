@@ -29,12 +29,11 @@ constexpr double kFrame = 1.0 / 60.0;
 std::unique_ptr<Engine> careerLevel(int level) {
     registerAllTypes();
     Log::setEcho(false);
-    Random::seed(1);
-    Input::current().reset();
-    ProgressStore::install(nullptr);
-    ProgressStore::WriteInt("Mode", 1);
-    ProgressStore::WriteInt("Levels", level);
     auto e = std::make_unique<Engine>();
+    Random::seed(1);
+    IntStore& store = ProgressStore::backend(*e);
+    store.writeInt("Mode", 1);
+    store.writeInt("Levels", level);
     e->addSystem(std::make_shared<InputSystem>());
     AudioSystem::install(*e, {.silent = true});
     TweenSystem::install(*e);

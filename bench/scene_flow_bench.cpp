@@ -74,11 +74,11 @@ void BM_MenuToFreeRide(benchmark::State& state) {
     Change change;
     for (auto _ : state) {
         state.PauseTiming();
-        ProgressStore::install(nullptr);
-        ProgressStore::WriteInt(keys::UnlockLevels, 4);
-        ProgressStore::WriteInt(keys::Memory, 1);
-        ProgressStore::WriteInt(keys::Quality, 2);
         Stage stage;
+        IntStore& store = ProgressStore::backend(*stage.engine);
+        store.writeInt(keys::UnlockLevels, 4);
+        store.writeInt(keys::Memory, 1);
+        store.writeInt(keys::Quality, 2);
         if (!stage.open(2)) {
             state.SkipWithError("no GL context");
             return;
@@ -97,10 +97,10 @@ void BM_CareerRestart(benchmark::State& state) {
     Change change;
     for (auto _ : state) {
         state.PauseTiming();
-        ProgressStore::install(nullptr);
-        ProgressStore::WriteInt(keys::Mode, 1);
-        ProgressStore::WriteInt(keys::Levels, 20);
         Stage stage;
+        IntStore& store = ProgressStore::backend(*stage.engine);
+        store.writeInt(keys::Mode, 1);
+        store.writeInt(keys::Levels, 20);
         if (!stage.open(2)) {
             state.SkipWithError("no GL context");
             return;
@@ -123,10 +123,10 @@ void BM_SplashToMenu(benchmark::State& state) {
     Change change;
     for (auto _ : state) {
         state.PauseTiming();
-        ProgressStore::install(nullptr);
-        ProgressStore::WriteInt(keys::Memory, 1);
-        ProgressStore::WriteInt(keys::Quality, 2);
         Stage stage;
+        IntStore& store = ProgressStore::backend(*stage.engine);
+        store.writeInt(keys::Memory, 1);
+        store.writeInt(keys::Quality, 2);
         if (!stage.open(2)) {
             state.SkipWithError("no GL context");
             return;
@@ -147,20 +147,20 @@ void BM_SplashToMenu(benchmark::State& state) {
 }
 
 void BM_MenuFrame(benchmark::State& state) {
-    ProgressStore::install(nullptr);
     Stage stage;
     if (!stage.open(int(state.range(0)))) {
         state.SkipWithError("no GL context");
         return;
     }
-    ProgressStore::WriteInt(keys::Memory, 1);
-    ProgressStore::WriteInt(keys::Quality, int(state.range(0)));
+    IntStore& store = ProgressStore::backend(*stage.engine);
+    store.writeInt(keys::Memory, 1);
+    store.writeInt(keys::Quality, int(state.range(0)));
     stage.engine->loadScene("Menu");
     for (int n = 0; n < 30; ++n)
         stage.frame();
     for (auto _ : state)
         stage.frame();
-    state.SetLabel("menu " + QualitySettings::currentLevel().name);
+    state.SetLabel("menu " + QualitySettings::of(*stage.engine).level().name);
 }
 
 BENCHMARK(BM_MenuToFreeRide)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -54,10 +54,8 @@ constexpr double kFrame = 1.0 / 60.0;
 std::unique_ptr<Engine> freeRide() {
     registerAllTypes();
     Log::setEcho(false);
-    Input::current().reset();
-    ProgressStore::install(nullptr);
-    ProgressStore::WriteInt(keys::Mode, 0);
     auto e = std::make_unique<Engine>();
+    ProgressStore::backend(*e).writeInt(keys::Mode, 0);
     e->addSystem(std::make_shared<InputSystem>());
     UiSystem::install(*e);
     e->loadScene("ZUV_bicycle_FullSuspension");
@@ -78,14 +76,13 @@ void BM_PedalStep(benchmark::State& state) {
         state.SkipWithError("no pedal assembly in free ride");
         return;
     }
-    VirtualInput::setAxis("Vertical", 1);
+    Input::of(*e).setVirtualAxis("Vertical", 1);
     e->runFor(2.0, kFrame);
     for (auto _ : state) {
         p->onPhysicsStep();
         p->onUpdate();
     }
     state.counters["energy"] = p->energy;
-    VirtualInput::setAxis("Vertical", 0);
 }
 BENCHMARK(BM_PedalStep)->Unit(benchmark::kNanosecond);
 
@@ -114,10 +111,10 @@ BENCHMARK(BM_FixedStepWithStunt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // range(0) marks laid along the bike's track in front of the chase camera, frozen (time scale
 // 0) so that none fades while the frames are timed.
 void BM_SkidMarksFrame(benchmark::State& state) {
-    ProgressStore::install(nullptr);
-    ProgressStore::WriteInt(keys::Mode, 0);
-    ProgressStore::WriteInt(keys::Quality, 2);
     bench::GlStage stage;
+    IntStore& store = ProgressStore::backend(*stage.engine);
+    store.writeInt(keys::Mode, 0);
+    store.writeInt(keys::Quality, 2);
     if (!stage.open(2)) {
         state.SkipWithError("no GL context");
         return;
@@ -146,12 +143,11 @@ void BM_SkidMarksFrame(benchmark::State& state) {
         Vec3 at = hit.point + ahead * (0.12f * float(n)) + Vec3{0, 0.02f, 0};
         stage.engine->instantiate(skids->skidMarkDecal, at, along);
     }
-    Time::setTimeScale(0);
+    stage.engine->clock().setTimeScale(0);
     for (int n = 0; n < 10; ++n)
         stage.frame();
     for (auto _ : state)
         stage.frame();
-    Time::setTimeScale(1);
     state.counters["marks"] = marks;
 }
 BENCHMARK(BM_SkidMarksFrame)

@@ -27,11 +27,10 @@ const char* const kTags[] = {"checkPoints", "Complete", "Coins",      "BackFlip"
 std::unique_ptr<Engine> career(int level) {
     registerAllTypes();
     Log::setEcho(false);
-    Input::current().reset();
-    ProgressStore::install(nullptr);
-    ProgressStore::WriteInt("Mode", 1);
-    ProgressStore::WriteInt("Levels", level);
     auto e = std::make_unique<Engine>();
+    IntStore& store = ProgressStore::backend(*e);
+    store.writeInt("Mode", 1);
+    store.writeInt("Levels", level);
     e->addSystem(std::make_shared<InputSystem>());
     e->loadScene("ZUV_bicycle_FullSuspension");
     e->runFrames(2);
