@@ -55,7 +55,7 @@ void BM_BareBulletStep(benchmark::State& state) {
     bike.setAngularVelocity({});
     PhysicsWorld& world = PhysicsWorld::of(*e);
     for (auto _ : state)
-        world.stepBulletOnly(kStep);
+        world.stepBackendOnly(kStep);
     if (bike.velocity().length() > 1e-3f) state.SkipWithError("the held bike moved");
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -102,7 +102,7 @@ void BM_RiddenBareBulletStep(benchmark::State& state) {
     Ridden r;
     PhysicsWorld& world = PhysicsWorld::of(*r.engine);
     for (auto _ : state)
-        world.stepBulletOnly(0.02);
+        world.stepBackendOnly(0.02);
 }
 BENCHMARK(BM_RiddenBareBulletStep)
     ->Unit(benchmark::kMicrosecond)

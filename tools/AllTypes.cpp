@@ -14,7 +14,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/physics2d/Physics2dTypes.h"
-#include "platform/physics3d/Ragdoll.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "progress/Splash.h"
@@ -38,7 +37,6 @@ void registerAllTypes() {
     registerMenuTypes();
     registerRiderTypes();  // and the animator
     registerBikeModelTypes();
-    registerRagdollTypes();
     registerAdsTypes();
     registerPhysics2dTypes();
     registerMiniTypes();
