@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AllTypes.h"
 #include "app/ScriptRunner.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/Analytics.h"
@@ -19,10 +20,13 @@
 #include "platform/input/Bindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TiltEmulation.h"
+#include "platform/java/DesktopJavaRuntime.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SystemDevice.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SqliteIntStore.h"
 #include "platform/tween/Tween.h"
@@ -31,7 +35,6 @@
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
 #include "progress/QualityRule.h"
-#include "tools/AllTypes.h"
 #include "tools/Autopilot.h"
 #include "tools/MiniAutopilot.h"
 
@@ -73,6 +76,18 @@ class AppInput : public InputSystem {
     Window* window_;
     InputBindings bindings_;
     bool quit_ = false;
+};
+
+// What the window tells the app beside its input goes to the app's own engine, once it has
+// one; the drawable's size goes to Screen.
+class AppWindowEvents : public WindowEvents {
+  public:
+    Engine* engine = nullptr;
+
+    void appPaused(bool paused) override {
+        if (engine) engine->setAppPaused(paused);
+    }
+    void resized(int width, int height) override { Screen::setSize(width, height); }
 };
 
 }  // namespace
@@ -157,6 +172,10 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     catchStopSignals();
+    // The desktop's backends of the device services and of the Java runtime's clipboard.
+    Device::current().setBackend(makeSystemDeviceBackend());
+    JavaRuntime::setCurrent(
+        std::make_unique<DesktopJavaRuntime>(std::shared_ptr<Clipboard>(makeSdlClipboard())));
     ProgressStore::install(openIntStore(dataDir));
     Analytics::install(std::make_unique<OutboxAnalytics>(dataDir, [] {
         return Engine::hasCurrent() ? Engine::current().frameTime().gameTime : 0.0;
@@ -167,6 +186,7 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     // the offscreen video driver.
     bool scriptShoots = std::any_of(script.begin(), script.end(),
                                     [](const ScriptCommand& c) { return c.verb == "screenshot"; });
+    AppWindowEvents windowEvents;
     std::unique_ptr<Window> window;
     if (!options.headless || !options.screenshot.empty() || scriptShoots) {
         WindowOptions wo;
@@ -174,7 +194,7 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
         wo.height = options.height;
         wo.gles = options.gles;
         wo.offscreen = options.headless;
-        window = Window::open(wo);
+        window = openSdlWindow(wo, &windowEvents);
         if (!window) Log::warning("no window could be opened: running headless");
     }
     // Opening the window may have put the video backend's own handlers in place.
@@ -192,7 +212,9 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
 
     // The engine holds the renderer, whose GL objects must go before the window's context.
     auto engine = std::make_unique<Engine>();
+    windowEvents.engine = engine.get();
     int code = runGame(*engine, window.get(), options, std::move(script), out, err);
+    windowEvents.engine = nullptr;
     engine.reset();
     window.reset();
     // The store and outbox close while the log still runs, so their last words are heard.

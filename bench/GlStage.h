@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/Screen.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/UiSystem.h"
-#include "tools/AllTypes.h"
 
 namespace zk::bench {
 
@@ -46,8 +47,9 @@ struct GlStage {
         Log::setEcho(false);
         registerAllTypes();
         window =
-            Window::open({.width = width, .height = height, .offscreen = true, .vsync = false});
+            openSdlWindow({.width = width, .height = height, .offscreen = true, .vsync = false});
         if (!window) return false;
+        Screen::setSize(window->width(), window->height());
         engine = std::make_unique<Engine>();
         engine->addSystem(std::make_shared<InputSystem>());
         UiSystem& ui = UiSystem::install(*engine);

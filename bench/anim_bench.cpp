@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/AllTypes.h"
 #include "bike/biker_logic_mecanim.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -17,9 +18,8 @@
 #include "platform/physics3d/RigidBody.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 
 namespace zk {
 namespace {
@@ -94,7 +94,7 @@ void BM_RiderSceneFrame(benchmark::State& state) {
     Log::setEcho(false);
     registerAllTypes();
     ProgressStore::install(nullptr);
-    auto window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+    auto window = openSdlWindow({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
     if (!window) {
         state.SkipWithError("no GL context");
         return;

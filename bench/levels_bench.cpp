@@ -11,16 +11,16 @@
 #include <string>
 
 #include "GlStage.h"
+#include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 #include "tools/Autopilot.h"
 
 namespace zk {
@@ -77,7 +77,7 @@ void BM_Level20Frame(benchmark::State& state) {
 // The GL context alone: the driver's share before the renderer makes its first target.
 void BM_BareWindow(benchmark::State& state) {
     bench::restartPeak();
-    auto window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+    auto window = openSdlWindow({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
     if (!window) {
         state.SkipWithError("no GL context");
         return;

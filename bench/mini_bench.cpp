@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -20,11 +21,10 @@
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 #include "tools/MiniAutopilot.h"
 
 namespace zk {
@@ -145,7 +145,7 @@ struct Stage {
         registerAllTypes();
         Random::seed(1);
         Input::current().reset();
-        window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+        window = openSdlWindow({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
         if (!window) return false;
         engine = std::make_unique<Engine>();
         engine->registerScene("floor", floorScene());

@@ -9,6 +9,7 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics3d/Physics3dTypes.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/RigidBody.h"
 #include "tools/Autopilot.h"
@@ -20,6 +21,7 @@ constexpr double kStep = 0.02;
 
 std::unique_ptr<Engine> track() {
     registerCoreTypes();
+    registerPhysics3dTypes();
     registerBikeTypes();
     Log::setEcho(false);
     Input::current().reset();

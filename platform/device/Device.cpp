@@ -8,7 +8,7 @@
 
 namespace zk {
 
-Device::Device() : backend_(makeSystemDeviceBackend()) {}
+Device::Device() : backend_(std::make_unique<SilentDeviceBackend>()) {}
 
 Device& Device::current() {
     static Device device;
@@ -16,7 +16,7 @@ Device& Device::current() {
 }
 
 void Device::setBackend(std::unique_ptr<DeviceBackend> backend) {
-    backend_ = backend ? std::move(backend) : makeSystemDeviceBackend();
+    backend_ = backend ? std::move(backend) : std::make_unique<SilentDeviceBackend>();
 }
 
 int Device::systemMemorySize() const {

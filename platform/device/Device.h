@@ -1,8 +1,8 @@
 #pragma once
 // Device services: memory size, graphics quality levels, network reachability, opening links
 // and ending the app. One per process (Device::current()); what it asks of the machine goes
-// through a backend: the system one (Linux /proc, SDL when a window is up) or a silent one
-// that tests set up by hand.
+// through a backend: the silent one below until the app puts the system's in place
+// (platform/sdl/SystemDevice.h), or one that tests set up by hand.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,10 +24,6 @@ class DeviceBackend {
     virtual void openUrl(const std::string& url) = 0;
 };
 
-// /proc/meminfo (or SDL's figure) for memory, a default route in /proc/net/route for the
-// network (no traffic is sent), SDL_OpenURL for links when SDL runs, else a log line.
-std::unique_ptr<DeviceBackend> makeSystemDeviceBackend();
-
 // Reports what it is told and records the links it was asked to open.
 class SilentDeviceBackend : public DeviceBackend {
   public:
@@ -43,7 +39,7 @@ class SilentDeviceBackend : public DeviceBackend {
 class Device {
   public:
     static Device& current();
-    // Replaces the backend (the system one is used until then).
+    // Replaces the backend (nullptr: back to a silent one).
     void setBackend(std::unique_ptr<DeviceBackend> backend);
     DeviceBackend& backend() { return *backend_; }
 
