@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AllTypes.h"
 #include "app/ScriptRunner.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/Analytics.h"
@@ -19,10 +20,13 @@
 #include "platform/input/Bindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/TiltEmulation.h"
+#include "platform/java/DesktopJavaRuntime.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SystemDevice.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/SqliteIntStore.h"
 #include "platform/tween/Tween.h"
@@ -31,7 +35,6 @@
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
 #include "progress/QualityRule.h"
-#include "tools/AllTypes.h"
 #include "tools/Autopilot.h"
 #include "tools/MiniAutopilot.h"
 
@@ -73,6 +76,18 @@ class AppInput : public InputSystem {
     Window* window_;
     InputBindings bindings_;
     bool quit_ = false;
+};
+
+// What the window tells the app beside its input goes to the app's own engine: the app's pause
+// and the drawable's size.
+class AppWindowEvents : public WindowEvents {
+  public:
+    explicit AppWindowEvents(Engine& engine) : engine_(engine) {}
+    void appPaused(bool paused) override { engine_.setAppPaused(paused); }
+    void resized(int width, int height) override { Screen::of(engine_).set(width, height); }
+
+  private:
+    Engine& engine_;
 };
 
 }  // namespace
@@ -165,11 +180,16 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     Analytics::install(*engine, std::make_unique<OutboxAnalytics>(dataDir, [e = engine.get()] {
         return e->frameTime().gameTime;
     }));
+    // The desktop's backends of the device services and of the Java runtime's clipboard.
+    Device::of(*engine).setBackend(makeSystemDeviceBackend());
+    JavaRuntime::set(*engine, std::make_unique<DesktopJavaRuntime>(
+                                  std::shared_ptr<Clipboard>(makeSdlClipboard())));
 
     // A screenshot of a headless run (asked on the command line or by the script) is drawn by
     // the offscreen video driver.
     bool scriptShoots = std::any_of(script.begin(), script.end(),
                                     [](const ScriptCommand& c) { return c.verb == "screenshot"; });
+    AppWindowEvents windowEvents(*engine);
     std::unique_ptr<Window> window;
     if (!options.headless || !options.screenshot.empty() || scriptShoots) {
         WindowOptions wo;
@@ -177,7 +197,7 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
         wo.height = options.height;
         wo.gles = options.gles;
         wo.offscreen = options.headless;
-        window = Window::open(wo);
+        window = openSdlWindow(wo, &windowEvents);
         if (!window) Log::warning("no window could be opened: running headless");
     }
     // Opening the window may have put the video backend's own handlers in place.

@@ -10,15 +10,16 @@
 #include <memory>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/Screen.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/UiSystem.h"
-#include "tools/AllTypes.h"
 
 namespace zk::bench {
 
@@ -52,11 +53,11 @@ struct GlStage {
         engine = std::make_unique<Engine>();
     }
 
-    // The window reports its size to the engine as it opens.
     bool open(int quality, int width = 1280, int height = 720) {
         window =
-            Window::open({.width = width, .height = height, .offscreen = true, .vsync = false});
+            openSdlWindow({.width = width, .height = height, .offscreen = true, .vsync = false});
         if (!window) return false;
+        Screen::of(*engine).set(window->width(), window->height());
         engine->addSystem(std::make_shared<InputSystem>());
         UiSystem& ui = UiSystem::install(*engine);
         renderer = Renderer::create(window.get());

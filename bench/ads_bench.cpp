@@ -6,15 +6,15 @@
 
 #include <memory>
 
+#include "app/AllTypes.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/UiSystem.h"
-#include "tools/AllTypes.h"
 
 namespace zk {
 namespace {
@@ -27,7 +27,7 @@ void BM_DemoFrameWithBanners(benchmark::State& state) {
     // the engine is there before it, to hear the window's size as it opens.
     std::unique_ptr<Window> window;
     Engine engine;
-    window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+    window = openSdlWindow({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
     if (!window) {
         state.SkipWithError("no GL context");
         return;

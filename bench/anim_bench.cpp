@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/AllTypes.h"
 #include "bike/biker_logic_mecanim.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -17,8 +18,7 @@
 #include "platform/physics3d/RigidBody.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "tools/AllTypes.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace zk {
 namespace {
@@ -95,7 +95,7 @@ void BM_RiderSceneFrame(benchmark::State& state) {
     registerAllTypes();
     std::unique_ptr<Window> window;
     Engine engine;
-    window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+    window = openSdlWindow({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
     if (!window) {
         state.SkipWithError("no GL context");
         return;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "bike/bicycle_code.h"
 #include "content/PropSolids.h"
 #include "platform/core/Engine.h"
@@ -15,7 +16,6 @@
 #include "platform/physics3d/Collider.h"
 #include "platform/physics3d/RigidBody.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 #include "tools/Autopilot.h"
 
 namespace zk {

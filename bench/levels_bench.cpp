@@ -11,16 +11,16 @@
 #include <string>
 
 #include "GlStage.h"
+#include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 #include "tools/Autopilot.h"
 
 namespace zk {
@@ -80,7 +80,7 @@ void BM_BareWindow(benchmark::State& state) {
     bench::restartPeak();
     std::unique_ptr<Window> window;
     Engine engine;
-    window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+    window = openSdlWindow({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
     if (!window) {
         state.SkipWithError("no GL context");
         return;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -20,11 +21,10 @@
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 #include "tools/MiniAutopilot.h"
 
 namespace zk {
@@ -148,9 +148,8 @@ struct Stage {
         Random::seed(1);
     }
 
-    // The window reports its size to the engine as it opens.
     bool open(int quality) {
-        window = Window::open({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
+        window = openSdlWindow({.width = 1280, .height = 720, .offscreen = true, .vsync = false});
         if (!window) return false;
         engine->registerScene("floor", floorScene());
         engine->addSystem(std::make_shared<InputSystem>());

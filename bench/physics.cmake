@@ -1,4 +1,2 @@
-if(TARGET zk_autopilot)
-  zk_bench(physics_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/physics_bench.cpp
-    LIBS zk_bike zk_autopilot)
-endif()
+zk_bench(physics_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/physics_bench.cpp
+  LIBS zk_ride zk_autopilot)

@@ -9,6 +9,7 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics3d/Physics3dTypes.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/RigidBody.h"
 #include "tools/Autopilot.h"
@@ -20,6 +21,7 @@ constexpr double kStep = 0.02;
 
 std::unique_ptr<Engine> track() {
     registerCoreTypes();
+    registerPhysics3dTypes();
     registerBikeTypes();
     Log::setEcho(false);
     auto e = std::make_unique<Engine>();
@@ -53,7 +55,7 @@ void BM_BareBulletStep(benchmark::State& state) {
     bike.setAngularVelocity({});
     PhysicsWorld& world = PhysicsWorld::of(*e);
     for (auto _ : state)
-        world.stepBulletOnly(kStep);
+        world.stepBackendOnly(kStep);
     if (bike.velocity().length() > 1e-3f) state.SkipWithError("the held bike moved");
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond)->UseRealTime();

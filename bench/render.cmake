@@ -1,4 +1,2 @@
-if(TARGET zk_autopilot)
-  zk_bench(render_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp
-    LIBS zk_alltypes zk_autopilot zk_progress zk_input zk_render zk_ui zk_core)
-endif()
+zk_bench(render_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp
+  LIBS zk_sdl zk_alltypes zk_autopilot zk_progress zk_input zk_render zk_ui zk_core)

@@ -18,16 +18,16 @@
 #include <string>
 
 #include "GlStage.h"
+#include "app/AllTypes.h"
 #include "content/Landscape.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 #include "tools/Autopilot.h"
 
 namespace zk {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AllTypes.h"
 #include "bike/bicycle_code.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -18,7 +19,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 #include "tools/Autopilot.h"
 
 namespace zk {
@@ -101,7 +101,7 @@ void BM_RiddenBareBulletStep(benchmark::State& state) {
     Ridden r;
     PhysicsWorld& world = PhysicsWorld::of(*r.engine);
     for (auto _ : state)
-        world.stepBulletOnly(0.02);
+        world.stepBackendOnly(0.02);
 }
 BENCHMARK(BM_RiddenBareBulletStep)
     ->Unit(benchmark::kMicrosecond)

@@ -1,4 +1,2 @@
-if(TARGET zk_menu AND TARGET zk_level)
-  zk_bench(scene_flow_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/scene_flow_bench.cpp
-    LIBS zk_alltypes zk_menu zk_level zk_progress zk_input zk_render zk_ui)
-endif()
+zk_bench(scene_flow_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/scene_flow_bench.cpp
+  LIBS zk_sdl zk_alltypes zk_menu zk_ride zk_progress zk_input zk_render zk_ui)

@@ -14,18 +14,18 @@
 #include <string>
 
 #include "GlStage.h"
+#include "app/AllTypes.h"
 #include "level/GameManager.h"
 #include "menu/MenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
 #include "progress/Splash.h"
-#include "tools/AllTypes.h"
 
 namespace zk {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/AllTypes.h"
 #include "bike/bicycle_code.h"
 #include "level/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics3d/Collider.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 #include "tools/Autopilot.h"
 
 namespace zk {

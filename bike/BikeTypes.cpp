@@ -11,12 +11,10 @@
 #include "bike/rear_suspensionAmmo.h"
 #include "bike/skidMarks.h"
 #include "bike/skidMarksDestroy.h"
-#include "platform/physics3d/Physics3dTypes.h"
 
 namespace zk {
 
 void registerBikeTypes() {
-    registerPhysics3dTypes();
     Registry& r = Registry::instance();
     r.add<controlHub>("controlHub");
     r.add<keyboardControls>("keyboardControls");

@@ -2,7 +2,8 @@
 
 namespace zk {
 
-// Registers the bicycle's components; safe to call any number of times.
+// Registers the bicycle's components (the physics components they sit on are the physics
+// service's: registerPhysics3dTypes()); safe to call any number of times.
 void registerBikeTypes();
 
 }  // namespace zk

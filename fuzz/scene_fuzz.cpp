@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneFile.h"
-#include "tools/AllTypes.h"
 
 namespace zk::fuzz {
 namespace {

@@ -5,7 +5,6 @@
 #include "mini/ItemSpawner.h"
 #include "mini/ScoreItem.h"
 #include "mini/SmoothFollow2D.h"
-#include "platform/physics2d/Physics2dTypes.h"
 
 namespace zk {
 
@@ -21,7 +20,6 @@ void ItemSpawner::reflect(TypeBuilder<ItemSpawner>& t) {
 }
 
 void registerMiniTypes() {
-    registerPhysics2dTypes();
     Registry& r = Registry::instance();
     r.add<GameManagerMini>("GameManagerMini");
     r.add<CarController>("CarController");

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/AllTypes.h"
 #include "platform/core/Engine.h"
-#include "tools/AllTypes.h"
 #include "tools/SceneCheck.h"
 
 namespace {

@@ -55,7 +55,6 @@ void Gradient::reflect(TypeBuilder<Gradient>& t) {
 }
 
 void registerGameUiTypes() {
-    Registry::instance().add<MeshModifier>("MeshModifier");
     Registry::instance().add<Gradient, MeshModifier>("Gradient");
     Registry::instance().add<QueueSpritesAnimator>("QueueSpritesAnimator");
     Registry::instance().add<ScreenFollow>("ScreenFollow");

@@ -35,7 +35,8 @@ class Gradient : public MeshModifier {
     static void reflect(TypeBuilder<Gradient>& t);
 };
 
-// Registers the game's UI effect components; safe to call any number of times.
+// Registers the game's UI effect components, after the UI toolkit's (registerUiTypes(): a
+// Gradient is a kind of its MeshModifier); safe to call any number of times.
 void registerGameUiTypes();
 
 }  // namespace zk

@@ -5,13 +5,11 @@
 #include "content/rider/RiderBody.h"
 #include "content/rider/RiderClips.h"
 #include "content/rider/RiderLooks.h"
-#include "platform/anim/AnimTypes.h"
 #include "platform/core/Reflection.h"
 
 namespace zk {
 
 void registerRiderTypes() {
-    registerAnimTypes();
     for (int i = 0; i < kRiderLookCount; ++i)
         TextureLibrary::registerGenerator("rider_look_" + std::to_string(i),
                                           [i] { return makeRiderLook(i); });

@@ -1,7 +1,5 @@
 #include "platform/analytics/OutboxAnalytics.h"
 
-#include <sqlite3.h>
-
 #include "platform/core/Log.h"
 #include "platform/store/SqliteDatabase.h"
 
@@ -51,21 +49,20 @@ OutboxAnalytics::~OutboxAnalytics() = default;
 void OutboxAnalytics::logEvent(std::string_view name, std::string_view key, std::int32_t value) {
     if (insert_ == nullptr) return;
     try {
-        sqlite3_stmt* stmt = insert_->get();
+        SqliteStatement& insert = *insert_;
         auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
-        sqlite3_bind_text(stmt, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(stmt, 3, value);
-        sqlite3_bind_double(stmt, 4, gameClock_());
-        sqlite3_bind_int64(stmt, 5, wallMs);
-        int rc = sqlite3_step(stmt);
-        std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_->handle());
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        insert.bindText(1, name);
+        insert.bindText(2, key);
+        insert.bindInt(3, value);
+        insert.bindDouble(4, gameClock_());
+        insert.bindInt64(5, wallMs);
+        const bool written = insert.step() == SqliteStatement::Step::Done;
+        std::string error = written ? "" : db_->lastError();
+        insert.reset();
 
-        if (rc != SQLITE_DONE) {
+        if (!written) {
             ++dropped_;
             if (!failing_) {
                 failing_ = true;

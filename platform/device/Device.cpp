@@ -9,7 +9,7 @@
 
 namespace zk {
 
-Device::Device(Engine& engine) : engine_(&engine), backend_(makeSystemDeviceBackend()) {}
+Device::Device(Engine& engine) : engine_(&engine), backend_(std::make_unique<SilentDeviceBackend>()) {}
 
 Device& Device::of(Engine& engine) {
     return engine.ensureService<Device>();
@@ -20,7 +20,7 @@ Device& Device::current() {
 }
 
 void Device::setBackend(std::unique_ptr<DeviceBackend> backend) {
-    backend_ = backend ? std::move(backend) : makeSystemDeviceBackend();
+    backend_ = backend ? std::move(backend) : std::make_unique<SilentDeviceBackend>();
 }
 
 int Device::systemMemorySize() const {

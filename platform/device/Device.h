@@ -2,8 +2,8 @@
 // Device services: memory size, graphics quality levels, network reachability, opening links
 // and ending the app. One for each engine (a service of the engine: Device::of(engine), or
 // Device::current() for the running engine's); what it asks of the machine goes through a
-// backend: the system one (Linux /proc, SDL when a window is up) or a silent one
-// that tests set up by hand.
+// backend: the silent one below until the app puts the system's in place
+// (platform/sdl/SystemDevice.h), or one that tests set up by hand.
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +27,6 @@ class DeviceBackend {
     virtual void openUrl(const std::string& url) = 0;
 };
 
-// /proc/meminfo (or SDL's figure) for memory, a default route in /proc/net/route for the
-// network (no traffic is sent), SDL_OpenURL for links when SDL runs, else a log line.
-std::unique_ptr<DeviceBackend> makeSystemDeviceBackend();
-
 // Reports what it is told and records the links it was asked to open.
 class SilentDeviceBackend : public DeviceBackend {
   public:
@@ -45,11 +41,11 @@ class SilentDeviceBackend : public DeviceBackend {
 
 class Device {
   public:
-    // Made on first use, with the system backend.
+    // Made on first use, with a silent backend.
     explicit Device(Engine& engine);
     static Device& of(Engine& engine);
     static Device& current();
-    // Replaces the backend (the system one is used until then).
+    // Replaces the backend (nullptr: back to a silent one).
     void setBackend(std::unique_ptr<DeviceBackend> backend);
     DeviceBackend& backend() { return *backend_; }
 

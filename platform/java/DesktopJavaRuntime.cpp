@@ -1,7 +1,5 @@
 #include "platform/java/DesktopJavaRuntime.h"
 
-#include <SDL2/SDL.h>
-
 #include "platform/core/Log.h"
 
 namespace zk {
@@ -25,12 +23,13 @@ const std::string& stringArg(const std::vector<JavaValue>& args, std::size_t ind
 
 }  // namespace
 
-DesktopJavaRuntime::DesktopJavaRuntime() : classes_{kIntent, kPlayerActivityClass} {
+DesktopJavaRuntime::DesktopJavaRuntime(std::shared_ptr<Clipboard> clipboard)
+    : classes_{kIntent, kPlayerActivityClass} {
     activity_ = JavaHandle{nextId_++};
     objects_[activity_.id] = Object{kPlayerActivityClass, {}};
-    setClipboard = [](const std::string& text) {
-        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
-    };
+    if (clipboard) {
+        setClipboard = [clipboard](const std::string& text) { clipboard->setText(text); };
+    }
     notice = [](const std::string& text) { Log::info(text); };
 }
 

@@ -7,10 +7,12 @@
 // Not implemented: other intents, other classes, constructors with arguments.
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/java/Clipboard.h"
 #include "platform/java/JavaBridge.h"
 
 namespace zk {
@@ -24,7 +26,8 @@ struct JavaCall {
 
 class DesktopJavaRuntime : public JavaRuntime {
   public:
-    DesktopJavaRuntime();
+    // A share's text goes to `clipboard` (none: only to clipboard() below).
+    explicit DesktopJavaRuntime(std::shared_ptr<Clipboard> clipboard = nullptr);
 
     void findClass(const std::string& className) override;
     JavaValue getStatic(const std::string& className, const std::string& field) override;
@@ -39,8 +42,8 @@ class DesktopJavaRuntime : public JavaRuntime {
     // What the last share put on the clipboard ("" before any).
     const std::string& clipboard() const { return clipboard_; }
 
-    // Where the clipboard text goes (default: SDL's clipboard when a window is up) and how the
-    // player is told (default: a log line). Tests and the app replace them.
+    // Where the clipboard text goes (default: the clipboard given, if any) and how the player is
+    // told (default: a log line). Tests replace them.
     std::function<void(const std::string&)> setClipboard;
     std::function<void(const std::string&)> notice;
 

@@ -37,7 +37,7 @@ class Collider : public Component {
     void markChanged();
     // The rigid body this collider is part of, or nullptr for a static one (or a trigger).
     RigidBody* attachedRigidbody() const;
-    // The Bullet shape for the given scale of the object (built in Collider.cpp).
+    // The backend's shape for the given scale of the object (built in bullet/Collider.cpp).
     virtual std::unique_ptr<detail::ShapeData> makeShape(Vec3 scale) const = 0;
     // Static triangle meshes and terrains cannot be part of a moving body.
     virtual bool staticOnly() const { return false; }

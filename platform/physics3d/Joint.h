@@ -5,8 +5,8 @@
 // measured from the bind pose: this object's local rotation when it was created, so a
 // ragdoll posed after creation starts bent inside its limits instead of being pulled back.
 //
-// The Bullet constraint is made in the first physics step after both bodies exist and is
-// taken out when either side is disabled or destroyed. Put the Joint before the RigidBody on
+// The constraint is made in the first physics step after both bodies exist and is taken out
+// when either side is disabled or destroyed. Put the Joint before the RigidBody on
 // its object: a destroyed object's components go in order, children first, so the joint
 // always leaves while both bodies are still there. Hiding a tree hides parents first: a
 // Ragdoll on the tree's root takes all its joints out before any body goes.
@@ -17,13 +17,13 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Reflection.h"
 
-class btTypedConstraint;
-class btRigidBody;
-
 namespace zk {
 
 class RigidBody;
 class PhysicsWorld;
+namespace detail {
+struct JointObject;
+}
 
 enum class JointKind { Ball = 0, Hinge = 1 };
 
@@ -58,9 +58,7 @@ class Joint : public Component {
 
   private:
     RigidBody* ownBody() const;
-    std::unique_ptr<btTypedConstraint> constraint_;
-    btRigidBody* bodyA_ = nullptr;
-    btRigidBody* bodyB_ = nullptr;
+    std::unique_ptr<detail::JointObject> constraint_;
     PhysicsWorld* world_ = nullptr;
     Quat bindRotation_;
 };

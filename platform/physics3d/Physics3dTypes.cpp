@@ -3,6 +3,8 @@
 #include "platform/core/Reflection.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/physics3d/CompoundCollider.h"
+#include "platform/physics3d/Joint.h"
+#include "platform/physics3d/Ragdoll.h"
 #include "platform/physics3d/RigidBody.h"
 #include "platform/physics3d/WheelCollider.h"
 
@@ -20,6 +22,8 @@ void registerPhysics3dTypes() {
     r.add<TerrainCollider, Collider>("TerrainCollider");
     r.add<CompoundCollider, Collider>("CompoundCollider");
     r.add<WheelCollider>("WheelCollider");
+    r.add<Joint>("Joint");
+    r.add<Ragdoll>("Ragdoll");
 }
 
 }  // namespace zk

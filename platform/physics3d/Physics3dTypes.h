@@ -2,8 +2,8 @@
 
 namespace zk {
 
-// Registers the physics components (RigidBody, the colliders, WheelCollider); safe to call any
-// number of times.
+// Registers the physics components (RigidBody, the colliders, WheelCollider, Joint, Ragdoll);
+// safe to call any number of times.
 void registerPhysics3dTypes();
 
 }  // namespace zk

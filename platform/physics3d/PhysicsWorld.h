@@ -1,20 +1,22 @@
 #pragma once
-// The 3D physics world: an engine system that steps Bullet once per fixed step, after the
-// components' physics steps, and keeps rigid bodies and scene nodes in step.
+// The 3D physics world: an engine system that steps the physics backend once per fixed step,
+// after the components' physics steps, and keeps rigid bodies and scene nodes in step. The
+// backend lives in bullet/, whose main header says what it does and does not do yet.
 //
 // Implements: dynamic and kinematic rigid bodies built from the colliders below them; static
 // colliders and trigger volumes; ray casts against layers; trigger enter/exit reported to both
-// objects after each step; our own ray-cast wheel colliders; drawn-pose interpolation.
-// Not yet: joints, continuous collision detection, layer-against-layer collision filtering,
-// sleeping (every body stays awake, which keeps runs repeatable).
+// objects after each step; our own ray-cast wheel colliders; joints and ragdolls (Joint.h,
+// Ragdoll.h); drawn-pose interpolation.
+// Not yet: continuous collision detection, layer-against-layer collision filtering, sleeping
+// (every body stays awake, which keeps runs repeatable).
 //
 // Each fixed step (stepWorld):
 //   1. bodies and colliders whose data changed are (re)built;
-//   2. nodes moved by game code push their pose into Bullet (kinematic bodies always follow
-//      their node; a dynamic body whose node was moved is teleported there);
+//   2. nodes moved by game code push their pose into the backend (kinematic bodies always
+//      follow their node; a dynamic body whose node was moved is teleported there);
 //   3. drag and angular drag: v *= 1 / (1 + drag * dt);
 //   4. wheel colliders cast their rays and push the body (WheelCollider.h);
-//   5. Bullet steps once by exactly dt (no sub-steps, no wall clock);
+//   5. the backend steps once by exactly dt (no sub-steps, no wall clock);
 //   6. dynamic bodies write their pose back to their nodes and learn the impulse their contacts
 //      gave them (RigidBody::contactImpulse);
 //   7. trigger pairs that began or stopped touching go to Engine::dispatchTrigger, both ways.
@@ -70,9 +72,9 @@ class PhysicsWorld : public EngineSystem {
     // EngineSystem
     void stepWorld(double dt) override;
 
-    // Bullet's own step of the current world alone, without anything this layer adds: the
+    // The backend's own step of the current world alone, without anything this layer adds: the
     // yardstick for what the layer costs.
-    void stepBulletOnly(double dt);
+    void stepBackendOnly(double dt);
 
     // --- Used by the components of this library ---
     void addBody(RigidBody& body);

@@ -55,7 +55,4 @@ class Ragdoll : public Component {
     bool resting_ = false;
 };
 
-// Registers Joint and Ragdoll; safe to call any number of times.
-void registerRagdollTypes();
-
 }  // namespace zk

@@ -86,10 +86,10 @@ class RigidBody : public Component {
     bool built() const { return handle_ != nullptr; }
     void markShapeDirty() { shapeDirty_ = true; }
     bool shapeDirty() const { return shapeDirty_; }
-    void build(PhysicsWorld& world);  // (re)creates the Bullet body from the colliders
-    void release();                   // takes the Bullet body out of the world
-    void pushPose();                  // node -> Bullet (teleport or kinematic follow)
-    void pullPose();                  // Bullet -> node, after a step
+    void build(PhysicsWorld& world);  // (re)creates the backend's body from the colliders
+    void release();                   // takes the backend's body out of the world
+    void pushPose();                  // node -> backend (teleport or kinematic follow)
+    void pullPose();                  // backend -> node, after a step
     void applyDrag(float dt);
     // Before the world's step, after every push of the step: the limit on the spin.
     void limitSpin(float dt);
@@ -109,7 +109,7 @@ class RigidBody : public Component {
     float builtMass_ = 0;
     bool builtKinematic_ = false;
     bool builtFreeze_ = false;
-    // The node pose Bullet last wrote: a node found elsewhere was moved by game code.
+    // The node pose the backend last wrote: a node found elsewhere was moved by game code.
     Vec3 writtenPosition_;
     Quat writtenRotation_;
     Vec3 previousPosition_, currentPosition_;

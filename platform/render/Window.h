@@ -1,14 +1,12 @@
 #pragma once
-// The game's window with its GL context (SDL2 behind it; none of SDL shows here).
+// The game's window with its GL context, as the renderer and the app see it. The desktop
+// backend (SDL2) is platform/sdl/SdlWindow.h; none of it shows here.
 //
-// Implements: a resizable landscape window (F11 toggles fullscreen), an OpenGL 3.3 core
-// context (or GLES 3.0 where that is all there is), the offscreen video driver for runs with
-// no display (same frames, read back for screenshots), and the event pump that feeds Input:
-// keys, the mouse as pointer 0, touches as pointers 1 and up, resizes (Screen), quit.
-// Gamepads and sensors are not read here; an input backend sees every raw event through
-// setEventHook and reads them itself.
-#include <functional>
-#include <memory>
+// A window: a resizable landscape window (F11 toggles fullscreen), an OpenGL 3.3 core context
+// (or GLES 3.0 where that is all there is), an offscreen mode for runs with no display (same
+// frames, read back for screenshots), and the event pump that feeds Input (keys, the mouse as
+// pointer 0, touches as pointers 1 and up, gamepad buttons and sticks as raw axes) and tells
+// its WindowEvents of pauses and resizes.
 #include <string>
 
 namespace zk {
@@ -19,7 +17,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Zembrik";
-    // No display: SDL's offscreen driver with an EGL context (software GL when no GPU).
+    // No display: an offscreen surface (software GL when no GPU).
     bool offscreen = false;
     bool fullscreen = false;
     bool vsync = true;
@@ -27,10 +25,20 @@ struct WindowOptions {
     bool gles = false;
 };
 
+// What a window tells the app beside its input. Both are called from inside pumpEvents (and
+// `resized` also once while the window opens, with its first size); neither may close the
+// window.
+class WindowEvents {
+  public:
+    virtual ~WindowEvents() = default;
+    // The app went to the background (minimised, focus lost, a phone's home key) or came back.
+    virtual void appPaused(bool paused) = 0;
+    // The drawable's new size in pixels.
+    virtual void resized(int width, int height) = 0;
+};
+
 class Window {
   public:
-    // nullptr, with the reason in the log, when no window or GL context can be made.
-    static std::unique_ptr<Window> open(const WindowOptions& options);
     virtual ~Window() = default;
 
     // Reads all pending events into `input`; false once the app was asked to quit (window
@@ -47,9 +55,8 @@ class Window {
     virtual bool offscreen() const = 0;
     // The context is GLES (shaders take the "#version 300 es" header).
     virtual bool glEs() const = 0;
+    // The GL loader's way to the context's functions.
     virtual void* glProcAddress(const char* name) const = 0;
-    // Called with each raw event (a const SDL_Event*) before the window handles it.
-    virtual void setEventHook(std::function<void(const void* sdlEvent)> hook) = 0;
 };
 
 }  // namespace zk

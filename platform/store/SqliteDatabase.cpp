@@ -286,6 +286,20 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(fresh.db, file, owner));
 }
 
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openExisting(const std::filesystem::path& file,
+                                                             std::string_view owner,
+                                                             std::string& error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db, file, owner));
+}
+
 SqliteDatabase::SqliteDatabase(sqlite3* db, std::filesystem::path file, std::string_view owner)
     : db_(db), file_(std::move(file)), owner_(owner) {}
 
@@ -329,6 +343,55 @@ SqliteStatement::SqliteStatement(SqliteDatabase& db, std::string_view sql) {
 
 SqliteStatement::~SqliteStatement() {
     sqlite3_finalize(stmt_);
+}
+
+void SqliteStatement::bindText(int index, std::string_view text) {
+    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+void SqliteStatement::bindInt(int index, std::int32_t value) {
+    sqlite3_bind_int(stmt_, index, value);
+}
+
+void SqliteStatement::bindInt64(int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+}
+
+void SqliteStatement::bindDouble(int index, double value) {
+    sqlite3_bind_double(stmt_, index, value);
+}
+
+SqliteStatement::Step SqliteStatement::step() {
+    switch (sqlite3_step(stmt_)) {
+        case SQLITE_ROW:
+            return Step::Row;
+        case SQLITE_DONE:
+            return Step::Done;
+        default:
+            return Step::Error;
+    }
+}
+
+void SqliteStatement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+std::int32_t SqliteStatement::columnInt(int column) const {
+    return sqlite3_column_int(stmt_, column);
+}
+
+std::int64_t SqliteStatement::columnInt64(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+double SqliteStatement::columnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
+
+std::string SqliteStatement::columnText(int column) const {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text != nullptr ? std::string(text, sqlite3_column_bytes(stmt_, column)) : std::string();
 }
 
 }  // namespace zk

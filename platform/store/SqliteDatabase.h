@@ -1,11 +1,12 @@
 #pragma once
 // One SQLite connection, opened the way every file of the game is opened: WAL journal,
 // synchronous=NORMAL, a busy timeout so that a second game process can share the file, and a
-// quick check of the file before anything trusts it. Shared by the progress store and the
-// analytics outbox. Only backend sources include <sqlite3.h>; this header gets by with the two
-// opaque handle types.
+// quick check of the file before anything trusts it; and its prepared statements. Shared by the
+// progress store and the analytics outbox. Only this library's sources include <sqlite3.h>;
+// this header gets by with the two opaque handle types.
 //
 // Not thread-safe: the game runs on one thread and each store owns its connection.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,6 +44,12 @@ class SqliteDatabase {
     static std::unique_ptr<SqliteDatabase> open(const std::filesystem::path& file,
                                                 const SqliteSchema& schema, std::string_view owner,
                                                 std::filesystem::path* foreignAside = nullptr);
+    // Opens a file that must exist already, read-write with the busy timeout and nothing more:
+    // no check, no tables made, the journal left as it is. For reading a file another process
+    // (a running game) keeps; the file is never created, moved or changed by the open. nullptr
+    // with SQLite's reason in `error` when it cannot be opened.
+    static std::unique_ptr<SqliteDatabase> openExisting(const std::filesystem::path& file,
+                                                        std::string_view owner, std::string& error);
 
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -70,9 +77,13 @@ class SqliteDatabase {
     std::string owner_;
 };
 
-// A prepared statement that finalizes itself; it must not outlive its database.
+// A prepared statement that finalizes itself; it must not outlive its database. A run: bind
+// the parameters, step until Done (or through the rows), then reset for the next run. After an
+// Error, the database's lastError() says why until the statement is reset.
 class SqliteStatement {
   public:
+    enum class Step { Row, Done, Error };
+
     SqliteStatement(SqliteDatabase& db, std::string_view sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
@@ -80,6 +91,22 @@ class SqliteStatement {
 
     bool valid() const { return stmt_ != nullptr; }
     sqlite3_stmt* get() const { return stmt_; }
+
+    // Parameters count from 1 (?1, ?2, ...). Text is not copied: it must stay alive and
+    // unchanged until the statement is reset.
+    void bindText(int index, std::string_view text);
+    void bindInt(int index, std::int32_t value);
+    void bindInt64(int index, std::int64_t value);
+    void bindDouble(int index, double value);
+    Step step();
+    // Ready to run again, with every parameter unbound.
+    void reset();
+
+    // Columns of the current row, counted from 0.
+    std::int32_t columnInt(int column) const;
+    std::int64_t columnInt64(int column) const;
+    double columnDouble(int column) const;
+    std::string columnText(int column) const;
 
   private:
     sqlite3_stmt* stmt_ = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics3d/Physics3dTypes.h"
 #include "platform/physics3d/RigidBody.h"
 #include "progress/ProgressStore.h"
 
@@ -21,6 +22,7 @@ class BikeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         registerCoreTypes();
+        registerPhysics3dTypes();
         registerBikeTypes();
         Log::setEcho(false);
         Log::clearRecent();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AllTypes.h"
 #include "bike/camSwitcher.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -14,9 +15,8 @@
 #include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 
 namespace zk::test {
 namespace {
@@ -31,7 +31,7 @@ class FirstPersonView : public ::testing::Test {
     void SetUp() override {
         Log::setEcho(false);
         registerAllTypes();
-        window = Window::open({.width = kW, .height = kH, .offscreen = true});
+        window = openSdlWindow({.width = kW, .height = kH, .offscreen = true});
         if (!window) GTEST_SKIP() << "no GL context can be made here (offscreen video driver)";
         renderer = Renderer::create(window.get());
         if (!renderer->hasGpu()) GTEST_SKIP() << "the GL backend did not start";

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 
 namespace zk::test {
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "mini/CarController.h"
 #include "mini/CarInput.h"
 #include "mini/DeadTrigger.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 
 namespace zk::test {
 

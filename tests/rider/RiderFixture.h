@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/AllTypes.h"
 #include "bike/bicycle_code.h"
 #include "bike/biker_logic_mecanim.h"
 #include "bike/controlHub.h"
@@ -15,7 +16,6 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics3d/RigidBody.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
 
 namespace zk::test {
 

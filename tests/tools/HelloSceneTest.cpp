@@ -1,9 +1,9 @@
 // The hello scene is the format's worked example: it must load and behave as its comments say.
 #include <gtest/gtest.h>
 
+#include "app/AllTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
-#include "tools/AllTypes.h"
 
 namespace zk::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AllTypes.h"
 #include "platform/core/Log.h"
-#include "tools/AllTypes.h"
 #include "tools/SceneCheck.h"
 
 namespace zk::test {

@@ -4,8 +4,10 @@
 // multisampled per the quality level): opaque front to back, the sky where they left the far
 // plane open, transparent and particles back to front; the 3D target resolved and scaled into the
 // full-size present target; the UI drawn over it; the present target copied to the window.
-// Screenshots read the present target. Not done yet: point or spot lights, normal maps, per-object
-// shadow settings of receivers beyond on/off, physics interpolation of the drawn poses.
+// Screenshots read the present target. Objects are drawn at their drawn poses: under a physics
+// body that interpolates, between the body's last two steps (SceneObject::drawnLocalToWorld).
+// Not done yet: point or spot lights, normal maps, per-object shadow settings of receivers beyond
+// on/off.
 #include <algorithm>
 #include <cmath>
 

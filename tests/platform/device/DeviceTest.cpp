@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/render/Quality.h"
+#include "platform/sdl/SystemDevice.h"
 
 namespace zk::test {
 namespace {

@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "RenderFixture.h"
+#include "app/AllTypes.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
-#include "tools/AllTypes.h"
 
 namespace zk::test {
 namespace {
@@ -32,9 +32,10 @@ class ScreenshotTest : public RenderFixture,
     // `gles`: through a GLES 3.0 context, as on a phone (the shaders' "300 es" form).
     void render(int w, int h, int quality, bool gles) {
         registerAllTypes();  // the demo's UI panel uses the UI toolkit's types
-        window = Window::open({.width = w, .height = h, .offscreen = true, .gles = gles});
+        window = openSdlWindow({.width = w, .height = h, .offscreen = true, .gles = gles});
         if (!window) GTEST_SKIP() << "no GL context can be made here (offscreen video driver)";
         if (window->glEs() != gles) GTEST_SKIP() << "the driver offers no such GL context here";
+        Screen::setSize(window->width(), window->height());
         renderer = Renderer::create(window.get());
         if (!renderer->hasGpu()) GTEST_SKIP() << "the GL backend did not start";
         QualitySettings::setCurrent(quality);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/core/SceneError.h"
-#include "platform/physics3d/BulletObjects.h"
+#include "platform/physics3d/bullet/BulletObjects.h"
 
 namespace zk {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics3d/BulletObjects.h"
 #include "platform/physics3d/PhysicsWorld.h"
+#include "platform/physics3d/bullet/BulletObjects.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;

@@ -6,10 +6,10 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/physics3d/BulletObjects.h"
 #include "platform/physics3d/Joint.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/RigidBody.h"
+#include "platform/physics3d/bullet/BulletObjects.h"
 
 namespace zk {
 
@@ -113,12 +113,6 @@ float Ragdoll::maxSpeed() const {
         if (b->activeAndEnabled()) m = std::max(m, b->velocity().length());
     }
     return m;
-}
-
-void registerRagdollTypes() {
-    Registry& r = Registry::instance();
-    r.add<Joint>("Joint");
-    r.add<Ragdoll>("Ragdoll");
 }
 
 }  // namespace zk

@@ -9,9 +9,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneError.h"
-#include "platform/physics3d/BulletObjects.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/RigidBody.h"
+#include "platform/physics3d/bullet/BulletObjects.h"
 
 namespace zk {
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <set>
 
-#include "platform/physics3d/BulletObjects.h"
 #include "platform/physics3d/Collider.h"
-#include "platform/physics3d/PhysicsWorldImpl.h"
 #include "platform/physics3d/RigidBody.h"
 #include "platform/physics3d/WheelCollider.h"
+#include "platform/physics3d/bullet/BulletObjects.h"
+#include "platform/physics3d/bullet/PhysicsWorldImpl.h"
 
 namespace zk {
 
@@ -303,7 +303,7 @@ void PhysicsWorld::stepWorld(double dt) {
     reportTriggers();
 }
 
-void PhysicsWorld::stepBulletOnly(double dt) {
+void PhysicsWorld::stepBackendOnly(double dt) {
     impl_->world->stepSimulation(static_cast<float>(dt), 0, static_cast<float>(dt));
 }
 

@@ -3,9 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Engine.h"
-#include "platform/physics3d/BulletObjects.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/physics3d/PhysicsWorld.h"
+#include "platform/physics3d/bullet/BulletObjects.h"
 
 namespace zk {
 

@@ -7,8 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics3d/Collider.h"
-#include "platform/physics3d/PhysicsWorldImpl.h"
 #include "platform/physics3d/RigidBody.h"
+#include "platform/physics3d/bullet/PhysicsWorldImpl.h"
 
 namespace zk {
 

@@ -3,9 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Engine.h"
-#include "platform/physics3d/BulletObjects.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/RigidBody.h"
+#include "platform/physics3d/bullet/BulletObjects.h"
 
 namespace zk {
 
@@ -17,6 +17,10 @@ btTransform frame(Vec3 p, Quat r) {
     return t;
 }
 }  // namespace
+
+namespace detail {
+JointObject::~JointObject() = default;
+}  // namespace detail
 
 Joint::Joint() = default;
 
@@ -52,8 +56,8 @@ void Joint::onPhysicsStep() {
     if (constraint_) {
         // A body about to be rebuilt would leave the constraint pointing at a deleted one.
         bool stale = !own || !other || own->shapeDirty() || other->shapeDirty() || !own->built() ||
-                     !other->built() || own->handle()->body != bodyB_ ||
-                     other->handle()->body != bodyA_;
+                     !other->built() || own->handle()->body != constraint_->bodyB ||
+                     other->handle()->body != constraint_->bodyA;
         if (!stale) return;
         detach();
     }
@@ -88,28 +92,29 @@ bool Joint::connect() {
     btTransform frameA = frame(inA - other->getCenterOfMass(), rotA);
     btTransform frameB = frame(-own->getCenterOfMass(), toAxis);
 
+    auto joint = std::make_unique<detail::JointObject>();
     if (hinge) {
         auto h = std::make_unique<btHingeConstraint>(*a, *b, frameA, frameB);
         // Bullet measures the hinge the other way round: body A turning against B.
         h->setLimit(-highAngle * kDegToRad, -lowAngle * kDegToRad, 0.9f, 0.3f, 1.0f);
-        constraint_ = std::move(h);
+        joint->constraint = std::move(h);
     } else {
         auto c = std::make_unique<btConeTwistConstraint>(*a, *b, frameA, frameB);
         c->setLimit(swingLimit2 * kDegToRad, swingLimit * kDegToRad, twistLimit * kDegToRad, 0.9f,
                     0.3f, 1.0f);
-        constraint_ = std::move(c);
+        joint->constraint = std::move(c);
     }
-    bodyA_ = a;
-    bodyB_ = b;
-    detail::bulletWorld(*world_).addConstraint(constraint_.get(), !enableCollision);
+    joint->bodyA = a;
+    joint->bodyB = b;
+    constraint_ = std::move(joint);
+    detail::bulletWorld(*world_).addConstraint(constraint_->constraint.get(), !enableCollision);
     return true;
 }
 
 void Joint::detach() {
     if (!constraint_) return;
-    if (world_) detail::bulletWorld(*world_).removeConstraint(constraint_.get());
+    if (world_) detail::bulletWorld(*world_).removeConstraint(constraint_->constraint.get());
     constraint_.reset();
-    bodyA_ = bodyB_ = nullptr;
 }
 
 void Joint::onDisabled() {
@@ -121,7 +126,8 @@ void Joint::onDestroyed() {
 }
 
 float Joint::hingeAngle() const {
-    auto* h = dynamic_cast<btHingeConstraint*>(constraint_.get());
+    auto* h =
+        constraint_ ? dynamic_cast<btHingeConstraint*>(constraint_->constraint.get()) : nullptr;
     return h ? -h->getHingeAngle() * kRadToDeg : 0.0f;
 }
 

@@ -1,13 +1,12 @@
-// System backend of the device services on Linux (and, through SDL, on phones).
-// Network reachability reads the routing table only: a default route on a non-loopback
-// interface counts as the local network. It cannot tell Wi-Fi from mobile data.
+// The desktop's device backend (SystemDevice.h).
+#include "platform/sdl/SystemDevice.h"
+
 #include <SDL2/SDL.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Log.h"
-#include "platform/device/Device.h"
 
 namespace zk {
 

@@ -1,4 +1,6 @@
-#include "tools/AllTypes.h"
+// The composition root of the game's types: each engine service registers its own components,
+// then each game folder its own classes, each register function called once here.
+#include "app/AllTypes.h"
 
 #include "ads/AdsManager.h"
 #include "bike/BikeTypes.h"
@@ -11,10 +13,11 @@
 #include "level/GameManager.h"
 #include "menu/MenuManager.h"
 #include "mini/ItemSpawner.h"
+#include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/physics2d/Physics2dTypes.h"
-#include "platform/physics3d/Ragdoll.h"
+#include "platform/physics3d/Physics3dTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "progress/Splash.h"
@@ -24,28 +27,31 @@
 namespace zk {
 
 void registerAllTypes() {
+    // The engine's services. A class registered as a kind of another needs that one first:
+    // the UI toolkit's before the game's UI effects, for instance.
     registerCoreTypes();
     registerRenderTypes();
-    registerContentTypes();
-    registerLevelContentTypes();
     registerUiTypes();
     registerAudioTypes();
+    registerPhysics3dTypes();
+    registerPhysics2dTypes();
+    registerAnimTypes();
+
+    // The game's folders, each with its own classes only.
+    registerContentTypes();
+    registerLevelContentTypes();
+    registerBikeModelTypes();
+    registerRiderTypes();
+    registerMiniContentTypes();
     registerGameUiTypes();
-    registerBikeTypes();  // and the physics components it builds on
+    registerBikeTypes();
     registerCameraTypes();
     registerLevelTypes();
     registerProgressTypes();
     registerMenuTypes();
-    registerRiderTypes();  // and the animator
-    registerBikeModelTypes();
-    registerRagdollTypes();
     registerAdsTypes();
-    registerPhysics2dTypes();
     registerMiniTypes();
-    registerMiniContentTypes();
     registerShowcaseTypes();
-    // Each service and game folder adds its register function here as it lands
-    // (registerPhysics3dTypes(), registerBikeTypes(), ...), and its library to zk_alltypes.
 }
 
 }  // namespace zk

@@ -1,6 +1,18 @@
 #pragma once
-// What this library keeps of its Bullet objects, shared by its .cpp files. Bullet's classes are
-// only named here; their headers are included by the .cpp files that use them.
+// The Bullet backend of the 3D physics service: the components declared in platform/physics3d/
+// (PhysicsWorld, RigidBody, the colliders, Joint, Ragdoll) are implemented in this folder, the
+// only one that includes Bullet's headers. This header holds what the backend keeps of its
+// Bullet objects, shared by its .cpp files; Bullet's classes are only named here.
+//
+// Implements: one btDiscreteDynamicsWorld per engine, stepped once per fixed step by exactly dt;
+// dynamic and kinematic bodies as compound shapes of their colliders (box, sphere, capsule,
+// convex hull, triangle mesh, height field); static colliders and trigger volumes as lone
+// collision objects; ray casts that walk the broadphase's trees themselves (exact slab tests for
+// boxes); trigger pairs and contact impulses read from each step's contact manifolds; ball
+// (cone-twist) and hinge joints with limits.
+// Not yet: continuous collision detection, layer-against-layer collision filtering, sleeping
+// (every body stays awake, which keeps runs repeatable), joint motors and springs, other
+// constraint kinds (sliders, fixed, six degrees of freedom).
 #include <memory>
 #include <vector>
 
@@ -11,6 +23,7 @@ class btCollisionObject;
 class btCompoundShape;
 class btRigidBody;
 class btTriangleIndexVertexArray;
+class btTypedConstraint;
 
 namespace zk {
 class Collider;
@@ -62,6 +75,18 @@ struct StaticObject {
     Vec3 position;  // the node pose it was placed at
     Quat rotation;
     SceneObject* watched = nullptr;  // the collider's node, which reports its moves
+};
+
+// A joint's Bullet constraint and the two bodies it was made between (body A is the connected
+// body, B the joint's own). Defined in Joint.cpp.
+struct JointObject {
+    JointObject() = default;
+    JointObject(const JointObject&) = delete;
+    JointObject& operator=(const JointObject&) = delete;
+    ~JointObject();
+    std::unique_ptr<btTypedConstraint> constraint;
+    btRigidBody* bodyA = nullptr;
+    btRigidBody* bodyB = nullptr;
 };
 
 }  // namespace detail
