@@ -34,6 +34,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -82,6 +83,10 @@ class ScriptRunner {
     const std::string& failure() const { return failure_; }
 
   private:
+    // A verb of the language: its argument counts and its handler (ScriptRunner.cpp).
+    struct Verb;
+    // The verb of that name, or nullptr.
+    static const Verb* findVerb(std::string_view name);
     // "" when the command ran; else why it failed.
     std::string execute(const ScriptCommand& c);
     std::string runGameSeconds(double seconds);
