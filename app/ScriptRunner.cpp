@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <ostream>
 #include <sstream>
 
@@ -16,43 +15,7 @@
 namespace zk {
 namespace {
 
-// Argument counts: {minimum, maximum}; -1 = any number.
-const std::map<std::string, std::pair<int, int>>& verbs() {
-    static const std::map<std::string, std::pair<int, int>> v = {
-        {"wait", {1, 1}},
-        {"wait-frames", {1, 1}},
-        {"hold", {1, 1}},
-        {"release", {1, 1}},
-        {"press", {1, 1}},
-        {"axis", {2, 2}},
-        {"hold-button", {1, 1}},
-        {"release-button", {1, 1}},
-        {"tap-button", {1, 1}},
-        {"tilt", {3, 3}},
-        {"call", {2, 3}},
-        {"click", {1, 1}},
-        {"set", {2, 2}},
-        {"load", {1, 1}},
-        {"timescale", {1, 1}},
-        {"expect-store", {2, 2}},
-        {"expect-shown", {2, 2}},
-        {"expect-field", {4, 5}},
-        {"expect-text", {2, 2}},
-        {"expect-log", {1, 1}},
-        {"expect-no-log", {1, 1}},
-        {"expect-on-road", {1, 1}},
-        {"print-log", {0, 0}},
-        {"print-store", {1, 1}},
-        {"print-field", {3, 3}},
-        {"echo", {0, -1}},
-        {"screenshot", {1, 1}},
-        {"quit", {0, 0}},
-        {"ad", {1, 1}},
-        {"app", {1, 1}},
-    };
-    return v;
-}
-
+// The input the commands hold, press and tilt.
 // Splits on spaces; "double quotes" keep spaces, \" and \\ escape inside them.
 bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& error) {
     std::size_t i = 0;
@@ -164,6 +127,15 @@ bool sameValue(const Json& actual, const std::string& expectedText) {
 
 }  // namespace
 
+// Each verb with its argument counts ({minimum, maximum}; -1: any number) and what it does:
+// "" when the command ran, else why it failed. parse() checks the counts, so a handler reads
+// the arguments it was promised.
+struct ScriptRunner::Verb {
+    std::string_view name;
+    int minArgs, maxArgs;
+    std::string (*run)(ScriptRunner& r, const ScriptCommand& c);
+};
+
 std::vector<ScriptCommand> ScriptRunner::parse(const std::string& source,
                                                const std::string& fileName, std::string& error) {
     std::vector<ScriptCommand> out;
@@ -185,14 +157,14 @@ std::vector<ScriptCommand> ScriptRunner::parse(const std::string& source,
         c.text = line;
         c.verb = plain(tokens[0]);
         c.args.assign(tokens.begin() + 1, tokens.end());
-        auto it = verbs().find(c.verb);
-        if (it == verbs().end()) {
+        const Verb* verb = findVerb(c.verb);
+        if (!verb) {
             error = fileName + ":" + std::to_string(n) + ": unknown command '" + shortened(c.verb) +
                     "'";
             return {};
         }
         int count = static_cast<int>(c.args.size());
-        auto [lo, hi] = it->second;
+        int lo = verb->minArgs, hi = verb->maxArgs;
         if (count < lo || (hi >= 0 && count > hi)) {
             error =
                 fileName + ":" + std::to_string(n) + ": '" + c.verb + "' takes " +
@@ -238,6 +210,10 @@ int ScriptRunner::run() {
     return 0;
 }
 
+Input& ScriptRunner::input() const {
+    return Input::of(engine_);
+}
+
 SceneObject* ScriptRunner::object(const std::string& path) const {
     return engine_.findPath(plain(path));
 }
@@ -265,133 +241,44 @@ std::string ScriptRunner::runGameSeconds(double seconds) {
     return "";
 }
 
-std::string ScriptRunner::execute(const ScriptCommand& c) {
-    const auto& a = c.args;
-    const std::string& v = c.verb;
-    Input& input = Input::of(engine_);
-    auto key = [&](const std::string& name, Key& out) {
-        out = keyFromName(plain(name));
-        return out != Key::Unknown;
+const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
+    using Command = const ScriptCommand&;
+    // Verbs that share a handler tell themselves apart by c.verb.
+    static constexpr auto keys = [](ScriptRunner& r, Command c) -> std::string {
+        Key k = keyFromName(plain(c.args[0]));
+        if (k == Key::Unknown) return "unknown key '" + plain(c.args[0]) + "'";
+        r.input().setKey(k, c.verb != "release");
+        if (c.verb == "press") {
+            r.frame();
+            r.input().setKey(k, false);
+        }
+        return "";
     };
-    auto needObject = [&](const std::string& path, SceneObject*& o) {
-        o = object(path);
-        return o != nullptr;
-    };
-
-    if (v == "wait") {
-        double s = 0;
-        if (!number(a[0], s) || s < 0) return "wants a number of seconds";
-        return runGameSeconds(s);
-    }
-    if (v == "wait-frames") {
-        long n = 0;
-        if (!number(a[0], n) || n < 0) return "wants a number of frames";
-        for (long i = 0; i < n; ++i)
-            frame();
-        return "";
-    }
-    if (v == "hold" || v == "release" || v == "press") {
-        Key k;
-        if (!key(a[0], k)) return "unknown key '" + plain(a[0]) + "'";
-        input.setKey(k, v != "release");
-        if (v == "press") {
-            frame();
-            input.setKey(k, false);
-        }
-        return "";
-    }
-    if (v == "axis") {
-        float f = 0;
-        if (!number(a[1], f)) return "wants a number";
-        input.setVirtualAxis(plain(a[0]), f);
-        return "";
-    }
-    if (v == "hold-button") {
-        input.pressButton(plain(a[0]));
-        return "";
-    }
-    if (v == "release-button") {
-        input.releaseButton(plain(a[0]));
-        return "";
-    }
-    if (v == "tap-button") {
-        input.pressButton(plain(a[0]));
-        frame();
-        input.releaseButton(plain(a[0]));
-        return "";
-    }
-    if (v == "tilt") {
-        Vec3 g;
-        if (!number(a[0], g.x) || !number(a[1], g.y) || !number(a[2], g.z))
-            return "wants three numbers";
-        input.setAcceleration(g);
-        return "";
-    }
-    if (v == "call") {
-        SceneObject* o;
-        if (!needObject(a[0], o)) return "no object at '" + plain(a[0]) + "'";
-        std::string op = plain(a[1]), comp;
-        if (auto dot = op.find('.'); dot != std::string::npos) {
-            comp = op.substr(0, dot);
-            op = op.substr(dot + 1);
-        }
-        OpArg arg = a.size() > 2 ? guessArg(a[2]) : OpArg{};
-        for (const auto& cp : o->components()) {
-            if (cp->destroyed() || (!comp.empty() && cp->typeName() != comp)) continue;
-            if (!Registry::hasOperation(*cp, op)) continue;
-            Registry::invoke(*cp, op, arg);  // errors stop the script: it asked for this call
-            return "";
-        }
-        return "nothing on '" + o->path() + "' offers operation '" + op + "'";
-    }
-    if (v == "click") {
-        SceneObject* o;
-        if (!needObject(a[0], o)) return "no object at '" + plain(a[0]) + "'";
-        if (!hooks_.click) return "this build has no UI to click";
-        return hooks_.click(*o);
-    }
-    if (v == "set" || v == "expect-store") {
+    static constexpr auto store = [](ScriptRunner&, Command c) -> std::string {
+        const auto& a = c.args;
         std::int32_t n = 0;
         if (plain(a[0]).empty()) return "wants a key, not an empty one";
         if (!number(a[1], n)) return "wants a 32-bit integer value";
-        if (v == "set") {
+        if (c.verb == "set") {
             ProgressStore::WriteInt(plain(a[0]), n);
             return "";
         }
         std::int32_t got = ProgressStore::ReadInt(plain(a[0]));
         return got == n ? "" : "store holds " + std::to_string(got);
-    }
-    if (v == "load") {
-        if (plain(a[0]).empty()) return "wants a scene name, not an empty one";
-        engine_.loadScene(plain(a[0]));
-        return "";
-    }
-    if (v == "timescale") {
-        double s = 0;
-        if (!number(a[0], s)) return "wants a number";
-        engine_.clock().setTimeScale(s);  // refuses scales past the maximum
-        return "";
-    }
-    if (v == "expect-shown") {
-        bool want = false;
-        if (!parseBool(a[1], want)) return "wants true or false";
-        SceneObject* o = object(a[0]);
+    };
+    static constexpr auto field = [](ScriptRunner& r, Command c) -> std::string {
+        const auto& a = c.args;
+        SceneObject* o = r.object(a[0]);
         if (!o) return "no object at '" + plain(a[0]) + "'";
-        bool shown = o->activeInHierarchy();
-        return shown == want ? "" : std::string("object is ") + (shown ? "shown" : "hidden");
-    }
-    if (v == "expect-field" || v == "print-field") {
-        SceneObject* o;
-        if (!needObject(a[0], o)) return "no object at '" + plain(a[0]) + "'";
         Component* comp = o->getComponent(plain(a[1]));
         if (!comp) return "no component '" + plain(a[1]) + "' on '" + o->path() + "'";
         const TypeInfo* t = Registry::instance().find(comp->typeName());
         const FieldInfo* f = t ? t->field(plain(a[2])) : nullptr;
         if (!f) return "component '" + plain(a[1]) + "' has no field '" + plain(a[2]) + "'";
         Json value = f->write(*comp);
-        if (v == "print-field") {
-            out_ << o->path() << " " << comp->typeName() << "." << f->name << " = " << value.dump()
-                 << "\n";
+        if (c.verb == "print-field") {
+            r.out_ << o->path() << " " << comp->typeName() << "." << f->name << " = "
+                   << value.dump() << "\n";
             return "";
         }
         if (a.size() > 4) {
@@ -404,65 +291,194 @@ std::string ScriptRunner::execute(const ScriptCommand& c) {
                                                                   : "field reads " + value.dump();
         }
         return sameValue(value, a[3]) ? "" : "field reads " + value.dump();
-    }
-    if (v == "expect-on-road") {
-        SceneObject* o;
-        if (!needObject(a[0], o)) return "no object at '" + plain(a[0]) + "'";
-        Vec3 p = o->position();
-        float beyond = 1e6f;
-        for (const TrackBuilder* t : engine_.findComponents<TrackBuilder>())
-            beyond = std::min(beyond, t->clearance({p.x, p.z}));
-        if (beyond <= 0) return "";
-        if (beyond >= 1e6f) return "no shown road near '" + o->path() + "'";
-        std::ostringstream m;
-        m << "'" << o->path() << "' is " << beyond << " m beyond the road's edge";
-        return m.str();
-    }
-    if (v == "expect-text") {
-        SceneObject* o;
-        if (!needObject(a[0], o)) return "no object at '" + plain(a[0]) + "'";
-        if (!hooks_.text) return "this build has no UI texts";
-        auto t = hooks_.text(*o);
-        if (!t) return "no text label on '" + o->path() + "'";
-        return *t == plain(a[1]) ? "" : "text reads \"" + *t + "\"";
-    }
-    if (v == "expect-log") return Log::contains(plain(a[0])) ? "" : "no log line contains it";
-    if (v == "expect-no-log") return Log::contains(plain(a[0])) ? "a log line contains it" : "";
-    if (v == "print-log") {
-        for (const auto& l : Log::recent())
-            out_ << "[" << toString(l.level) << "] " << l.text << "\n";
-        return "";
-    }
-    if (v == "print-store") {
-        out_ << plain(a[0]) << " = " << ProgressStore::ReadInt(plain(a[0]))
-             << (ProgressStore::HasKey(plain(a[0])) ? "" : " (never written)") << "\n";
-        return "";
-    }
-    if (v == "echo") {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            out_ << (i ? " " : "") << plain(a[i]);
-        out_ << "\n";
-        return "";
-    }
-    if (v == "screenshot") {
-        if (!hooks_.screenshot) return "this build cannot take screenshots";
-        return hooks_.screenshot(plain(a[0]));
-    }
-    if (v == "ad") {
-        if (!hooks_.endAd) return "this build has no ad network";
-        return hooks_.endAd(plain(a[0]));
-    }
-    if (v == "app") {
-        if (plain(a[0]) != "background" && plain(a[0]) != "foreground")
-            return "wants background or foreground";
-        engine_.setAppPaused(plain(a[0]) == "background");
-        return "";
-    }
-    if (v == "quit") {
-        quit_ = true;
-        return "";
-    }
-    return "unknown command '" + shortened(v) + "'";
+    };
+
+    static const Verb table[] = {
+        {"wait", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             double s = 0;
+             if (!number(c.args[0], s) || s < 0) return "wants a number of seconds";
+             return r.runGameSeconds(s);
+         }},
+        {"wait-frames", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             long n = 0;
+             if (!number(c.args[0], n) || n < 0) return "wants a number of frames";
+             for (long i = 0; i < n; ++i)
+                 r.frame();
+             return "";
+         }},
+        {"hold", 1, 1, keys},
+        {"release", 1, 1, keys},
+        {"press", 1, 1, keys},
+        {"axis", 2, 2,
+         [](ScriptRunner& r, Command c) -> std::string {
+             float f = 0;
+             if (!number(c.args[1], f)) return "wants a number";
+             r.input().setVirtualAxis(plain(c.args[0]), f);
+             return "";
+         }},
+        {"hold-button", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             r.input().pressButton(plain(c.args[0]));
+             return "";
+         }},
+        {"release-button", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             r.input().releaseButton(plain(c.args[0]));
+             return "";
+         }},
+        {"tap-button", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             r.input().pressButton(plain(c.args[0]));
+             r.frame();
+             r.input().releaseButton(plain(c.args[0]));
+             return "";
+         }},
+        {"tilt", 3, 3,
+         [](ScriptRunner& r, Command c) -> std::string {
+             const auto& a = c.args;
+             Vec3 g;
+             if (!number(a[0], g.x) || !number(a[1], g.y) || !number(a[2], g.z))
+                 return "wants three numbers";
+             r.input().setAcceleration(g);
+             return "";
+         }},
+        {"call", 2, 3,
+         [](ScriptRunner& r, Command c) -> std::string {
+             const auto& a = c.args;
+             SceneObject* o = r.object(a[0]);
+             if (!o) return "no object at '" + plain(a[0]) + "'";
+             std::string op = plain(a[1]), comp;
+             if (auto dot = op.find('.'); dot != std::string::npos) {
+                 comp = op.substr(0, dot);
+                 op = op.substr(dot + 1);
+             }
+             OpArg arg = a.size() > 2 ? guessArg(a[2]) : OpArg{};
+             for (const auto& cp : o->components()) {
+                 if (cp->destroyed() || (!comp.empty() && cp->typeName() != comp)) continue;
+                 if (!Registry::hasOperation(*cp, op)) continue;
+                 Registry::invoke(*cp, op, arg);  // errors stop the script: it asked for this
+                 return "";
+             }
+             return "nothing on '" + o->path() + "' offers operation '" + op + "'";
+         }},
+        {"click", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             SceneObject* o = r.object(c.args[0]);
+             if (!o) return "no object at '" + plain(c.args[0]) + "'";
+             if (!r.hooks_.click) return "this build has no UI to click";
+             return r.hooks_.click(*o);
+         }},
+        {"set", 2, 2, store},
+        {"load", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             if (plain(c.args[0]).empty()) return "wants a scene name, not an empty one";
+             r.engine_.loadScene(plain(c.args[0]));
+             return "";
+         }},
+        {"timescale", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             double s = 0;
+             if (!number(c.args[0], s)) return "wants a number";
+             r.engine_.clock().setTimeScale(s);  // refuses scales past the maximum
+             return "";
+         }},
+        {"expect-store", 2, 2, store},
+        {"expect-shown", 2, 2,
+         [](ScriptRunner& r, Command c) -> std::string {
+             bool want = false;
+             if (!parseBool(c.args[1], want)) return "wants true or false";
+             SceneObject* o = r.object(c.args[0]);
+             if (!o) return "no object at '" + plain(c.args[0]) + "'";
+             bool shown = o->activeInHierarchy();
+             return shown == want ? "" : std::string("object is ") + (shown ? "shown" : "hidden");
+         }},
+        {"expect-field", 4, 5, field},
+        {"expect-text", 2, 2,
+         [](ScriptRunner& r, Command c) -> std::string {
+             SceneObject* o = r.object(c.args[0]);
+             if (!o) return "no object at '" + plain(c.args[0]) + "'";
+             if (!r.hooks_.text) return "this build has no UI texts";
+             auto t = r.hooks_.text(*o);
+             if (!t) return "no text label on '" + o->path() + "'";
+             return *t == plain(c.args[1]) ? "" : "text reads \"" + *t + "\"";
+         }},
+        {"expect-log", 1, 1,
+         [](ScriptRunner&, Command c) -> std::string {
+             return Log::contains(plain(c.args[0])) ? "" : "no log line contains it";
+         }},
+        {"expect-no-log", 1, 1,
+         [](ScriptRunner&, Command c) -> std::string {
+             return Log::contains(plain(c.args[0])) ? "a log line contains it" : "";
+         }},
+        {"expect-on-road", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             SceneObject* o = r.object(c.args[0]);
+             if (!o) return "no object at '" + plain(c.args[0]) + "'";
+             Vec3 p = o->position();
+             float beyond = 1e6f;
+             for (const TrackBuilder* t : r.engine_.findComponents<TrackBuilder>())
+                 beyond = std::min(beyond, t->clearance({p.x, p.z}));
+             if (beyond <= 0) return "";
+             if (beyond >= 1e6f) return "no shown road near '" + o->path() + "'";
+             std::ostringstream m;
+             m << "'" << o->path() << "' is " << beyond << " m beyond the road's edge";
+             return m.str();
+         }},
+        {"print-log", 0, 0,
+         [](ScriptRunner& r, Command) -> std::string {
+             for (const auto& l : Log::recent())
+                 r.out_ << "[" << toString(l.level) << "] " << l.text << "\n";
+             return "";
+         }},
+        {"print-store", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             const std::string key = plain(c.args[0]);
+             r.out_ << key << " = " << ProgressStore::ReadInt(key)
+                    << (ProgressStore::HasKey(key) ? "" : " (never written)") << "\n";
+             return "";
+         }},
+        {"print-field", 3, 3, field},
+        {"echo", 0, -1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             for (std::size_t i = 0; i < c.args.size(); ++i)
+                 r.out_ << (i ? " " : "") << plain(c.args[i]);
+             r.out_ << "\n";
+             return "";
+         }},
+        {"screenshot", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             if (!r.hooks_.screenshot) return "this build cannot take screenshots";
+             return r.hooks_.screenshot(plain(c.args[0]));
+         }},
+        {"quit", 0, 0,
+         [](ScriptRunner& r, Command) -> std::string {
+             r.quit_ = true;
+             return "";
+         }},
+        {"ad", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             if (!r.hooks_.endAd) return "this build has no ad network";
+             return r.hooks_.endAd(plain(c.args[0]));
+         }},
+        {"app", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             const std::string to = plain(c.args[0]);
+             if (to != "background" && to != "foreground") return "wants background or foreground";
+             r.engine_.setAppPaused(to == "background");
+             return "";
+         }},
+    };
+    for (const Verb& v : table)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
+std::string ScriptRunner::execute(const ScriptCommand& c) {
+    const Verb* verb = findVerb(c.verb);
+    if (!verb) return "unknown command '" + shortened(c.verb) + "'";
+    return verb->run(*this, c);
 }
 
 }  // namespace zk

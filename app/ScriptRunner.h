@@ -34,11 +34,13 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
 
 class Engine;
+class Input;
 class SceneObject;
 
 struct ScriptCommand {
@@ -82,12 +84,17 @@ class ScriptRunner {
     const std::string& failure() const { return failure_; }
 
   private:
+    // A verb of the language: its argument counts and its handler (ScriptRunner.cpp).
+    struct Verb;
+    // The verb of that name, or nullptr.
+    static const Verb* findVerb(std::string_view name);
     // "" when the command ran; else why it failed.
     std::string execute(const ScriptCommand& c);
     std::string runGameSeconds(double seconds);
     // One frame, then the checks that stop a command: a signal, the wall-clock timeout.
     void frame();
     SceneObject* object(const std::string& path) const;
+    Input& input() const;
 
     Engine& engine_;
     std::string fileName_;

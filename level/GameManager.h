@@ -113,7 +113,7 @@ class GameManager : public Component {
     void GamePlay();  // end of the stunt intro
     void PlayGame();  // end of the countdown
 
-    // --- Settings (the level's copy) ---
+    // --- Settings (GameManager_settings.cpp): the panel the menu drives too (SettingsPanel) ---
     void MusicOn();
     void MusicOff();
     void SoundOn();

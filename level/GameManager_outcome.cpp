@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
+#include "progress/LevelCounts.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
 
@@ -19,7 +20,6 @@ namespace zk {
 
 namespace {
 
-constexpr int kLastLevel = 20;  // of the career and of the stunt levels
 constexpr int kLevelBonus = 100;
 constexpr float kFailedPanelDelay = 0.2f;
 
@@ -30,8 +30,8 @@ void add(std::string_view key, int amount) {
 // The level after n opens when n is the highest one open; the last level opens nothing. It
 // opens as level n + 1, not by counting up: a store that never had its first-run value (0)
 // would otherwise open only level 1 again after level 1 was finished.
-void unlockAfter(std::string_view unlockKey, int n) {
-    if (n >= ProgressStore::ReadInt(unlockKey) && n != kLastLevel)
+void unlockAfter(std::string_view unlockKey, int n, int lastLevel) {
+    if (n >= ProgressStore::ReadInt(unlockKey) && n != lastLevel)
         ProgressStore::WriteInt(unlockKey, n + 1);
 }
 
@@ -63,12 +63,12 @@ void GameManager::GameCompleted() {
     int mode = ProgressStore::ReadInt(keys::Mode);
     if (mode == 1) {
         int n = ProgressStore::ReadInt(keys::Levels);
-        unlockAfter(keys::UnlockLevels, n);
+        unlockAfter(keys::UnlockLevels, n, kCareerLevels);
         Completed();
         events::send(events::level_complete, events::offroad_q4n, n);
     } else if (mode == 2) {
         int n = ProgressStore::ReadInt(keys::LevelsStunt);
-        unlockAfter(keys::UnlockLevelsStunt, n);
+        unlockAfter(keys::UnlockLevelsStunt, n, kStuntLevels);
         CompletedStunt();
         events::send(events::level_complete, events::stunt_q4n, n);
     }

@@ -14,7 +14,7 @@
 //
 // The operations live in one file per concern: MenuManager.cpp (registration, set-up, the back
 // key, scene loads), MenuManager_navigation.cpp (the panel handlers), MenuManager_settings.cpp
-// (the menu's copy of the settings) and MenuManager_garage.cpp (the garage's displays).
+// (the settings panel the level drives too) and MenuManager_garage.cpp (the garage's displays).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -141,7 +141,7 @@ class MenuManager : public Component {
     void Quit();
     void textOff();
 
-    // --- Settings, the menu's copy (MenuManager_settings.cpp) ---
+    // --- Settings (MenuManager_settings.cpp): the panel the level drives too (SettingsPanel) ---
     void MusicOn();
     void MusicOff();
     void SoundOn();

@@ -7,18 +7,11 @@
 #include "menu/MenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "progress/LevelCounts.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
 
 namespace zk {
-
-namespace {
-
-constexpr int kCareerLevels = 20;
-constexpr int kStuntLevels = 20;
-constexpr int kMiniLevels = 15;
-
-}  // namespace
 
 // A stored count of unlocked levels, kept inside what the list can show. An old or damaged
 // store may hold more than the list has buttons (or a negative count); the list then opens what

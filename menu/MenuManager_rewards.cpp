@@ -7,6 +7,7 @@
 #include "platform/device/Device.h"
 #include "platform/java/JavaBridge.h"
 #include "platform/ui/Text.h"
+#include "progress/LevelCounts.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
 
@@ -70,15 +71,15 @@ void MenuManager::unlockNext(std::string_view key, int limit, SceneObject& offer
 }
 
 void MenuManager::IapUnlockLevelsCareer() {
-    unlockNext(keys::UnlockLevels, 20, *levelsButton2);
+    unlockNext(keys::UnlockLevels, kCareerLevels, *levelsButton2);
 }
 
 void MenuManager::IapUnlockLevelsStunt() {
-    unlockNext(keys::UnlockLevelsStunt, 20, *levelsButtonstunt);
+    unlockNext(keys::UnlockLevelsStunt, kStuntLevels, *levelsButtonstunt);
 }
 
 void MenuManager::IapUnlockLevelsMini() {
-    unlockNext(keys::UnlockLevelsMini, 15, *levelsButton);
+    unlockNext(keys::UnlockLevelsMini, kMiniLevels, *levelsButton);
 }
 
 // The phone's share sheet, through its Java runtime; the system picks the receiving app and

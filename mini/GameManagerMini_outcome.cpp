@@ -6,13 +6,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
+#include "progress/LevelCounts.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
 
 namespace zk {
 
 namespace {
-constexpr int kLastLevel = 15;
 constexpr int kFinishBonus = 100;
 }  // namespace
 
@@ -44,7 +44,7 @@ void GameManagerMini::Completed() {
     Finished = true;
     int level = ProgressStore::ReadInt(keys::SelectedLevel);
     int unlocked = ProgressStore::ReadInt(keys::UnlockLevelsMini);
-    if (level >= unlocked && level != kLastLevel)
+    if (level >= unlocked && level != kMiniLevels)
         ProgressStore::WriteInt(keys::UnlockLevelsMini, unlocked + 1);
     sound->PlayOneShot(levelCompleteSound);
     music->mute = true;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "progress/LevelCounts.h"
 #include "tools/level_scene_tracks.h"
 #include "tools/scene_widgets.h"
 
@@ -334,9 +335,12 @@ J modePanel() {
     child(lock, label("Label", fill(), "LOCKED", 46, kGold));
     child(free, lock);
     child(p, free);
-    child(p, modeCard("Career", -210, "CAREER", "20 levels, 3 stars each", kAccent, "ToCareer"));
+    child(p,
+          modeCard("Career", -210, "CAREER",
+                   std::to_string(kCareerLevels) + " levels, 3 stars each", kAccent, "ToCareer"));
     child(p, modeCard("Stunt", 210, "STUNT", "ramps, flips and coins", kBlue, "ToStunt"));
-    child(p, modeCard("Mini", 630, "MINI", "15 side-view car levels", "#8a56d6", "ToMiniLevel"));
+    child(p, modeCard("Mini", 630, "MINI", std::to_string(kMiniLevels) + " side-view car levels",
+                      "#8a56d6", "ToMiniLevel"));
     // Shown for two seconds when free ride is still locked.
     J notice = label("LockedNotice", at({0.5f, 0}, {0, 120}, {1500, 90}),
                      "Unlock 4 career levels to open free ride", 46, kGold);
@@ -470,13 +474,15 @@ J canvas(J& fields) {
     child(c, mainPanel());
     child(c, garagePanel());
     child(c, modePanel());
-    child(c, levelList("CareerLevels", "CAREER", "FromLevel", 20, 5, "SelectLevels", true, 3,
-                       fields, "levels", "levelLocks", "levelStar", "stars", "levelsButton2"));
-    child(c, levelList("StuntLevels", "STUNT", "FromLevelStunt", 20, 5, "SelectLevelsStunt", true,
-                       4, fields, "levelsStunt", "levelLocksStunt", "levelStarStunt", "starsStunt",
-                       "levelsButtonstunt"));
-    child(c, levelList("MiniLevels", "MINI", "FromMiniLevele", 15, 5, "SelectLevelsMini", false, 5,
-                       fields, "levelsMini", "levelLocksMini", nullptr, nullptr, "levelsButton"));
+    child(c,
+          levelList("CareerLevels", "CAREER", "FromLevel", kCareerLevels, 5, "SelectLevels", true,
+                    3, fields, "levels", "levelLocks", "levelStar", "stars", "levelsButton2"));
+    child(c, levelList("StuntLevels", "STUNT", "FromLevelStunt", kStuntLevels, 5,
+                       "SelectLevelsStunt", true, 4, fields, "levelsStunt", "levelLocksStunt",
+                       "levelStarStunt", "starsStunt", "levelsButtonstunt"));
+    child(c, levelList("MiniLevels", "MINI", "FromMiniLevele", kMiniLevels, 5, "SelectLevelsMini",
+                       false, 5, fields, "levelsMini", "levelLocksMini", nullptr, nullptr,
+                       "levelsButton"));
     // One coin counter over every panel but the loading screen.
     child(c, coins());
     child(c, notEnoughPanel());

@@ -1,7 +1,9 @@
 #include "tools/mini_scene.h"
 
+#include <iterator>
 #include <string>
 
+#include "progress/LevelCounts.h"
 #include "tools/scene_widgets.h"
 
 namespace zk::scenegen {
@@ -26,7 +28,7 @@ struct MiniLevel {
     // The big kicker early on: where its foot is, its curve and lip, the drop beyond it.
     float kickerAt, kickerRadius, kickerAngle, dropHeight, dropLength;
 };
-const MiniLevel kLevels[15] = {
+const MiniLevel kLevels[] = {
     {11, 200, 1.0f, 44, 0.00f, 0.25f, 0, 3.0f, 0, 4, 70, 7, 45, 11, 16},
     {12, 230, 1.5f, 42, 0.05f, 0.28f, 0, 3.0f, 1, 4, 70, 7, 45, 11, 16},
     {13, 260, 2.0f, 40, 0.08f, 0.30f, 1, 3.0f, 1, 5, 70, 7, 45, 11, 16},
@@ -43,6 +45,7 @@ const MiniLevel kLevels[15] = {
     {24, 590, 7.5f, 32, 0.35f, 0.45f, 5, 5.0f, 3, 10, 70, 7, 45, 11, 16},
     {25, 620, 8.0f, 32, 0.38f, 0.45f, 5, 5.5f, 3, 11, 70, 7, 45, 11, 16},
 };
+static_assert(std::size(kLevels) == std::size_t(kMiniLevels), "one row per mini level");
 
 J call(const std::string& operation) {
     return J{{"onClick", op(kManager, "GameManagerMini", operation)}};
@@ -341,7 +344,7 @@ J canvas() {
 J manager() {
     J m = node(kManager);
     J lv = J::array(), dist = J::array();
-    for (int i = 1; i <= 15; ++i) {
+    for (int i = 1; i <= kMiniLevels; ++i) {
         lv.push_back("Levels/Level" + std::to_string(i));
         dist.push_back(static_cast<int>(kLevels[i - 1].length));
     }

@@ -5,10 +5,13 @@
 //
 // Scene-file forms: bool, numbers, strings; Vec2/Vec3 [x, y(, z)]; Quat as Euler degrees
 // [x, y, z]; Color [r, g, b(, a)] or "#rrggbb(aa)"; lists as arrays; references as an object
-// path "a/b/c" or {"path": "a/b/c", "component": "TypeName"} or null; structs as objects.
+// path "a/b/c" or {"path": "a/b/c", "component": "TypeName"} or null; structs as objects;
+// named assets (meshes, textures) as their name or null.
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -209,6 +212,24 @@ struct Codec<TemplateRef> : CodecBase<TemplateRef> {
         v.name = j.is_null() ? "" : j.get<std::string>();
     }
     static Json write(const TemplateRef& v) { return v.name.empty() ? Json() : Json(v.name); }
+};
+
+// Assets a scene file names by a string and a library makes once per name (meshes, textures):
+// "name", or null for none. `Library` has knows(name), get(name) and the asset's `kind` as
+// messages name it ("mesh"); the asset has name().
+template <class Asset, class Library>
+struct NamedAssetCodec : CodecBase<std::shared_ptr<Asset>> {
+    static std::string check(const Json& j, const CheckContext&) {
+        if (j.is_null()) return "";
+        const std::string kind(Library::kind);
+        if (!j.is_string()) return "expected a " + kind + " name, got " + detail::jsonKind(j);
+        const std::string name = j.get<std::string>();
+        return Library::knows(name) ? "" : "no " + kind + " named '" + name + "'";
+    }
+    static void read(const Json& j, std::shared_ptr<Asset>& v, const ResolveContext&) {
+        v = j.is_null() ? nullptr : Library::get(j.get<std::string>());
+    }
+    static Json write(const std::shared_ptr<Asset>& v) { return v ? Json(v->name()) : Json(); }
 };
 
 // References to objects and components.

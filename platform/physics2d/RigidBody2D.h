@@ -4,6 +4,7 @@
 // Its mass is `mass` whatever the colliders' sizes; the inertia follows their shapes.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/PoseInterpolation.h"
 #include "platform/core/Reflection.h"
 
 namespace zk {
@@ -61,8 +62,7 @@ class RigidBody2D : public Component {
     detail::Body2D* handle_ = nullptr;
     bool haveCom_ = false;
     Vec2 pendingCom_;
-    Vec3 previousPosition_, currentPosition_;
-    Quat previousRotation_, currentRotation_;
+    PoseInterpolation poses_;
     friend struct PhysicsWorld2DAccess;
 };
 

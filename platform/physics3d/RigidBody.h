@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/PoseInterpolation.h"
 #include "platform/core/Reflection.h"
 
 namespace zk {
@@ -112,8 +113,7 @@ class RigidBody : public Component {
     // The node pose the backend last wrote: a node found elsewhere was moved by game code.
     Vec3 writtenPosition_;
     Quat writtenRotation_;
-    Vec3 previousPosition_, currentPosition_;
-    Quat previousRotation_, currentRotation_;
+    PoseInterpolation poses_;
     Vec3 contactImpulse_;
 };
 

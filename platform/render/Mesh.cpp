@@ -83,29 +83,12 @@ std::shared_ptr<Mesh> MeshLibrary::get(const std::string& name) {
     if (auto it = cache().find(name); it != cache().end()) return it->second;
     auto g = generators().find(name);
     if (g == generators().end()) {
-        Log::warning("no mesh named '" + name + "'");
+        Log::warning("no " + std::string(kind) + " named '" + name + "'");
         return nullptr;
     }
     auto mesh = std::make_shared<Mesh>(g->second(), name);
     cache()[name] = mesh;
     return mesh;
-}
-
-std::string Codec<std::shared_ptr<Mesh>>::check(const Json& j, const CheckContext&) {
-    if (j.is_null()) return "";
-    if (!j.is_string()) return "expected a mesh name, got " + detail::jsonKind(j);
-    return MeshLibrary::knows(j.get<std::string>())
-               ? ""
-               : "no mesh named '" + j.get<std::string>() + "'";
-}
-
-void Codec<std::shared_ptr<Mesh>>::read(const Json& j, std::shared_ptr<Mesh>& v,
-                                        const ResolveContext&) {
-    v = j.is_null() ? nullptr : MeshLibrary::get(j.get<std::string>());
-}
-
-Json Codec<std::shared_ptr<Mesh>>::write(const std::shared_ptr<Mesh>& v) {
-    return v ? Json(v->name()) : Json();
 }
 
 }  // namespace zk

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Codec.h"
@@ -58,14 +59,12 @@ class MeshLibrary {
     static void registerGenerator(const std::string& name, Generator generator);
     static bool knows(const std::string& name);
     static std::shared_ptr<Mesh> get(const std::string& name);  // nullptr + warning if unknown
+    static constexpr std::string_view kind = "mesh";
 };
 
 template <>
-struct Codec<std::shared_ptr<Mesh>> : CodecBase<std::shared_ptr<Mesh>> {
+struct Codec<std::shared_ptr<Mesh>> : NamedAssetCodec<Mesh, MeshLibrary> {
     static std::string typeName() { return "Mesh"; }
-    static std::string check(const Json& j, const CheckContext&);
-    static void read(const Json& j, std::shared_ptr<Mesh>& v, const ResolveContext&);
-    static Json write(const std::shared_ptr<Mesh>& v);
 };
 
 }  // namespace zk

@@ -81,27 +81,10 @@ std::shared_ptr<Texture> TextureLibrary::get(const std::string& name) {
     } else if (std::filesystem::exists(textureFile(name))) {
         t = Texture::loadPng(textureFile(name));
     } else {
-        Log::warning("no texture named '" + name + "'");
+        Log::warning("no " + std::string(kind) + " named '" + name + "'");
     }
     if (t) cache()[name] = t;
     return t;
-}
-
-std::string Codec<std::shared_ptr<Texture>>::check(const Json& j, const CheckContext&) {
-    if (j.is_null()) return "";
-    if (!j.is_string()) return "expected a texture name, got " + detail::jsonKind(j);
-    return TextureLibrary::knows(j.get<std::string>())
-               ? ""
-               : "no texture named '" + j.get<std::string>() + "'";
-}
-
-void Codec<std::shared_ptr<Texture>>::read(const Json& j, std::shared_ptr<Texture>& v,
-                                           const ResolveContext&) {
-    v = j.is_null() ? nullptr : TextureLibrary::get(j.get<std::string>());
-}
-
-Json Codec<std::shared_ptr<Texture>>::write(const std::shared_ptr<Texture>& v) {
-    return v ? Json(v->name()) : Json();
 }
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Codec.h"
@@ -46,14 +47,12 @@ class TextureLibrary {
     static bool knows(const std::string& name);
     // nullptr (with a warning) for a name that is neither generated nor a file.
     static std::shared_ptr<Texture> get(const std::string& name);
+    static constexpr std::string_view kind = "texture";
 };
 
 template <>
-struct Codec<std::shared_ptr<Texture>> : CodecBase<std::shared_ptr<Texture>> {
+struct Codec<std::shared_ptr<Texture>> : NamedAssetCodec<Texture, TextureLibrary> {
     static std::string typeName() { return "Texture"; }
-    static std::string check(const Json& j, const CheckContext&);
-    static void read(const Json& j, std::shared_ptr<Texture>& v, const ResolveContext&);
-    static Json write(const std::shared_ptr<Texture>& v);
 };
 
 }  // namespace zk

@@ -113,24 +113,18 @@ void RigidBody2D::addImpulse(Vec2 impulse) {
 }
 
 void RigidBody2D::recordPose(bool teleported) {
-    Vec3 p = object().position();
-    Quat r = object().rotation();
-    previousPosition_ = teleported ? p : currentPosition_;
-    previousRotation_ = teleported ? r : currentRotation_;
-    currentPosition_ = p;
-    currentRotation_ = r;
+    if (teleported)
+        poses_.restart(object().position(), object().rotation());
+    else
+        poses_.record(object().position(), object().rotation());
 }
 
 // Between the last two steps, by the clock's fraction of a step: up to one step late, but
 // moving every frame. A node that code moved since the last step is drawn where it stands.
 bool RigidBody2D::drawnPose(Vec3& position, Quat& rotation) const {
     if (!interpolate || !handle_ || bodyType != BodyType2D::Dynamic) return false;
-    if (object().position() != currentPosition_ || object().rotation() != currentRotation_)
-        return false;
     auto t = static_cast<float>(engine().clock().interpolation());
-    position = lerp(previousPosition_, currentPosition_, t);
-    rotation = slerp(previousRotation_, currentRotation_, t);
-    return true;
+    return poses_.drawn(object().position(), object().rotation(), t, position, rotation);
 }
 
 // --- Wheel joints ---

@@ -106,8 +106,7 @@ void RigidBody::build(PhysicsWorld& world) {
         }
         writtenPosition_ = object().position();
         writtenRotation_ = object().rotation();
-        previousPosition_ = currentPosition_ = writtenPosition_;
-        previousRotation_ = currentRotation_ = writtenRotation_;
+        poses_.restart(writtenPosition_, writtenRotation_);
     }
     shapeDirty_ = false;
 
@@ -206,10 +205,7 @@ void RigidBody::pushPose() {
     writtenPosition_ = p;
     writtenRotation_ = r;
     // A teleport starts the drawn path afresh instead of sweeping from the old place.
-    if (!isKinematic) {
-        previousPosition_ = currentPosition_ = p;
-        previousRotation_ = currentRotation_ = r;
-    }
+    if (!isKinematic) poses_.restart(p, r);
 }
 
 void RigidBody::pullPose() {
@@ -224,10 +220,7 @@ void RigidBody::pullPose() {
 }
 
 void RigidBody::recordPose() {
-    previousPosition_ = currentPosition_;
-    previousRotation_ = currentRotation_;
-    currentPosition_ = object().position();
-    currentRotation_ = object().rotation();
+    poses_.record(object().position(), object().rotation());
 }
 
 void RigidBody::applyDrag(float dt) {
@@ -412,12 +405,8 @@ float RigidBody::effectiveMass(Vec3 worldPoint, Vec3 direction) {
 // moved since the last step (a respawn) is drawn where it stands.
 bool RigidBody::drawnPose(Vec3& position, Quat& rotation) const {
     if (!interpolate || !world_ || !handle_ || isKinematic) return false;
-    if (object().position() != currentPosition_ || object().rotation() != currentRotation_)
-        return false;
     auto t = static_cast<float>(engine().clock().interpolation());
-    position = lerp(previousPosition_, currentPosition_, t);
-    rotation = slerp(previousRotation_, currentRotation_, t);
-    return true;
+    return poses_.drawn(object().position(), object().rotation(), t, position, rotation);
 }
 
 Vec3 RigidBody::drawnPosition() const {
