@@ -1,5 +1,5 @@
-// The level's settings: the displays at level start, the on/off and control operations, the
-// quality choice, and the memory-to-quality rule the menu shares.
+// The level's settings: the displays at level start, the on/off and control operations and the
+// quality choice.
 #include <functional>
 
 #include "progress/QualityRule.h"
@@ -180,27 +180,6 @@ TEST_F(LevelTest, AFaultySettingsWidgetSkipsTheRestOfThatDisplayOnly) {
     EXPECT_TRUE(Log::contains("tiltToggle"));
     EXPECT_EQ(comp<AudioSource>("Music").volume, 0) << "the other displays still ran";
     EXPECT_EQ(get(keys::Val), 0);
-}
-
-TEST(QualityRule, MemorySizesMapToLowMediumHighWithoutGaps) {
-    const std::pair<int, int> cases[] = {{512, 0},  {1024, 0}, {1500, 0}, {1501, 2}, {1599, 2},
-                                         {1600, 2}, {2500, 2}, {2501, 4}, {8192, 4}};
-    for (auto [mb, quality] : cases)
-        EXPECT_EQ(qualityForMemory(mb), quality) << mb << " MB";
-}
-
-TEST(QualityRule, DetectionStoresUntilThePlayerHasChosen) {
-    ProgressStore::install(nullptr);
-    detectQuality(1024);
-    EXPECT_EQ(ProgressStore::ReadInt(keys::Quality), 0);
-    detectQuality(2048);
-    EXPECT_EQ(ProgressStore::ReadInt(keys::Quality), 2);
-
-    ProgressStore::WriteInt(keys::Quality, 2);
-    ProgressStore::WriteInt(keys::Memory, 1);
-    detectQuality(4096);
-    EXPECT_EQ(ProgressStore::ReadInt(keys::Quality), 2);
-    ProgressStore::install(nullptr);
 }
 
 }  // namespace

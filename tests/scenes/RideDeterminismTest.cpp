@@ -2,9 +2,9 @@
 // level leave the same trace, frame by frame, of the bike and of every object of the scene.
 #include <cstring>
 
-#include "LevelFixture.h"
 #include "bike/bicycle_code.h"
 #include "platform/core/Random.h"
+#include "tests/scenes/SceneFixture.h"
 #include "tools/Autopilot.h"
 
 namespace zk::test {

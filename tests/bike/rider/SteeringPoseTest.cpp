@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "RiderFixture.h"
+#include "tests/bike/rider/RiderFixture.h"
 
 namespace zk::test {
 namespace {

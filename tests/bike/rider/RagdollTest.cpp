@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "RiderFixture.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/physics3d/Joint.h"
 #include "platform/physics3d/Ragdoll.h"
+#include "tests/bike/rider/RiderFixture.h"
 
 namespace zk::test {
 

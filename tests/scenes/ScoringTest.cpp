@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "OutcomeFixture.h"
 #include "platform/ui/Text.h"
+#include "tests/scenes/OutcomeFixture.h"
 
 namespace zk::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "RiderFixture.h"
 #include "platform/render/MeshRenderer.h"
+#include "tests/bike/rider/RiderFixture.h"
 
 namespace zk::test {
 

@@ -2,12 +2,12 @@
 // finish line, the ground never rises through the road, and the levels get harder in order.
 #include <cstdio>
 
-#include "LevelFixture.h"
 #include "bike/bicycle_code.h"
 #include "content/Landscape.h"
 #include "content/TrackBuilder.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/physics3d/PhysicsWorld.h"
+#include "tests/scenes/SceneFixture.h"
 #include "tools/Autopilot.h"
 
 namespace zk::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RiderFixture.h"
+#include "tests/bike/rider/RiderFixture.h"
 
 namespace zk::test {
 

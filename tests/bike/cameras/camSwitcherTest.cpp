@@ -1,5 +1,5 @@
 // The chase rig: zoom with the throttle, placement behind the target, roll, the close view.
-#include "tests/cameras/CameraFixture.h"
+#include "tests/bike/cameras/CameraFixture.h"
 
 namespace zk::test {
 namespace {

@@ -2,12 +2,12 @@
 // another widget, at 16:9 and 21:9 sizes, for both steering layouts.
 #include <algorithm>
 
-#include "LevelFixture.h"
 #include "bike/bicycle_code.h"
 #include "level/GameManager.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/scenes/SceneFixture.h"
 
 namespace zk::test {
 namespace {

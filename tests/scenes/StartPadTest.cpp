@@ -2,9 +2,9 @@
 // countdown stays where it was put instead of rolling off down a slope.
 #include <cstdio>
 
-#include "LevelFixture.h"
 #include "bike/bicycle_code.h"
 #include "platform/physics3d/RigidBody.h"
+#include "tests/scenes/SceneFixture.h"
 
 namespace zk::test {
 namespace {

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "LevelFixture.h"
 #include "bike/bicycle_code.h"
 #include "bike/pedalControls.h"
 #include "level/GameManager.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/RigidBody.h"
 #include "platform/physics3d/WheelCollider.h"
+#include "tests/scenes/SceneFixture.h"
 
 namespace zk::test {
 namespace {

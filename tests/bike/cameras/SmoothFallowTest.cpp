@@ -1,5 +1,5 @@
 // The follow camera on the level's main camera.
-#include "tests/cameras/CameraFixture.h"
+#include "tests/bike/cameras/CameraFixture.h"
 
 namespace zk::test {
 namespace {

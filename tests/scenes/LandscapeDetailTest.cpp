@@ -4,10 +4,10 @@
 // the chunks it is drawn in meet.
 #include <cstdio>
 
-#include "LevelFixture.h"
 #include "content/Landscape.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "tests/scenes/SceneFixture.h"
 
 namespace zk::test {
 namespace {

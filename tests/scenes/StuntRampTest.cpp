@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "LevelFixture.h"
 #include "bike/bicycle_code.h"
 #include "bike/pedalControls.h"
 #include "platform/physics3d/RigidBody.h"
 #include "platform/physics3d/WheelCollider.h"
+#include "tests/scenes/SceneFixture.h"
 #include "tools/Autopilot.h"
 
 namespace zk::test {

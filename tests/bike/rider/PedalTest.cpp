@@ -3,7 +3,6 @@
 // run by hand where a test sets the bike's state itself.
 #include <gtest/gtest.h>
 
-#include "RiderFixture.h"
 #include "bike/SmoothFallow.h"
 #include "bike/bike_sound.h"
 #include "bike/pedalControls.h"
@@ -11,6 +10,7 @@
 #include "bike/skidMarksDestroy.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics3d/WheelCollider.h"
+#include "tests/bike/rider/RiderFixture.h"
 
 namespace zk::test {
 namespace {

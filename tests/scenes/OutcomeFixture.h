@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "LevelFixture.h"
 #include "bike/SmoothFallow.h"
 #include "bike/bicycle_code.h"
 #include "bike/pedalControls.h"
@@ -17,6 +16,7 @@
 #include "platform/physics3d/RigidBody.h"
 #include "platform/ui/Text.h"
 #include "progress/ProgressKeys.h"
+#include "tests/scenes/SceneFixture.h"
 
 namespace zk::test {
 

@@ -2,8 +2,8 @@
 // intro flies to its end and hands over to the level with the bike at the level's start.
 #include <set>
 
-#include "LevelFixture.h"
 #include "content/IntroPath.h"
+#include "tests/scenes/SceneFixture.h"
 
 namespace zk::test {
 namespace {

@@ -1,8 +1,8 @@
 // The end of a run on the real level scenes: the finish with its stars, unlocks and payout; the
 // crash rules, the revive offer with its timings, the failure panel and their reports.
-#include "OutcomeFixture.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/ui/Selectable.h"
+#include "tests/scenes/OutcomeFixture.h"
 
 namespace zk::test {
 namespace {

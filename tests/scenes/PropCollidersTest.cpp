@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "LevelFixture.h"
 #include "bike/bicycle_code.h"
 #include "content/PropSolids.h"
 #include "content/TrackBuilder.h"
@@ -11,6 +10,7 @@
 #include "platform/physics3d/CompoundCollider.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/physics3d/RigidBody.h"
+#include "tests/scenes/SceneFixture.h"
 
 namespace zk::test {
 namespace {
