@@ -67,7 +67,7 @@ TEST_F(MiniScene, TheKickerGivesAirForAFlipOrARoofLanding) {
     for (Case c : {Case{"gas held: a flip", 99, false}, Case{"let go: the roof", 1.0, true}}) {
         load(1);
         const MiniProfile::Kicker k =
-            engine->findPath("Levels/Level1")->getComponent<MiniTrack>()->profile().kickers.at(0);
+            engine().findPath("Levels/Level1")->getComponent<MiniTrack>()->profile().kickers.at(0);
         auto& body = *car->object().getComponent<RigidBody2D>();
         seconds(0.4);
         car->HoriTemp = 1;
@@ -110,7 +110,7 @@ TEST_F(MiniScene, EveryLevelBuildsAndTheyGetHarder) {
         load(n);
         EXPECT_EQ(Log::errorCount(), 0u) << "level " << n;
         auto* track =
-            engine->findPath("Levels/Level" + std::to_string(n))->getComponent<MiniTrack>();
+            engine().findPath("Levels/Level" + std::to_string(n))->getComponent<MiniTrack>();
         ASSERT_NE(track, nullptr);
         const MiniProfile& prof = track->profile();
         EXPECT_EQ(static_cast<int>(prof.finishX), manager->levelDistance[n - 1]);

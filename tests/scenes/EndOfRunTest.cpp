@@ -28,7 +28,7 @@ TEST_F(Outcome, TheFinishStopsTheBikeAndCompletesTheLevelTwoSecondsLater) {
     run(5);  // the countdown is over, the timer runs
     ASSERT_TRUE(timer().timerIsRunning);
     ProgressStore::WriteInt(keys::Val, 20);
-    int cash = store(keys::Cash);
+    int cash = get(keys::Cash);
     bike->onTriggerEnter(volume("Finish/Line"));
     EXPECT_TRUE(bike->completed);
     EXPECT_TRUE(body().isKinematic);
@@ -43,27 +43,27 @@ TEST_F(Outcome, TheFinishStopsTheBikeAndCompletesTheLevelTwoSecondsLater) {
     ASSERT_TRUE(manager->completePanel->activeSelf());
     EXPECT_FALSE(manager->gamePlayPanel->activeSelf());
     EXPECT_FALSE(timer().timerIsRunning);
-    EXPECT_EQ(store(keys::UnlockLevels), 2);
-    EXPECT_EQ(store("Timer1"), 3);
+    EXPECT_EQ(get(keys::UnlockLevels), 2);
+    EXPECT_EQ(get("Timer1"), 3);
     EXPECT_TRUE(manager->star3->activeSelf());
     EXPECT_EQ(manager->levelBonus->text, "100");
     EXPECT_EQ(manager->checkPoints->text, "20");
     EXPECT_EQ(manager->total->text, "120");
-    EXPECT_EQ(store(keys::Cash), cash + 120);
-    EXPECT_EQ(store(keys::DoubleCoins), 120);
+    EXPECT_EQ(get(keys::Cash), cash + 120);
+    EXPECT_EQ(get(keys::DoubleCoins), 120);
     int tenths = int(std::lround(timer().timeRemaining * 10));
-    EXPECT_EQ(store("BestTime1"), tenths);
+    EXPECT_EQ(get("BestTime1"), tenths);
     EXPECT_EQ(manager->rideTime->text, GameManager::tenthsText(tenths));
     EXPECT_EQ(manager->bestTime->text, manager->rideTime->text);
     EXPECT_EQ(reports().back(), (AnalyticsEvent{"level_complete", "offroad_q4n", 1}));
 
     // The double-coins reward pays the level's coins once more, once.
     manager->CoinsGiven();
-    EXPECT_EQ(store(keys::Cash), cash + 240);
+    EXPECT_EQ(get(keys::Cash), cash + 240);
     EXPECT_EQ(manager->total->text, "240");
     EXPECT_FALSE(manager->doubleCoinsButton->activeSelf());
     manager->CoinsGiven();
-    EXPECT_EQ(store(keys::Cash), cash + 240);
+    EXPECT_EQ(get(keys::Cash), cash + 240);
 
     // A crash after the finish neither offers a revive nor fails; the line does not fire again.
     bike->crashed = true;
@@ -102,13 +102,13 @@ TEST_F(Outcome, CompletionUnlocksRatesAndKeepsTheBest) {
         ProgressStore::WriteInt((stunt ? "BestTimeStunt" : "BestTime") + n, r.storedBest);
         timer().timeRemaining = r.seconds;
         manager->GameCompleted();
-        EXPECT_EQ(store(stunt ? keys::UnlockLevelsStunt : keys::UnlockLevels), r.unlockedAfter)
+        EXPECT_EQ(get(stunt ? keys::UnlockLevelsStunt : keys::UnlockLevels), r.unlockedAfter)
             << r.what;
         int shown = int(manager->star1->activeSelf()) + int(manager->star2->activeSelf()) +
                     int(manager->star3->activeSelf());
         EXPECT_EQ(shown, r.starsShown) << r.what;
-        EXPECT_EQ(store((stunt ? "TimerStunt" : "Timer") + n), r.starsKept) << r.what;
-        EXPECT_EQ(store((stunt ? "BestTimeStunt" : "BestTime") + n), r.bestKept) << r.what;
+        EXPECT_EQ(get((stunt ? "TimerStunt" : "Timer") + n), r.starsKept) << r.what;
+        EXPECT_EQ(get((stunt ? "BestTimeStunt" : "BestTime") + n), r.bestKept) << r.what;
         EXPECT_EQ(reports().back(),
                   (AnalyticsEvent{"level_complete", stunt ? "stunt_q4n" : "offroad_q4n", r.level}))
             << r.what;
@@ -217,10 +217,10 @@ TEST_F(Revive, TheWatchButtonsVideoFromTheLocalAdNetworkRevives) {
     run(2);
     ASSERT_TRUE(manager->revivePanel->activeSelf());
     ASSERT_TRUE(at("Canvas/Revive/Card/Watch").getComponent<Selectable>()->click());
-    engine->runFrames(2);
+    engine().runFrames(2);
     ASSERT_EQ(network->fullScreensShown(), 1) << "the rewarded video shows";
     EXPECT_TRUE(network->endFullScreen(ads::AdEnd::Complete));
-    engine->runFrames(30);
+    engine().runFrames(30);
     EXPECT_FALSE(manager->revivePanel->activeSelf());
     EXPECT_FALSE(bike->crashed) << "back on the checkpoint";
     EXPECT_TRUE(timer().timerIsRunning);
@@ -259,7 +259,7 @@ TEST_F(Outcome, ADeadZoneFailsAtOnceAlsoAfterACheckpoint) {
     run(5);
     bike->onTriggerEnter(volume("CheckPoints/CheckPoint1/Volume"));
     run(1.2f);
-    SceneObject* dead = engine->findWithTag("DeadZone");
+    SceneObject* dead = engine().findWithTag("DeadZone");
     ASSERT_TRUE(dead);
     bike->onTriggerEnter(*dead);
     EXPECT_TRUE(bike->dead && bike->crashed);
@@ -281,7 +281,7 @@ TEST_F(Outcome, ADeadZoneFailsAtOnceAlsoAfterACheckpoint) {
 TEST_F(Outcome, ADeadZoneAfterTheFinishDoesNothing) {
     career(5);
     bike->completed = true;
-    bike->onTriggerEnter(*engine->findWithTag("DeadZone"));
+    bike->onTriggerEnter(*engine().findWithTag("DeadZone"));
     EXPECT_FALSE(bike->dead || bike->crashed);
 }
 

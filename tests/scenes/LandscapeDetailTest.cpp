@@ -41,7 +41,7 @@ class LandscapeDetail : public LevelScene, public ::testing::WithParamInterface<
 TEST_P(LandscapeDetail, TheDrawnGroundIsTheColliderWithNoCracks) {
     const Scene& s = GetParam();
     load(s.name, s.mode, s.levelKey, s.level);
-    auto* land = engine->findComponent<Landscape>();
+    auto* land = engine().findComponent<Landscape>();
     ASSERT_TRUE(land);
     auto* field = land->object().getComponent<TerrainCollider>();
     ASSERT_TRUE(field);

@@ -29,18 +29,18 @@ TEST_P(CareerTrack, AutopilotRidesFromTheStartThroughTheFinishLine) {
     int n = GetParam();
     load(kScene, 1, "Levels", n);
     std::string root = "Levels/Level" + std::to_string(n);
-    ASSERT_TRUE(engine->findPath(root)->activeInHierarchy());
-    SceneObject* line = engine->findPath(root + "/Finish/Line");
+    ASSERT_TRUE(engine().findPath(root)->activeInHierarchy());
+    SceneObject* line = engine().findPath(root + "/Finish/Line");
     ASSERT_TRUE(line);
     EXPECT_EQ(line->tag(), "Complete");
     // The route the pilot finds is this level's: the other levels are hidden.
-    ASSERT_EQ(engine->find("Route"), engine->findPath(root + "/Route"));
+    ASSERT_EQ(engine().find("Route"), engine().findPath(root + "/Route"));
 
-    auto pilot = Autopilot::attach(*engine);
+    auto pilot = Autopilot::attach(engine());
     ASSERT_TRUE(pilot);
-    auto* bike = engine->find("rigid_bike")->getComponent<bicycle_code>();
+    auto* bike = engine().find("rigid_bike")->getComponent<bicycle_code>();
     while (!pilot->finished())
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
     RideResult r = pilot->result();
     std::printf("level %d: %s\n", n, pilot->summary().c_str());
     EXPECT_TRUE(r.ok()) << pilot->summary();
@@ -60,8 +60,8 @@ TEST_F(LevelScene, GroundStaysUnderEveryRoadAndLevelsGetHarder) {
     for (int n = 1; n <= 20; ++n) {
         load(kScene, 1, "Levels", n);
         std::string root = "Levels/Level" + std::to_string(n);
-        auto* track = engine->findPath(root + "/Track")->getComponent<TrackBuilder>();
-        auto* land = engine->findComponent<Landscape>();
+        auto* track = engine().findPath(root + "/Track")->getComponent<TrackBuilder>();
+        auto* land = engine().findComponent<Landscape>();
         ASSERT_TRUE(track && land);
         const TrackPath& path = track->worldPath();
         float worst = -1e9f;
@@ -80,12 +80,12 @@ TEST_F(LevelScene, GroundStaysUnderEveryRoadAndLevelsGetHarder) {
         lastLength = path.length();
         // Rivers from level 4, cliffs from level 7, each with its dead zone.
         int dead = 0;
-        for (SceneObject* o : engine->findAllWithTag("DeadZone"))
-            dead += o->isDescendantOf(*engine->findPath(root)) ? 1 : 0;
+        for (SceneObject* o : engine().findAllWithTag("DeadZone"))
+            dead += o->isDescendantOf(*engine().findPath(root)) ? 1 : 0;
         EXPECT_EQ(dead > 0, n >= 4) << "level " << n;
         EXPECT_EQ(track->cliffs.empty(), n < 7) << "level " << n;
-        EXPECT_FALSE(engine->findAllWithTag("checkPoints").empty());
-        EXPECT_FALSE(engine->findAllWithTag("Coins").empty());
+        EXPECT_FALSE(engine().findAllWithTag("checkPoints").empty());
+        EXPECT_FALSE(engine().findAllWithTag("Coins").empty());
     }
 }
 
@@ -93,10 +93,10 @@ TEST_F(LevelScene, GroundStaysUnderEveryRoadAndLevelsGetHarder) {
 // and the grass of the open ground.
 TEST_F(LevelScene, TheRoadIsDirtItsBridgesWoodAndTheOpenGroundGrass) {
     load(kScene, 1, "Levels", 4);
-    auto* track = engine->findPath("Levels/Level4/Track")->getComponent<TrackBuilder>();
+    auto* track = engine().findPath("Levels/Level4/Track")->getComponent<TrackBuilder>();
     ASSERT_TRUE(track && !track->bridges.empty());
     const TrackPath& path = track->worldPath();
-    PhysicsWorld& world = PhysicsWorld::of(*engine);
+    PhysicsWorld& world = PhysicsWorld::of(engine());
     RaycastQuery ground;
     ground.layerMask = 1 << 0;  // the road, its decks and the landscape, no props
     auto surfaceAt = [&](Vec3 p) -> std::string {
@@ -118,13 +118,13 @@ TEST_F(LevelScene, TheRoadIsDirtItsBridgesWoodAndTheOpenGroundGrass) {
 
 TEST_F(LevelScene, FreeRideShowsItsLoopAndNoLevel) {
     load(kScene, 0, nullptr, 0);
-    EXPECT_TRUE(engine->findPath("FreeRide")->activeInHierarchy());
+    EXPECT_TRUE(engine().findPath("FreeRide")->activeInHierarchy());
     for (int n = 1; n <= 20; ++n)
-        EXPECT_FALSE(engine->findPath("Levels/Level" + std::to_string(n))->activeSelf());
-    auto pilot = Autopilot::attach(*engine);
+        EXPECT_FALSE(engine().findPath("Levels/Level" + std::to_string(n))->activeSelf());
+    auto pilot = Autopilot::attach(engine());
     ASSERT_TRUE(pilot);
     while (!pilot->finished())
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
     EXPECT_TRUE(pilot->result().ok()) << pilot->summary();
 }
 

@@ -9,7 +9,6 @@
 #include "bike/pedalControls.h"
 #include "level/GameManager.h"
 #include "level/Timer.h"
-#include "platform/analytics/Analytics.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
@@ -29,32 +28,21 @@ class Outcome : public LevelScene {
     void stunt(int n) {
         open(kStuntScene, 2, "LevelsStunt", n, "Levels/StuntLevel" + std::to_string(n));
         // The intro ends, the bike is shown.
-        for (int i = 0; i < 60 * 10 && !engine->find("rigid_bike"); ++i)
-            engine->frame(1.0 / 60.0);
+        for (int i = 0; i < 60 * 10 && !engine().find("rigid_bike"); ++i)
+            engine().frame(1.0 / 60.0);
         bindBike();
     }
     void freeRide() { open(kCareerScene, 0, nullptr, 0, "FreeRide"); }
 
-    void run(float seconds) {
-        for (long i = 0, n = std::lround(seconds * 60); i < n; ++i)
-            engine->frame(1.0 / 60.0);
-    }
-    SceneObject& at(const std::string& path) {
-        SceneObject* o = engine->findPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
+    void run(float seconds) { frames(static_cast<int>(std::lround(seconds * 60))); }
     SceneObject& volume(const std::string& rest) { return at(root + "/" + rest); }
     bool shown(Ref<SceneObject>& o) { return o->activeSelf(); }
-    int store(std::string_view key) { return ProgressStore::ReadInt(key); }
     std::string joy(int i) { return manager->joyText[i]->getComponent<Text>()->text; }
     bool joyShown(int i) { return manager->joyText[i]->activeSelf(); }
     Timer& timer() { return manager->timer(); }
     RigidBody& body() { return *bike->object().getComponent<RigidBody>(); }
     SmoothFallow& follow() { return *manager->mainCamera->getComponent<SmoothFallow>(); }
-    const std::vector<AnalyticsEvent>& reports() {
-        return static_cast<RecordingAnalytics&>(Analytics::service()).events();
-    }
+    const std::vector<AnalyticsEvent>& reports() { return analytics().events(); }
     int reportsNamed(const std::string& name) {
         int count = 0;
         for (const AnalyticsEvent& e : reports())
@@ -71,7 +59,6 @@ class Outcome : public LevelScene {
   private:
     void open(const char* scene, int mode, const char* key, int n, std::string levelRoot) {
         Random::seed(7);
-        Analytics::install(nullptr);
         load(scene, mode, key, n);
         Log::clearRecent();
         root = std::move(levelRoot);
@@ -80,7 +67,7 @@ class Outcome : public LevelScene {
         bindBike();
     }
     void bindBike() {
-        SceneObject* b = engine->find("rigid_bike");
+        SceneObject* b = engine().find("rigid_bike");
         bike = b ? b->getComponent<bicycle_code>() : nullptr;
     }
 };

@@ -29,9 +29,9 @@ class PanelLayout : public LevelScene {
     // widget a finger on its centre reaches; with `clearOfRectangle`, also that none reaches
     // under the medium-rectangle banner (300 x 250 dp at the bottom left) that the panel shows.
     void expectReachable(const std::string& panel, bool clearOfRectangle = false) {
-        UiSystem& ui = UiSystem::of(*engine);
+        UiSystem& ui = UiSystem::of(engine());
         ui.layout();
-        SceneObject* root = engine->findPath(panel);
+        SceneObject* root = engine().findPath(panel);
         ASSERT_TRUE(root && root->activeInHierarchy()) << panel;
         int checked = 0;
         for (Selectable* s : root->getComponentsInChildren<Selectable>()) {
@@ -59,15 +59,15 @@ class PanelLayout : public LevelScene {
     }
     // The centre of a widget in window pixels.
     Vec2 centreOf(const std::string& path) {
-        SceneObject* o = engine->findPath(path);
+        SceneObject* o = engine().findPath(path);
         UiRect r = o->getComponent<Graphic>()->rect();
         Vec3 c = o->transformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
         return {c.x, c.y};
     }
     void expectOnMarker(const std::string& button, const std::string& marker) {
-        UiSystem::of(*engine).layout();
-        Vec3 b = engine->findPath("Canvas/GamePlay/" + button)->position();
-        Vec3 m = engine->findPath("Canvas/GamePlay/" + marker)->position();
+        UiSystem::of(engine()).layout();
+        Vec3 b = engine().findPath("Canvas/GamePlay/" + button)->position();
+        Vec3 m = engine().findPath("Canvas/GamePlay/" + marker)->position();
         EXPECT_LT(distance(b, m), 1.0f) << button << " is not on " << marker << where_;
     }
 
@@ -98,7 +98,7 @@ TEST_F(PanelLayout, TheRidingButtonsStayOnTheirMarkersWhenTheScreenChanges) {
         loadOn(1280, 720);
         GameManager::Instance->PlayGame();
         for (auto& size : kSizes) {
-            UiSystem::of(*engine).setScreenSize(size[0], size[1]);
+            UiSystem::of(engine()).setScreenSize(size[0], size[1]);
             where_ = " resized to " + std::to_string(size[0]) + "x" + std::to_string(size[1]);
             size_ = {float(size[0]), float(size[1])};
             expectReachable("Canvas/GamePlay");
@@ -113,7 +113,7 @@ TEST_F(PanelLayout, PauseSettingsAndEndOfLevelCards) {
         loadOn(size[0], size[1]);
         for (const char* panel : {"Canvas/Pause", "Canvas/Settings", "Canvas/Complete",
                                   "Canvas/Failed", "Canvas/Revive", "Canvas/Reward"}) {
-            SceneObject* p = engine->findPath(panel);
+            SceneObject* p = engine().findPath(panel);
             p->setActive(true);
             expectReachable(panel, true);
             p->setActive(false);
@@ -127,17 +127,17 @@ TEST_F(PanelLayout, TheOnScreenButtonsRideTheBike) {
     readsPointers = true;
     presets["Controls"] = 0;
     loadOn(2340, 1080);
-    engine->runFor(4.5);  // the countdown
-    ASSERT_TRUE(engine->findPath("Canvas/GamePlay")->activeSelf());
-    auto* bike = engine->findPath("Bikes/Trail/rigid_bike")->getComponent<bicycle_code>();
+    engine().runFor(4.5);  // the countdown
+    ASSERT_TRUE(engine().findPath("Canvas/GamePlay")->activeSelf());
+    auto* bike = engine().findPath("Bikes/Trail/rigid_bike")->getComponent<bicycle_code>();
     ASSERT_TRUE(bike);
     Input& input = Input::current();
     input.pointerDown(1, centreOf("Canvas/GamePlay/Race"));
-    engine->runFor(4.0);
+    engine().runFor(4.0);
     EXPECT_GT(bike->bikeSpeed, 10) << "km/h after four seconds on the pedal button";
     const float yaw = bike->object().eulerAngles().y;
     input.pointerDown(2, centreOf("Canvas/GamePlay/Left"));
-    engine->runFor(1.5);
+    engine().runFor(1.5);
     // The direction, not only the size: swapped buttons would turn as far the other way.
     EXPECT_LT(input.getAxis("Horizontal"), 0) << "the left button steers left";
     EXPECT_LT(deltaAngle(yaw, bike->object().eulerAngles().y), -5)
@@ -146,7 +146,7 @@ TEST_F(PanelLayout, TheOnScreenButtonsRideTheBike) {
     input.pointerUp(1, centreOf("Canvas/GamePlay/Race"));
     input.pointerDown(3, centreOf("Canvas/GamePlay/Brake"));
     float before = bike->bikeSpeed;
-    engine->runFor(3.0);
+    engine().runFor(3.0);
     EXPECT_GT(before, 15);
     EXPECT_LT(bike->bikeSpeed, 5) << "km/h after three seconds on the brake button";
     input.pointerUp(3, centreOf("Canvas/GamePlay/Brake"));

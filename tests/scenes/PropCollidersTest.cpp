@@ -152,15 +152,15 @@ class PropColliders : public LevelScene, public ::testing::WithParamInterface<Pr
 
     void SetUp() override {
         load("ZUV_bicycle_FullSuspension", 1, "Levels", kLevel);
-        SceneObject* b = engine->findPath("Bikes/Trail/rigid_bike");
+        SceneObject* b = engine().findPath("Bikes/Trail/rigid_bike");
         ASSERT_TRUE(b && b->activeInHierarchy());
         bike = b->getComponent<bicycle_code>();
-        engine->runFor(4.5);  // the countdown
+        engine().runFor(4.5);  // the countdown
     }
     // Puts the bike `run` metres short of the target, heading into it at `kmh`, and rides on
     // with some throttle for `seconds`. Returns how far it got along the heading.
     float rideInto(const Target& t, float run, float kmh, double seconds) {
-        PhysicsWorld& world = PhysicsWorld::of(*engine);
+        PhysicsWorld& world = PhysicsWorld::of(engine());
         Vec3 start = t.at - t.heading * run;
         RaycastHit ground;
         RaycastQuery q;
@@ -173,7 +173,7 @@ class PropColliders : public LevelScene, public ::testing::WithParamInterface<Pr
         bike->body().setVelocity(t.heading * (kmh / 3.6f));
         bike->body().setAngularVelocity({});
         VirtualInput::setAxis("Vertical", 0.5f);
-        engine->runFor(seconds);
+        engine().runFor(seconds);
         VirtualInput::setAxis("Vertical", 0);
         Vec3 moved = o.position() - start;
         return dot(Vec3{moved.x, 0, moved.z}, t.heading);
@@ -183,12 +183,12 @@ class PropColliders : public LevelScene, public ::testing::WithParamInterface<Pr
 TEST_P(PropColliders, TheBikeStopsAtTheProp) {
     const PropCase& c = GetParam();
     Target t;
-    ASSERT_TRUE(c.find(*engine, t)) << "no " << c.kind << " found in level " << kLevel;
+    ASSERT_TRUE(c.find(engine(), t)) << "no " << c.kind << " found in level " << kLevel;
 
     // The prop answers a ray from the side it is ridden into, on the props' layer.
     RaycastHit hit;
     Vec3 eye = t.at - t.heading * 3;
-    ASSERT_TRUE(PhysicsWorld::of(*engine).raycast(eye, t.heading, 4, hit)) << c.kind;
+    ASSERT_TRUE(PhysicsWorld::of(engine()).raycast(eye, t.heading, 4, hit)) << c.kind;
     ASSERT_TRUE(hit.object());
     EXPECT_EQ(hit.object()->layer(), kPropsLayer) << hit.object()->path();
     EXPECT_GT(hit.distance, 2.3f) << c.kind;
@@ -213,13 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PropColliders, ::testing::ValuesIn(kCases), [](c
 // Riding into a tree at speed is a blow the rider cannot hold: he is thrown off.
 TEST_F(LevelScene, AHardBlowOnATreeThrowsTheRiderOff) {
     load("ZUV_bicycle_FullSuspension", 1, "Levels", kLevel);
-    SceneObject* b = engine->findPath("Bikes/Trail/rigid_bike");
+    SceneObject* b = engine().findPath("Bikes/Trail/rigid_bike");
     ASSERT_TRUE(b);
     auto* bike = b->getComponent<bicycle_code>();
-    engine->runFor(4.5);
+    engine().runFor(4.5);
     Target t;
-    ASSERT_TRUE(kCases[0].find(*engine, t));
-    PhysicsWorld& world = PhysicsWorld::of(*engine);
+    ASSERT_TRUE(kCases[0].find(engine(), t));
+    PhysicsWorld& world = PhysicsWorld::of(engine());
     Vec3 start = t.at - t.heading * 3;
     RaycastHit ground;
     ASSERT_TRUE(world.raycast(start + Vec3{0, 4, 0}, -Vec3::up(), 10, ground));
@@ -227,7 +227,7 @@ TEST_F(LevelScene, AHardBlowOnATreeThrowsTheRiderOff) {
     b->setRotation(Quat::lookRotation(t.heading));
     bike->body().setVelocity(t.heading * (25 / 3.6f));
     bike->body().setAngularVelocity({});
-    engine->runFor(1.0);
+    engine().runFor(1.0);
     EXPECT_TRUE(bike->crashed);
     Vec3 moved = b->position() - start;
     EXPECT_LT(dot(Vec3{moved.x, 0, moved.z}, t.heading), 3.0f) << "the bike went through";

@@ -48,16 +48,16 @@ class RideTwice : public LevelScene {
     std::vector<Frame> ride(int level, int frames) {
         Random::seed(7);
         load("ZUV_bicycle_FullSuspension", 1, "Levels", level);
-        auto pilot = Autopilot::attach(*engine);
+        auto pilot = Autopilot::attach(engine());
         EXPECT_TRUE(pilot);
-        SceneObject& bike = engine->find("rigid_bike")->getComponent<bicycle_code>()->object();
+        SceneObject& bike = engine().find("rigid_bike")->getComponent<bicycle_code>()->object();
         std::vector<Frame> trace;
         for (int i = 0; i < frames && !pilot->finished(); ++i) {
-            engine->frame(1.0 / 60.0);
+            engine().frame(1.0 / 60.0);
             Frame f{bike.position(), bike.rotation()};
             if (i % 10 == 0) {
                 Fold fold;
-                for (const SceneObject* r : engine->roots())
+                for (const SceneObject* r : engine().roots())
                     fold.tree(*r);
                 f.scene = fold.h;
             }

@@ -5,43 +5,36 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 
-class LevelScene : public ::testing::Test {
+class LevelScene : public ::testing::Test, public TestContext {
   protected:
-    void TearDown() override {
-        engine.reset();
-        Input::current().reset();
-        Log::setEcho(true);
-    }
+    // Loads `scene` as the menu starts it: the mode, and the level under `levelKey` when one is
+    // given, stored with the presets first. Every load after the first starts the app again,
+    // from an empty store.
     void load(const std::string& scene, int mode, const char* levelKey, int level) {
-        registerAllTypes();
-        Log::setEcho(false);
-        ProgressStore::install(nullptr);
-        ProgressStore::WriteInt("Mode", mode);
-        if (levelKey) ProgressStore::WriteInt(levelKey, level);
+        if (loaded_) restart();
+        loaded_ = true;
+        set("Mode", mode);
+        if (levelKey) set(levelKey, level);
         for (const auto& [key, value] : presets)
-            ProgressStore::WriteInt(key, value);
-        Input::current().reset();
-        Input::current().beginFrame();
-        engine.reset();
-        engine = std::make_unique<Engine>();
-        engine->addSystem(std::make_shared<InputSystem>());
-        if (beforeLoad) beforeLoad(*engine);
-        engine->loadScene(scene);
-        engine->runFrames(1);
+            set(key, value);
+        addInput();
+        if (beforeLoad) beforeLoad(engine());
+        loadScene(scene);
     }
-    std::unique_ptr<Engine> engine;
     std::map<std::string, int> presets;       // further keys written before each load
     std::function<void(Engine&)> beforeLoad;  // runs on each new engine before its load
+
+  private:
+    bool loaded_ = false;
 };
 
 }  // namespace zk::test

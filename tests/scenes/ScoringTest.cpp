@@ -31,7 +31,7 @@ TEST_F(Outcome, CheckpointsSaveAndPayTheirBonusOnlyWhenNoPopUpShows) {
     ASSERT_TRUE(bonus.count(joy(0))) << joy(0);
     int paid = bonus.at(joy(0));
     EXPECT_EQ(joy(1), "+" + std::to_string(paid));
-    EXPECT_EQ(store(keys::Val), paid);
+    EXPECT_EQ(get(keys::Val), paid);
     EXPECT_TRUE(joyShown(0) && joyShown(1) && bike->randamValue);
 
     // Within the first pop-up's second: saved and hidden, no bonus.
@@ -39,7 +39,7 @@ TEST_F(Outcome, CheckpointsSaveAndPayTheirBonusOnlyWhenNoPopUpShows) {
     bike->onTriggerEnter(second);
     EXPECT_EQ(bike->saveLastCheckPointPos.get(), &second);
     EXPECT_FALSE(second.activeSelf());
-    EXPECT_EQ(store(keys::Val), paid);
+    EXPECT_EQ(get(keys::Val), paid);
     run(0.55f);
     EXPECT_FALSE(joyShown(0) || joyShown(1) || bike->randamValue);
 
@@ -47,10 +47,10 @@ TEST_F(Outcome, CheckpointsSaveAndPayTheirBonusOnlyWhenNoPopUpShows) {
     std::set<int> drawn;
     for (int i = 0; i < 40; ++i) {
         second.setActive(true);
-        int before = store(keys::Val);
+        int before = get(keys::Val);
         bike->onTriggerEnter(second);
         ASSERT_TRUE(bonus.count(joy(0))) << joy(0);
-        EXPECT_EQ(store(keys::Val) - before, bonus.at(joy(0)));
+        EXPECT_EQ(get(keys::Val) - before, bonus.at(joy(0)));
         EXPECT_EQ(joy(1), "+" + std::to_string(bonus.at(joy(0))));
         drawn.insert(bike->ran);
         bike->randamValue = false;
@@ -62,7 +62,7 @@ TEST_F(Outcome, OverlappingPopUpsEndWithTheFirstRoutine) {
     career(5);
     bike->onTriggerEnter(volume("CheckPoints/CheckPoint1/Volume"));
     run(0.6f);
-    SceneObject* coin = engine->findWithTag("Coins");
+    SceneObject* coin = engine().findWithTag("Coins");
     ASSERT_TRUE(coin);
     bike->onTriggerEnter(*coin);
     EXPECT_EQ(joy(0), "+5");
@@ -73,10 +73,10 @@ TEST_F(Outcome, OverlappingPopUpsEndWithTheFirstRoutine) {
 
 TEST_F(Outcome, CoinsPayInEveryStateAndGo) {
     career(3);
-    std::vector<SceneObject*> coins = engine->findAllWithTag("Coins");
+    std::vector<SceneObject*> coins = engine().findAllWithTag("Coins");
     ASSERT_GE(coins.size(), 3u);
     at("Canvas/GamePlay").setActive(true);  // the in-ride panel, as after the countdown
-    int cash = store(keys::Cash);
+    int cash = get(keys::Cash);
     struct Row {
         const char* state;
         bool crashed, completed;
@@ -88,7 +88,7 @@ TEST_F(Outcome, CoinsPayInEveryStateAndGo) {
         bike->completed = r.completed;
         Life coin = coins[i]->life();
         bike->onTriggerEnter(*coins[i++]);
-        EXPECT_EQ(store(keys::Cash), cash += 5) << r.state;
+        EXPECT_EQ(get(keys::Cash), cash += 5) << r.state;
         EXPECT_EQ(joy(0), "+5") << r.state;
         run(1.0f / 60);
         EXPECT_FALSE(coin->alive) << r.state << ": the coin is destroyed";
@@ -105,10 +105,10 @@ TEST_F(Outcome, StuntRampsFireOnceFromThirtyKmhWithNoStuntRunning) {
     ASSERT_TRUE(bike->linkToStunt) << "the bike's pedals carry the stunts";
     std::vector<SceneObject*> ramps;
     for (const char* tag : {"BackFlip", "FrontFlip", "RightFlip"})
-        ramps.push_back(engine->findWithTag(tag));
+        ramps.push_back(engine().findWithTag(tag));
     for (SceneObject* r : ramps)
         ASSERT_TRUE(r);
-    int cash = store(keys::Cash);
+    int cash = get(keys::Cash);
     for (SceneObject* ramp : ramps) {
         std::string tag = ramp->tag();
         struct Row {
@@ -125,7 +125,7 @@ TEST_F(Outcome, StuntRampsFireOnceFromThirtyKmhWithNoStuntRunning) {
             bike->onTriggerEnter(*ramp);
             run(1.0f / 60);
             EXPECT_EQ(!life->alive, r.fires) << tag << ", " << r.state;
-            EXPECT_EQ(store(keys::Cash), cash += r.fires ? 10 : 0) << tag << ", " << r.state;
+            EXPECT_EQ(get(keys::Cash), cash += r.fires ? 10 : 0) << tag << ", " << r.state;
             if (!r.fires) continue;
             EXPECT_TRUE(bike->flip);
             EXPECT_TRUE(bike->linkToStunt->inStunt) << tag << ": the ramp's stunt runs";
@@ -168,7 +168,7 @@ TEST_F(Outcome, SlopesAlternateAndBringTheFollowCameraBack) {
 
 TEST_F(Outcome, TheStartTriggerHidesTheIntroOnce) {
     stunt(1);
-    SceneObject* start = engine->findWithTag("StartingPoint");
+    SceneObject* start = engine().findWithTag("StartingPoint");
     ASSERT_TRUE(start);
     manager->cutScene->setActive(true);
     Life life = start->life();
@@ -183,14 +183,14 @@ TEST_F(Outcome, TheStartTriggerHidesTheIntroOnce) {
 
 TEST_F(Outcome, OtherTagsAndABareBikeScoreNothing) {
     career(1);
-    int cash = store(keys::Cash);
+    int cash = get(keys::Cash);
     SceneObject& other = at(root + "/Start");
     bike->onTriggerEnter(other);
     Ref<GameManager> keep = bike->manager;
     bike->manager = nullptr;
-    bike->onTriggerEnter(*engine->findWithTag("Coins"));
+    bike->onTriggerEnter(*engine().findWithTag("Coins"));
     bike->manager = keep;
-    EXPECT_EQ(store(keys::Cash), cash);
+    EXPECT_EQ(get(keys::Cash), cash);
     EXPECT_FALSE(Log::contains("failed"));
 }
 

@@ -26,22 +26,22 @@ class StartPad : public LevelScene, public ::testing::WithParamInterface<StartCa
 TEST_P(StartPad, ABikeLeftAloneThroughTheCountdownStaysPut) {
     const StartCase& c = GetParam();
     load(c.scene, c.mode, c.levelKey, c.level);
-    SceneObject* bikeObject = engine->findPath("Bikes/Trail/rigid_bike");
+    SceneObject* bikeObject = engine().findPath("Bikes/Trail/rigid_bike");
     ASSERT_TRUE(bikeObject);
     // The stunt levels fly their intro first; the countdown starts when the bike shows.
     for (int i = 0; i < 60 * 15 && !bikeObject->activeSelf(); ++i)
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
     ASSERT_TRUE(bikeObject->activeInHierarchy());
     auto* bike = bikeObject->getComponent<bicycle_code>();
-    SceneObject* start = engine->findPath(c.start);
+    SceneObject* start = engine().findPath(c.start);
     ASSERT_TRUE(bike && start);
 
     // The bike is dropped a hand's breadth above the pad; it settles within the first second.
-    engine->runFor(1.0);
+    engine().runFor(1.0);
     Vec3 settled = bikeObject->position();
     float fastest = 0;
     for (int i = 0; i < 3 * 60; ++i) {
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
         Vec3 v = bike->body().velocity();
         fastest = std::max(fastest, Vec2{v.x, v.z}.length() * 3.6f);
     }

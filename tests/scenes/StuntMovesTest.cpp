@@ -22,18 +22,18 @@ class StuntMoves : public LevelScene {
     void SetUp() override {
         load("ZUV_bicycle_FullSuspension", 0, nullptr, 0);
         GameManager::Instance->PlayGame();
-        bikeObject = engine->findPath("Bikes/Trail/rigid_bike");
+        bikeObject = engine().findPath("Bikes/Trail/rigid_bike");
         ASSERT_TRUE(bikeObject && bikeObject->activeInHierarchy());
         bike = bikeObject->getComponent<bicycle_code>();
         body = bikeObject->getComponent<RigidBody>();
-        engine->runFrames(2);
+        engine().runFrames(2);
         stunts = bike->linkToStunt.get();
         ASSERT_TRUE(stunts);
     }
     // Puts the bike `before` metres ahead of the free ride's first ramp's lip at `kmh`, and
     // rides it up to the lip with the pedal held.
     void rideToLip(float kmh, float before = 14) {
-        ramp = engine->findPath("FreeRide/JumpLine/Ramps/Ramp1");
+        ramp = engine().findPath("FreeRide/JumpLine/Ramps/Ramp1");
         ASSERT_TRUE(ramp);
         Vec3 f = ramp->rotation() * Vec3::forward();
         heading = Vec3{f.x, 0, f.z}.normalized();
@@ -46,7 +46,7 @@ class StuntMoves : public LevelScene {
         body->setAngularVelocity({});
         VirtualInput::setAxis("Vertical", 1);
         for (int i = 0; i < 600 && dot(bikeObject->position() - lip, heading) < -0.6f; ++i)
-            engine->frame(1.0 / 60.0);
+            engine().frame(1.0 / 60.0);
         VirtualInput::setAxis("Vertical", 0);
     }
     // Runs `seconds`, adding up the turn about the bike's own right and up axes.
@@ -55,7 +55,7 @@ class StuntMoves : public LevelScene {
             Vec3 w = body->angularVelocity();
             pitchTurn += dot(w, bikeObject->right()) / 60.0f * kRadToDeg;
             yawTurn += dot(w, bikeObject->up()) / 60.0f * kRadToDeg;
-            engine->frame(1.0 / 60.0);
+            engine().frame(1.0 / 60.0);
         }
     }
     bool onWheels() const {
@@ -100,7 +100,7 @@ TEST_F(StuntMoves, AHalfTurnFromTheLipLandsFacingBack) {
 }
 
 TEST_F(StuntMoves, ABunnyHopLiftsBothTyresClearOfATwentyCentimetreLog) {
-    engine->runFor(1.0);
+    engine().runFor(1.0);
     auto tyreBottom = [&](const Ref<WheelCollider>& w) {
         return w->object().position().y - w->radius;
     };
@@ -109,7 +109,7 @@ TEST_F(StuntMoves, ABunnyHopLiftsBothTyresClearOfATwentyCentimetreLog) {
     bike->startRoutine(stunts->StuntBunnyHope());
     float lift = 0;
     for (int i = 0; i < 90; ++i) {
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
         float front = tyreBottom(bike->coll_frontWheel) - restFront;
         float rear = tyreBottom(bike->coll_rearWheel) - restRear;
         lift = std::max(lift, std::min(front, rear));

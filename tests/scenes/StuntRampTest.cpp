@@ -58,22 +58,22 @@ class StuntRamps : public LevelScene, public ::testing::WithParamInterface<RampR
 TEST_P(StuntRamps, EveryKickerIsJumpedAndLandedAtStuntSpeed) {
     RampRun run = GetParam();
     load("Stunt Mode", 2, "LevelsStunt", run.level);
-    SceneObject* bikeObject = engine->findPath("Bikes/Trail/rigid_bike");
+    SceneObject* bikeObject = engine().findPath("Bikes/Trail/rigid_bike");
     ASSERT_TRUE(bikeObject);
     for (int i = 0; i < 60 * 15 && !bikeObject->activeSelf(); ++i)
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
     ASSERT_TRUE(bikeObject->activeInHierarchy());
     auto* bike = bikeObject->getComponent<bicycle_code>();
 
     std::string root = "Levels/StuntLevel" + std::to_string(run.level);
     std::vector<RampLog> ramps;
     for (const char* kind : {"BackFlip", "FrontFlip", "RightFlip"}) {
-        for (SceneObject* t : engine->findAllWithTag(kind)) {
+        for (SceneObject* t : engine().findAllWithTag(kind)) {
             std::string index = t->name().substr(std::string(kind).size());
             RampLog log;
             log.kind = kind;
             log.trigger = t->life();
-            log.ramp = engine->findPath(root + "/Ramps/Ramp" + index);
+            log.ramp = engine().findPath(root + "/Ramps/Ramp" + index);
             ASSERT_TRUE(log.ramp) << t->name() << " has no ramp";
             log.lipHeight = log.ramp->transformPoint({0, 1, 0.5f}).y;
             ramps.push_back(log);
@@ -84,14 +84,14 @@ TEST_P(StuntRamps, EveryKickerIsJumpedAndLandedAtStuntSpeed) {
     Autopilot::Options options;
     options.cruiseKmh = run.runUpKmh;
     options.cornerKmh = run.runUpKmh - 4;
-    auto pilot = Autopilot::attach(*engine, options);
+    auto pilot = Autopilot::attach(engine(), options);
     ASSERT_TRUE(pilot);
     auto* body = bikeObject->getComponent<RigidBody>();
     while (!pilot->finished()) {
         Vec3 w = body->angularVelocity();
         float pitchRate = dot(w, bikeObject->right()) / 60.0f * kRadToDeg;
         float yawRate = dot(w, bikeObject->up()) / 60.0f * kRadToDeg;
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
         Vec3 p = bikeObject->position();
         bool stunt = bike->linkToStunt->inStunt;
         bool air = !bike->coll_frontWheel->isGrounded() && !bike->coll_rearWheel->isGrounded();

@@ -10,63 +10,52 @@
 #include "bike/camSwitcher.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/input/InputSystem.h"
-#include "platform/render/Quality.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "progress/ProgressStore.h"
-#include "tools/AllTypes.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 namespace {
 
-class FirstPersonView : public ::testing::Test {
+class FirstPersonView : public ::testing::Test, public TestContext {
   protected:
     std::unique_ptr<Window> window;
     std::shared_ptr<Renderer> renderer;
-    std::unique_ptr<Engine> engine;
     static constexpr int kW = 640, kH = 360;
 
     void SetUp() override {
-        Log::setEcho(false);
-        registerAllTypes();
         window = Window::open({.width = kW, .height = kH, .offscreen = true});
         if (!window) GTEST_SKIP() << "no GL context can be made here (offscreen video driver)";
         renderer = Renderer::create(window.get());
         if (!renderer->hasGpu()) GTEST_SKIP() << "the GL backend did not start";
-        Screen::setSize(kW, kH);
+        setScreen(kW, kH);
         // No shadows: the rider's shadow on the trail is rightly in view, his body is not.
-        QualitySettings::setCurrent(1);
-        ProgressStore::install(nullptr);
-        ProgressStore::WriteInt("Mode", 1);
-        ProgressStore::WriteInt("Levels", 3);
-        Input::current().reset();
-        engine = std::make_unique<Engine>();
-        engine->addSystem(std::make_shared<InputSystem>());
-        engine->addSystem(renderer);
-        engine->loadScene("ZUV_bicycle_FullSuspension");
-        engine->runFor(4.5);  // the countdown
-        engine->findPath("Main Camera")->setActive(false);
-        engine->findPath("Canvas")->setActive(false);  // the panels would cover the view
-        rig = engine->findPath("Bikes/Trail/rigid_bike/FrontCam");
+        setQuality(1);
+        set("Mode", 1);
+        set("Levels", 3);
+        addInput();
+        engine().addSystem(renderer);
+        engine().loadScene("ZUV_bicycle_FullSuspension");
+        engine().runFor(4.5);  // the countdown
+        engine().findPath("Main Camera")->setActive(false);
+        engine().findPath("Canvas")->setActive(false);  // the panels would cover the view
+        rig = engine().findPath("Bikes/Trail/rigid_bike/FrontCam");
         ASSERT_TRUE(rig);
         rig->setActive(true);
-        rider = engine->findPath("Bikes/Trail/rigid_bike/veloMan/char_anim/Male_Parabole_A");
+        rider = engine().findPath("Bikes/Trail/rigid_bike/veloMan/char_anim/Male_Parabole_A");
         ASSERT_TRUE(rider);
     }
     void TearDown() override {
-        engine.reset();
+        // The renderer's GL objects go before the context that holds them.
+        endEngine();
         renderer.reset();
         window.reset();
-        Input::current().reset();
-        Screen::setSize(1280, 720);
-        QualitySettings::setCurrent(2);
     }
     // The frame as drawn now, with the bike and everything held still.
     std::vector<std::uint8_t> frame(const char* name) {
         Time::setTimeScale(0);
-        engine->runFrames(2);
+        engine().runFrames(2);
         std::vector<std::uint8_t> px;
         int w = 0, h = 0;
         EXPECT_TRUE(renderer->readPixels(w, h, px));
@@ -89,7 +78,7 @@ TEST_F(FirstPersonView, ShowsTheBarsAndNoneOfTheRider) {
     ASSERT_TRUE(cams);
     // The rig is what the CAM button shows: it starts in the close view.
     EXPECT_TRUE(cams->camerachange);
-    engine->runFor(1.0);  // the rig settles behind the eyes
+    engine().runFor(1.0);  // the rig settles behind the eyes
     // The first still frames after time stops still turn the rig by a rounding error (its
     // heading goes through Euler angles each frame); the frames after them are the still scene.
     frame("first_person_settling");
@@ -104,7 +93,7 @@ TEST_F(FirstPersonView, ShowsTheBarsAndNoneOfTheRider) {
         << "some of the rider is in the first-person view";
 
     // The handlebar is: taking it away changes the bottom of the frame.
-    SceneObject* bar = engine->findPath("Bikes/Trail/rigid_bike/handlebar");
+    SceneObject* bar = engine().findPath("Bikes/Trail/rigid_bike/handlebar");
     ASSERT_TRUE(bar);
     bar->setActive(false);
     std::vector<std::uint8_t> noBar = frame("first_person_no_bar");
@@ -114,7 +103,7 @@ TEST_F(FirstPersonView, ShowsTheBarsAndNoneOfTheRider) {
     // The rig's chase view, for contrast, does show him.
     Time::setTimeScale(1);
     cams->ChangeCamera();
-    engine->runFor(1.0);
+    engine().runFor(1.0);
     std::vector<std::uint8_t> chase = frame("chase_view");
     rider->setActive(false);
     std::vector<std::uint8_t> chaseWithout = frame("chase_view_no_rider");

@@ -8,12 +8,12 @@ class SmoothFallowTest : public CameraTest {
   protected:
     // A manager on a hidden object: its bike list is all the camera reads of it.
     SmoothFallow& follow(int bikes = 2) {
-        SceneObject& holder = engine->createObject("Level");
+        SceneObject& holder = engine().createObject("Level");
         holder.setActive(false);
         auto* manager = holder.addComponent<GameManager>();
         for (int i = 0; i < bikes; ++i)
-            manager->bike.push_back(i == 1 ? target : &engine->createObject("Other"));
-        camera = &engine->createObject("MainCamera");
+            manager->bike.push_back(i == 1 ? target : &engine().createObject("Other"));
+        camera = &engine().createObject("MainCamera");
         auto* f = camera->addComponent<SmoothFallow>();
         f->manager = manager;
         return *f;
@@ -88,7 +88,7 @@ TEST_F(SmoothFallowTest, WithoutATargetItStaysPut) {
 
     f.target = target;
     frames(1);
-    engine->destroyImmediate(*target);
+    engine().destroyImmediate(*target);
     Vec3 last = camera->position();
     frames(30);
     EXPECT_EQ(camera->position(), last) << "a destroyed bike is no target";

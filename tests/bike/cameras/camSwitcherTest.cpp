@@ -8,10 +8,10 @@ class camSwitcherTest : public CameraTest {
   protected:
     void SetUp() override {
         CameraTest::SetUp();
-        hub = engine->createObject("gameScenario").addComponent<controlHub>();
-        SceneObject& rig = engine->createObject("Rig");
-        back = engine->createObject("Back", &rig).addComponent<Camera>();
-        around = engine->createObject("Around", &rig).addComponent<Camera>();
+        hub = engine().createObject("gameScenario").addComponent<controlHub>();
+        SceneObject& rig = engine().createObject("Rig");
+        back = engine().createObject("Back", &rig).addComponent<Camera>();
+        around = engine().createObject("Around", &rig).addComponent<Camera>();
         rigCam = rig.addComponent<camSwitcher>();
         rigCam->backCamera = back;
         rigCam->aroundCamera = around;

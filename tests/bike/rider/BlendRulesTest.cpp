@@ -61,7 +61,7 @@ TEST_F(RiderTest, WithoutInputTheBlendReturnsTowardsNeutralButNeverSettlesOnZero
     // At 60 frames a second a lean of 0.05 steps to -0.05 and back within the frame.
     rider->bikerLeanAngle = 0.05f;
     for (int i = 0; i < 3; ++i) {
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
         EXPECT_NEAR(rider->bikerLeanAngle, 0.05f, 1e-6f);
     }
     // Steering holds the lean: no return while an input of that axis is set.

@@ -18,11 +18,11 @@ bool hasMesh(SceneObject& node, const char* child) {
 
 // Every moving part of every bike carries its own mesh, on the node the physics moves.
 TEST_F(RiderTest, EachBikeBuildsItsPartsOnItsMovingNodes) {
-    engine->loadScene("bike_showroom");
+    engine().loadScene("bike_showroom");
     std::set<const Material*> tyres;
     std::vector<const MeshData*> frames;
     for (int i = 0; i < 4; ++i) {
-        SceneObject& b = *engine->findPath("bike" + std::to_string(i) + "/rigid_bike");
+        SceneObject& b = *engine().findPath("bike" + std::to_string(i) + "/rigid_bike");
         SCOPED_TRACE(b.name());
         EXPECT_TRUE(hasMesh(b, "frame_mesh"));
         frames.push_back(&b.findChild("frame_mesh")->getComponent<MeshRenderer>()->mesh->data());
@@ -61,7 +61,7 @@ TEST_F(RiderTest, EachBikeBuildsItsPartsOnItsMovingNodes) {
 // The rider's skeleton has every bone the ragdoll copies, at the same paths as the ragdoll's,
 // and a body of parts below "Male_Parabole_A" drawn with the shared "rider" material.
 TEST_F(RiderTest, RiderAndRagdollShareTheBonePathsAndTheRiderMaterial) {
-    SceneObject& doll = engine->instantiate("char_ragDoll");
+    SceneObject& doll = engine().instantiate("char_ragDoll");
     for (const auto& [riderPath, dollPath] : biker_logic_mecanim::kRagdollBones) {
         EXPECT_TRUE(riderObject->findChild(riderPath)) << riderPath;
         EXPECT_TRUE(doll.findChild(dollPath)) << dollPath;

@@ -94,11 +94,10 @@ TEST_F(Pedals, TheBunnyHopLocksFromPointThreeToTwoPointThreeSeconds) {
     };
     for (Row r : {Row{0.1, true}, Row{0.5, false}, Row{2.5, true}}) {
         SCOPED_TRACE(r.after);
-        engine.reset();  // one engine at a time
-        SetUp();
+        SetUp();  // a fresh start for each row
         pedals->startRoutine(pedals->StuntBunnyHope());
         EXPECT_TRUE(animator->getTrigger("bunnyHop"));
-        engine->runFor(r.after, kFrame);
+        engine().runFor(r.after, kFrame);
         animator->resetTrigger("bunnyHop");
         Vec3 v = bikeBody().velocity();
         pedals->startRoutine(pedals->StuntBunnyHope());
@@ -109,7 +108,7 @@ TEST_F(Pedals, TheBunnyHopLocksFromPointThreeToTwoPointThreeSeconds) {
 }
 
 TEST_F(Pedals, AFlipRaisesTheFlagsAndHandsTheCameraBackAtItsLastPulse) {
-    auto* cam = engine->find("Main Camera")->addComponent<SmoothFallow>();
+    auto* cam = engine().find("Main Camera")->addComponent<SmoothFallow>();
     cam->setEnabled(false);
     bike->flip = true;
     pedals->startRoutine(pedals->StuntBackFlip360());
@@ -118,22 +117,22 @@ TEST_F(Pedals, AFlipRaisesTheFlagsAndHandsTheCameraBackAtItsLastPulse) {
     // A hold during the flip leaves the flag to the flip's end. (Each wait of a routine ends
     // on the first frame past it, so at 64 frames a second the instants come a little late.)
     pedals->startRoutine(pedals->StuntHoldForOneSecond());
-    engine->runFor(1.0, kFrame);
+    engine().runFor(1.0, kFrame);
     EXPECT_TRUE(pedals->stuntIsOn);
     EXPECT_FALSE(cam->fallow);
     EXPECT_EQ(bike->cycleSound->playOnceCount(), 0);
-    engine->runFor(0.3, kFrame);  // past the last pulse
+    engine().runFor(0.3, kFrame);  // past the last pulse
     EXPECT_TRUE(cam->fallow);
     EXPECT_EQ(bike->cycleSound->lastClipPlayed(), bike->soundBackFlip);
     EXPECT_TRUE(pedals->stuntIsOn && pedals->inStunt && bike->flip);
-    engine->runFor(0.8, kFrame);  // past the end
+    engine().runFor(0.8, kFrame);  // past the end
     EXPECT_FALSE(pedals->stuntIsOn || pedals->inStunt || bike->flip);
 
     // A turn that ends while a hold runs clears the flag early.
     pedals->startRoutine(pedals->StuntTurnLeft180());
-    engine->runFor(1.8, kFrame);
+    engine().runFor(1.8, kFrame);
     pedals->startRoutine(pedals->StuntHoldForOneSecond());
-    engine->runFor(0.45, kFrame);  // the turn is over, the hold is not
+    engine().runFor(0.45, kFrame);  // the turn is over, the hold is not
     EXPECT_FALSE(pedals->stuntIsOn);
 }
 
@@ -147,7 +146,7 @@ class Skids : public Pedals {
         frames(30);  // on the ground
         ASSERT_TRUE(bike->coll_rearWheel->isGrounded() && bike->coll_frontWheel->isGrounded());
     }
-    int marksInScene() const { return int(engine->findComponents<skidMarksDestroy>().size()); }
+    int marksInScene() const { return int(engine().findComponents<skidMarksDestroy>().size()); }
     skidMarks* marks = nullptr;
     bike_sound* sound = nullptr;
 };
@@ -185,7 +184,7 @@ TEST_F(Skids, ASlideFasterThanOneKmhLaysMarksAndStartsTheSoundOnce) {
     EXPECT_EQ(marks->marksLaid(), 4);
     EXPECT_EQ(sound->skidSound->playCount(), 2);
     frames(1);
-    std::vector<skidMarksDestroy*> laid = engine->findComponents<skidMarksDestroy>();
+    std::vector<skidMarksDestroy*> laid = engine().findComponents<skidMarksDestroy>();
     ASSERT_EQ(laid.size(), 4u);
     EXPECT_NEAR(laid.back()->object().localScale().x, 0.6f, 1e-6f);
     EXPECT_NEAR(laid.front()->object().localScale().x, 1.0f, 1e-6f);
@@ -200,11 +199,11 @@ TEST_F(Skids, AMarkFadesEveryFrameAndIsGoneAfterThreeSeconds) {
     bike->coll_rearWheel->sidewaysFriction.stiffness = 1;
     frames(1);
     ASSERT_EQ(marksInScene(), 1);
-    skidMarksDestroy& mark = *engine->findComponents<skidMarksDestroy>().front();
+    skidMarksDestroy& mark = *engine().findComponents<skidMarksDestroy>().front();
     float alpha = mark.skidMat->color().a;
     frames(10);
     EXPECT_NEAR(mark.skidMat->color().a, alpha - 10 * mark.alphaFade, 1e-5f);
-    engine->runFor(3.0, kFrame);
+    engine().runFor(3.0, kFrame);
     EXPECT_EQ(marksInScene(), 0);
 }
 

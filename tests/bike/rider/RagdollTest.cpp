@@ -57,7 +57,7 @@ TEST_F(RiderTest, OneRagdollPerSceneAndTheRestartTakesItAway) {
     ASSERT_TRUE(ragdoll());
     // Still crashed in the next frames: no second copy.
     int copies = 0;
-    for (SceneObject* r : engine->roots())
+    for (SceneObject* r : engine().roots())
         copies += r->name() == "char_ragDoll(Clone)";
     EXPECT_EQ(copies, 1);
 
@@ -86,11 +86,11 @@ TEST_F(RiderTest, OneRagdollPerSceneAndTheRestartTakesItAway) {
 
 // Joint angles count from the bind pose: a knee built bent starts at its bend, inside limits.
 TEST_F(RiderTest, HingeAnglesCountFromTheBindPose) {
-    SceneObject& upper = engine->createObject("thigh");
+    SceneObject& upper = engine().createObject("thigh");
     upper.setPosition({0, 3, 0});
     auto* a = upper.addComponent<RigidBody>();
     a->isKinematic = true;
-    SceneObject& lower = engine->createObject("shin", &upper);
+    SceneObject& lower = engine().createObject("shin", &upper);
     lower.setLocalPosition({0, -0.44f, 0});
     auto* knee = lower.addComponent<Joint>();
     knee->connectedBody = a;
@@ -124,7 +124,7 @@ TEST_F(RiderTest, TheRagdollComesToRestWithoutJitterExplosionOrFallingThrough) {
     input(0, 1);
     frames(64);
     SceneObject& doll =
-        engine->instantiate(TemplateRef{"char_ragDoll"}, {6, 1.1f, 0}, Quat::euler(0, 30, 0));
+        engine().instantiate(TemplateRef{"char_ragDoll"}, {6, 1.1f, 0}, Quat::euler(0, 30, 0));
     for (const auto& [from, to] : biker_logic_mecanim::kRagdollBones)
         doll.findChild(to)->setLocalRotation(riderObject->findChild(from)->localRotation());
     auto* rd = doll.getComponent<Ragdoll>();
