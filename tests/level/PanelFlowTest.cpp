@@ -132,7 +132,6 @@ TEST_F(PanelFlowTest, TheDoubleCoinsOfferSwapsWithTheCompletionPanel) {
 // Pause brings the rectangle and an interstitial, the settings the rectangle alone; resuming,
 // closing the settings and every way out hide the rectangle again.
 TEST_F(PanelFlowTest, PauseAndSettingsShowTheirAdsAndTheWayBackHidesTheRectangle) {
-    registerAdsTypes();
     ads::LocalAdNetwork* net = ads::LocalAdNetwork::install(engine(), {});
     Json ads = doc::object(
         "AdsManager",

@@ -6,6 +6,7 @@
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
 #include "progress/QualityRule.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 namespace {
@@ -18,7 +19,7 @@ TEST(QualityRule, MemorySizesMapToLowMediumHighWithoutGaps) {
 }
 
 TEST(QualityRule, DetectionStoresUntilThePlayerHasChosen) {
-    ProgressStore::install(nullptr);
+    TestContext context;
     detectQuality(1024);
     EXPECT_EQ(ProgressStore::ReadInt(keys::Quality), 0);
     detectQuality(2048);
@@ -28,7 +29,6 @@ TEST(QualityRule, DetectionStoresUntilThePlayerHasChosen) {
     ProgressStore::WriteInt(keys::Memory, 1);
     detectQuality(4096);
     EXPECT_EQ(ProgressStore::ReadInt(keys::Quality), 2);
-    ProgressStore::install(nullptr);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ class RenderSceneTest : public RenderFixture {
         MaterialLibrary::clear();
     }
     void loadScene(Json objects) {
-        engine->registerScene("t", Json{{"objects", std::move(objects)}});
-        engine->loadScene("t");
+        engine().registerScene("t", Json{{"objects", std::move(objects)}});
+        engine().loadScene("t");
     }
     static Json camera(Vec3 p = {0, 1, -10}) {
         return {
@@ -36,9 +36,9 @@ TEST_F(RenderSceneTest, MaterialsAreSharedByNameAndCopiesAreOwnOnly) {
     loadScene({box("A", {0, 0, 0}, {{"name", "paint"}, {"color", {1, 0, 0}}}),
                box("B", {2, 0, 0}, "paint"),
                box("C", {4, 0, 0}, {{"name", "paint"}, {"color", {0, 1, 0}}})});
-    auto* a = engine->find("A")->getComponent<MeshRenderer>();
-    auto* b = engine->find("B")->getComponent<MeshRenderer>();
-    auto* c = engine->find("C")->getComponent<MeshRenderer>();
+    auto* a = engine().find("A")->getComponent<MeshRenderer>();
+    auto* b = engine().find("B")->getComponent<MeshRenderer>();
+    auto* c = engine().find("C")->getComponent<MeshRenderer>();
     // The first definition wins; later mentions share it unchanged.
     EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial());
     EXPECT_EQ(a->sharedMaterial(), c->sharedMaterial());
@@ -56,17 +56,17 @@ TEST_F(RenderSceneTest, MaterialsAreSharedByNameAndCopiesAreOwnOnly) {
 
     // The library outlives the scene: a new scene naming "paint" gets the changed one.
     loadScene({box("D", {0, 0, 0}, {{"name", "paint"}, {"color", {1, 1, 1}}})});
-    EXPECT_EQ(engine->find("D")->getComponent<MeshRenderer>()->drawMaterial().color(),
+    EXPECT_EQ(engine().find("D")->getComponent<MeshRenderer>()->drawMaterial().color(),
               (Color{0, 0, 1, 1}));
 }
 
 TEST_F(RenderSceneTest, BadRenderFieldsAreSceneErrors) {
-    engine->registerScene("bad", Json{{"objects", {box("A", {}, 5)}}});
-    EXPECT_THROW(engine->loadScene("bad"), SceneError);
+    engine().registerScene("bad", Json{{"objects", {box("A", {}, 5)}}});
+    EXPECT_THROW(engine().loadScene("bad"), SceneError);
     Json unknownMesh = box("A", {}, "paint");
     unknownMesh["components"][0]["fields"]["mesh"] = "teapot";
-    engine->registerScene("bad2", Json{{"objects", {unknownMesh}}});
-    EXPECT_THROW(engine->loadScene("bad2"), SceneError);
+    engine().registerScene("bad2", Json{{"objects", {unknownMesh}}});
+    EXPECT_THROW(engine().loadScene("bad2"), SceneError);
 }
 
 TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
@@ -89,17 +89,17 @@ TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
     // A box 300 m away: inside the draw distance of Medium (400), outside VeryLow's (150).
     loadScene({camera(), sun, box("Near", {0, 0, 5}, "m"), box("Far", {0, 0, 290}, "m")});
     auto renderer = std::make_shared<Renderer>();
-    engine->addSystem(renderer);
+    engine().addSystem(renderer);
 
     QualitySettings::setCurrent(2);
-    engine->runFrames(1);
+    engine().runFrames(1);
     const FrameScene& medium = renderer->lastFrame();
     EXPECT_EQ(medium.cameras.at(0).opaque.size(), 2u);
     EXPECT_EQ(medium.shadowMapSize, 1024);
     EXPECT_FLOAT_EQ(medium.renderScale, 1.0f);
 
     QualitySettings::setCurrent(0);
-    engine->runFrames(1);
+    engine().runFrames(1);
     const FrameScene& low = renderer->lastFrame();
     EXPECT_EQ(low.cameras.at(0).opaque.size(), 1u);
     EXPECT_EQ(low.cameras.at(0).culled, 1);
@@ -108,7 +108,7 @@ TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
     EXPECT_EQ(low.msaa, 0);
 
     QualitySettings::setCurrent(5);
-    engine->runFrames(1);
+    engine().runFrames(1);
     EXPECT_EQ(renderer->lastFrame().msaa, 8);
     EXPECT_EQ(renderer->lastFrame().shadowMapSize, 4096);
     EXPECT_FALSE(
@@ -130,7 +130,7 @@ TEST_F(RenderSceneTest, ObjectsOutsideTheViewAreCulledAndTransparentSortsBackToF
 class ParticleTest : public RenderSceneTest {
   protected:
     ParticleSystem& makeSystem(float rate, int maxParticles) {
-        SceneObject& o = engine->createObject("Fx");
+        SceneObject& o = engine().createObject("Fx");
         ParticleSystem& ps = *o.addComponent<ParticleSystem>();
         ps.rateOverTime = rate;
         ps.maxParticles = maxParticles;
@@ -189,8 +189,8 @@ TEST_F(ParticleTest, ParticlesDieAtTheirLifetimeAndASeedRepeatsTheRun) {
     EXPECT_EQ(a.particles().back().velocity, b.particles().back().velocity);
 
     // Each particle becomes one camera-facing quad in the frame.
-    engine->createObject("Cam").addComponent<Camera>();
-    engine->find("Cam")->setPosition({0, 0, -10});
+    engine().createObject("Cam").addComponent<Camera>();
+    engine().find("Cam")->setPosition({0, 0, -10});
     FrameScene f = Renderer::gather();
     ASSERT_EQ(f.cameras.at(0).particles.size(), 2u);
     EXPECT_EQ(f.cameras[0].particles[0].vertices.size(), std::size_t(a.particleCount()) * 4);

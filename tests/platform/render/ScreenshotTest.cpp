@@ -12,7 +12,6 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
-#include "tools/AllTypes.h"
 
 namespace zk::test {
 namespace {
@@ -31,19 +30,18 @@ class ScreenshotTest : public RenderFixture,
 
     // `gles`: through a GLES 3.0 context, as on a phone (the shaders' "300 es" form).
     void render(int w, int h, int quality, bool gles) {
-        registerAllTypes();  // the demo's UI panel uses the UI toolkit's types
         window = Window::open({.width = w, .height = h, .offscreen = true, .gles = gles});
         if (!window) GTEST_SKIP() << "no GL context can be made here (offscreen video driver)";
         if (window->glEs() != gles) GTEST_SKIP() << "the driver offers no such GL context here";
         renderer = Renderer::create(window.get());
         if (!renderer->hasGpu()) GTEST_SKIP() << "the GL backend did not start";
-        QualitySettings::setCurrent(quality);
-        engine->addSystem(renderer);
-        UiSystem& ui = UiSystem::install(*engine);
+        setQuality(quality);
+        engine().addSystem(renderer);
+        UiSystem& ui = UiSystem::install(engine());
         ui.setScreenSize(w, h);
         ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
-        engine->loadScene("demo");
-        engine->runFrames(90);
+        engine().loadScene("demo");
+        engine().runFrames(90);
         window->pumpEvents(Input::current());
         ASSERT_TRUE(renderer->readPixels(width, height, pixels));
         ASSERT_EQ(width, w);
@@ -57,10 +55,9 @@ class ScreenshotTest : public RenderFixture,
     }
     void TearDown() override {
         // The renderer's GL objects go before the context that holds them.
-        engine.reset();
+        endEngine();
         renderer.reset();
         window.reset();
-        RenderFixture::TearDown();
     }
     // Pixel at a screen point (origin bottom-left).
     Rgb at(Vec3 screen) const {
@@ -111,7 +108,7 @@ TEST_P(ScreenshotTest, DemoShowsSkyLitPropsAndShadows) {
     // The UI over it: the white label "Play" on its blue button, its glyphs drawn from the
     // font atlas. Inside the label's box most pixels keep the button's blue and some are the
     // text's white.
-    SceneObject* label = engine->findPath("Canvas/Panel/Play/Label");
+    SceneObject* label = engine().findPath("Canvas/Panel/Play/Label");
     ASSERT_TRUE(label);
     UiRect r = label->getComponent<Graphic>()->rect();
     Vec3 a = label->transformPoint({r.x, r.y, 0});
