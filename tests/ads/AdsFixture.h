@@ -10,10 +10,9 @@
 #include "ads/RewardDispatch.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 
@@ -41,40 +40,34 @@ class RewardTarget : public Component {
     }
 };
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public ::testing::Test, public TestContext {
   protected:
     void SetUp() override {
-        registerAdsTypes();
         Registry::instance().add<RewardTarget>("RewardTarget");
-        Log::setEcho(false);
-        Log::clearRecent();
-        Input::current().reset();
         AdsManager::OpenAppPause = false;
         AdsManager::UtcNow = [] { return AdsManager::UtcClock::now(); };
-        engine.addSystem(std::make_shared<InputSystem>());
+        addInput();
     }
     void TearDown() override {
         AdsManager::UtcNow = [] { return AdsManager::UtcClock::now(); };
-        Log::setEcho(true);
     }
 
     // The network, an AdsManager started on it, and a level and a menu that take rewards.
     void start(ads::LocalAdOptions options = {}) {
-        net = ads::LocalAdNetwork::install(engine, options);
-        SceneObject& o = engine.createObject("AdsManager");
+        net = ads::LocalAdNetwork::install(engine(), options);
+        SceneObject& o = engine().createObject("AdsManager");
         manager = o.addComponent<AdsManager>();
         manager->secondaryGameId = "7654321";
-        level = engine.createObject("Level").addComponent<RewardTarget>();
-        menu = engine.createObject("Menu").addComponent<RewardTarget>();
+        level = engine().createObject("Level").addComponent<RewardTarget>();
+        menu = engine().createObject("Menu").addComponent<RewardTarget>();
         RewardDispatch::Register(RewardSide::Level, *level);
         RewardDispatch::Register(RewardSide::Menu, *menu);
-        engine.runFrames(1);
+        engine().runFrames(1);
     }
     // Frames of 1/60 s on the unscaled clock, which the ads run on.
-    void run(double seconds) { engine.runFrames(int(seconds * 60 + 0.5)); }
+    void run(double seconds) { engine().runFrames(int(seconds * 60 + 0.5)); }
     bool logged(const std::string& text) const { return Log::contains(text); }
 
-    Engine engine;
     ads::LocalAdNetwork* net = nullptr;
     AdsManager* manager = nullptr;
     RewardTarget* level = nullptr;

@@ -50,7 +50,7 @@ TEST_F(AdsTest, BannerPositionComesFromTheFlagsInOrder) {
                    Case{false, true, true, 0, ads::AdPosition::TopLeft},
                    Case{false, false, true, 0, ads::AdPosition::TopRight},
                    Case{false, false, false, 1, ads::AdPosition::TopLeft}}) {
-        Engine e;
+        Engine& e = restart();
         ads::LocalAdNetwork::install(e, {});
         auto* m = e.createObject("AdsManager").addComponent<AdsManager>();
         m->topcenter = c.center;
@@ -63,11 +63,11 @@ TEST_F(AdsTest, BannerPositionComesFromTheFlagsInOrder) {
 }
 
 TEST_F(AdsTest, TestModeUsesTheNetworksTestIdentifiers) {
-    net = ads::LocalAdNetwork::install(engine, {});
-    manager = engine.createObject("AdsManager").addComponent<AdsManager>();
+    net = ads::LocalAdNetwork::install(engine(), {});
+    manager = engine().createObject("AdsManager").addComponent<AdsManager>();
     manager->istest = true;
     manager->BannerId = "real-banner";
-    engine.runFrames(1);
+    engine().runFrames(1);
     EXPECT_EQ(manager->BannerId, net->primary().testUnitId("banner"));
     EXPECT_EQ(manager->OpenID, net->primary().testUnitId("appopen"));
     EXPECT_EQ(manager->secondaryGameId, "1234567");
@@ -80,7 +80,7 @@ TEST_F(AdsTest, InterstitialComesFromThePrimaryElseTheSecondaryElseNothing) {
         std::string shownBy;  // "" = nothing
     };
     for (const Case& c : {Case{1, 1, kPrimary}, Case{0, 1, kSecondary}, Case{0, 0, ""}}) {
-        Engine e;
+        Engine& e = restart();
         ads::LocalAdOptions o;
         o.primaryFill = c.primaryFill;
         o.secondaryFill = c.secondaryFill;
@@ -146,7 +146,7 @@ TEST_F(AdsTest, RewardedVideoPaysOnceAndOnlyWhenWatchedToTheEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.primaryFill > 0 ? "primary " : "secondary ") +
                      ads::toString(c.end) + " report " + std::to_string(int(c.report)));
-        Engine e;
+        Engine& e = restart();
         ads::LocalAdOptions o;
         o.primaryFill = c.primaryFill;
         o.reward = c.report;
@@ -195,8 +195,8 @@ TEST_F(AdsTest, NoFullScreenAdIsAskedForWhileOneIsOnScreen) {
     manager->priorityad();
     manager->ShowSecondaryInterstitial();
     manager->ShowRewardBasedVideo(4);
-    engine.setAppPaused(true);
-    engine.setAppPaused(false);
+    engine().setAppPaused(true);
+    engine().setAppPaused(false);
     run(0.1);
     EXPECT_EQ(net->fullScreensShown(), 1);
     EXPECT_EQ(net->overlapsRefused(), 0);
@@ -208,20 +208,20 @@ TEST_F(AdsTest, NoFullScreenAdIsAskedForWhileOneIsOnScreen) {
 }
 
 TEST_F(AdsTest, AFullScreenAdHoldsTheGameAndGivesItBackAsItWas) {
-    AudioSystem& audio = AudioSystem::of(engine);
+    AudioSystem& audio = AudioSystem::of(engine());
     start();
     run(1.2);
-    engine.clock().setTimeScale(0.0001);
+    engine().clock().setTimeScale(0.0001);
     manager->ShowInterstitail();
     run(0.1);
     ASSERT_TRUE(net->fullScreenShowing());
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(audio.silenced());
-    double gameTime = engine.frameTime().gameTime;
+    double gameTime = engine().frameTime().gameTime;
     Input::current().setKey(Key::W, true);
     Input::current().setVirtualAxis("Vertical", 1);
     run(0.5);
-    EXPECT_EQ(engine.frameTime().gameTime, gameTime);
+    EXPECT_EQ(engine().frameTime().gameTime, gameTime);
     EXPECT_FALSE(Input::current().getKey(Key::W));
     EXPECT_EQ(Input::current().getAxis("Vertical"), 0.0f);
     // A scene that sets its own time scale under the ad gets it when the ad ends.
@@ -230,7 +230,7 @@ TEST_F(AdsTest, AFullScreenAdHoldsTheGameAndGivesItBackAsItWas) {
     net->endFullScreen(ads::AdEnd::Close);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(audio.silenced());
-    EXPECT_FALSE(engine.clock().held());
+    EXPECT_FALSE(engine().clock().held());
 }
 
 TEST_F(AdsTest, EscapeClosesTheAdOnScreen) {
@@ -254,13 +254,13 @@ TEST_F(AdsTest, AFailedSecondaryInitialisationIsRetriedLaterAndLater) {
     std::vector<double> failures;
     std::size_t seen = 0;
     for (int f = 0; f < 60 * 240; ++f) {
-        engine.runFrames(1);
+        engine().runFrames(1);
         std::size_t count = 0;
         for (const auto& l : Log::recent()) {
             if (l.text.find("Secondary Ads Initialization Failed - INTERNAL_ERROR") == 0) ++count;
         }
         for (; seen < count; ++seen)
-            failures.push_back(engine.frameTime().unscaledTime);
+            failures.push_back(engine().frameTime().unscaledTime);
     }
     ASSERT_EQ(failures.size(), 8u);  // the first try and seven retries
     const double gaps[] = {1, 2, 4, 8, 16, 32, 60};
@@ -286,19 +286,19 @@ TEST_F(AdsTest, OneInstanceSurvivesSceneChangesAndKeepsItsAds) {
     Json scene = Json::parse(R"({"objects": [
         {"name": "AdsManager", "components": [{"type": "AdsManager",
             "fields": {"secondaryGameId": "7654321"}}]}]})");
-    engine.registerScene("a", scene);
-    engine.registerScene("b", scene);
-    net = ads::LocalAdNetwork::install(engine, {});
-    engine.loadScene("a");
+    engine().registerScene("a", scene);
+    engine().registerScene("b", scene);
+    net = ads::LocalAdNetwork::install(engine(), {});
+    engine().loadScene("a");
     AdsManager* first = AdsManager::Instance();
     ASSERT_NE(first, nullptr);
     run(1.2);
     ASSERT_TRUE(first->interstitial->isLoaded());
-    engine.loadScene("b");
+    engine().loadScene("b");
     run(0.1);
     EXPECT_EQ(AdsManager::Instance(), first);
     EXPECT_FALSE(first->destroyed());
-    EXPECT_EQ(engine.findComponents<AdsManager>().size(), 1u);
+    EXPECT_EQ(engine().findComponents<AdsManager>().size(), 1u);
     EXPECT_TRUE(first->interstitial->isLoaded());
     first->ShowInterstitail();
     run(0.1);
@@ -318,8 +318,8 @@ TEST_F(AdsTest, WithoutAnAdNetworkEveryOperationIsQuiet) {
     manager->showBanner();
     manager->ShowInterstitail();
     manager->ShowRewardBasedVideo(0);
-    engine.setAppPaused(true);
-    engine.setAppPaused(false);
+    engine().setAppPaused(true);
+    engine().setAppPaused(false);
     run(1);
     EXPECT_EQ(level->total(), 0);
     EXPECT_FALSE(Log::contains("failed"));

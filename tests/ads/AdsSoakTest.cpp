@@ -34,7 +34,7 @@ class AdsSoak : public AdsTest {
         auto pick = [&](int n) { return int(rng() % std::uint64_t(n)); };
         auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(rng) < p; };
 
-        Engine e;
+        Engine& e = restart();
         AudioSystem& audio = AudioSystem::of(e);
         e.registerScene("a", kScene);
         e.registerScene("b", kScene);

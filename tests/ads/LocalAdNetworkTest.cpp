@@ -53,7 +53,7 @@ TEST(LocalAdOptionsTest, ParsesEveryKeyAndNamesWhatIsWrong) {
 }
 
 TEST_F(AdsTest, LoadsFinishAfterTheLatencyAndFillAsOftenAsAsked) {
-    net = ads::LocalAdNetwork::install(engine,
+    net = ads::LocalAdNetwork::install(engine(),
                                        LocalAdOptions{.fill = 0.3, .latency = 0.25, .seed = 5});
     std::vector<std::unique_ptr<ads::InterstitialAd>> ads;
     int loaded = 0, failed = 0;
@@ -63,9 +63,9 @@ TEST_F(AdsTest, LoadsFinishAfterTheLatencyAndFillAsOftenAsAsked) {
         ads.back()->OnAdFailedToLoad.subscribe([&](const ads::AdError&) { ++failed; });
         ads.back()->loadAd({});
     }
-    engine.runFrames(14);  // 0.233 s
+    engine().runFrames(14);  // 0.233 s
     EXPECT_EQ(loaded + failed, 0);
-    engine.runFrames(2);
+    engine().runFrames(2);
     EXPECT_EQ(loaded + failed, 400);
     EXPECT_NEAR(loaded / 400.0, 0.3, 0.07);
     // A destroyed ad hears nothing more.
@@ -75,7 +75,7 @@ TEST_F(AdsTest, LoadsFinishAfterTheLatencyAndFillAsOftenAsAsked) {
     late->OnAdFailedToLoad.subscribe([&](const ads::AdError&) { heard = true; });
     late->loadAd({});
     late.reset();
-    engine.runFrames(30);
+    engine().runFrames(30);
     EXPECT_FALSE(heard);
 }
 
@@ -83,11 +83,11 @@ class AdScreenTest : public AdsTest {
   protected:
     void SetUp() override {
         AdsTest::SetUp();
-        ui = &UiSystem::install(engine);
+        ui = &UiSystem::install(engine());
         ui->setReadsInput(false);
     }
     UiRect rectOf(const std::string& path) {
-        SceneObject* o = engine.findPath(path);
+        SceneObject* o = engine().findPath(path);
         EXPECT_NE(o, nullptr) << path;
         if (!o) return {};
         ui->layout();
@@ -102,7 +102,7 @@ TEST_F(AdScreenTest, BannersSitAtTheirPlacesSizedByTheScreenDensity) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}}) {
         ui->setScreenSize(w, h);
         float d = ads::LocalAdScreen::density(w, h);
-        Engine& e = engine;
+        Engine& e = engine();
         ads::LocalAdNetwork* n = net ? net : ads::LocalAdNetwork::install(e, {});
         net = n;
         auto top = n->primary().createBanner("b", ads::AdSize::Banner(), ads::AdPosition::Top);
@@ -112,7 +112,7 @@ TEST_F(AdScreenTest, BannersSitAtTheirPlacesSizedByTheScreenDensity) {
         rect->loadAd({});
         top->show();
         rect->show();
-        engine.runFrames(40);
+        engine().runFrames(40);
         ASSERT_EQ(n->bannersShown(), 2u);
         UiRect a = rectOf("Local Ads/Banners/Banner");
         EXPECT_NEAR(a.width, 320 * d, 0.5);
@@ -120,7 +120,7 @@ TEST_F(AdScreenTest, BannersSitAtTheirPlacesSizedByTheScreenDensity) {
         EXPECT_NEAR(a.x + a.width / 2, w / 2.0, 0.5);
         EXPECT_NEAR(a.y + a.height, h, 0.5);
         top.reset();
-        engine.runFrames(1);
+        engine().runFrames(1);
         UiRect b = rectOf("Local Ads/Banners/Banner");
         EXPECT_NEAR(b.width, 300 * d, 0.5);
         EXPECT_NEAR(b.height, 250 * d, 0.5);
@@ -139,19 +139,20 @@ TEST_F(AdScreenTest, TheCardNamesTheNetworkCountsDownAndItsButtonsEndTheAd) {
     manager->ShowRewardBasedVideo(0);
     run(1.0);
     ASSERT_TRUE(net->fullScreenShowing());
-    EXPECT_TRUE(engine.findPath("Local Ads/FullScreen")->activeInHierarchy());
+    EXPECT_TRUE(engine().findPath("Local Ads/FullScreen")->activeInHierarchy());
     auto text = [&](const std::string& p) {
-        return engine.findPath(p)->getComponent<Text>()->text;
+        return engine().findPath(p)->getComponent<Text>()->text;
     };
     EXPECT_EQ(text("Local Ads/FullScreen/Card/Network"), "Primary ads (local)  \xc2\xb7  test ad");
     EXPECT_EQ(text("Local Ads/FullScreen/Card/Kind"), "REWARDED VIDEO");
     EXPECT_EQ(text("Local Ads/FullScreen/Card/Countdown"), "Ends in 2");
-    EXPECT_TRUE(engine.findPath("Local Ads/FullScreen/Card/Skip")->activeInHierarchy());
+    EXPECT_TRUE(engine().findPath("Local Ads/FullScreen/Card/Skip")->activeInHierarchy());
     // The shade takes pointers anywhere on screen.
     EXPECT_NE(ui->hitTest({5, 5}), nullptr);
-    ASSERT_TRUE(engine.findPath("Local Ads/FullScreen/Card/Skip")->getComponent<Button>()->click());
+    ASSERT_TRUE(
+        engine().findPath("Local Ads/FullScreen/Card/Skip")->getComponent<Button>()->click());
     run(0.1);
-    EXPECT_FALSE(engine.findPath("Local Ads/FullScreen")->activeInHierarchy());
+    EXPECT_FALSE(engine().findPath("Local Ads/FullScreen")->activeInHierarchy());
     EXPECT_EQ(net->ended().back().how, ads::AdEnd::Skip);
     EXPECT_EQ(level->total(), 0);
 
@@ -159,9 +160,9 @@ TEST_F(AdScreenTest, TheCardNamesTheNetworkCountsDownAndItsButtonsEndTheAd) {
     manager->ShowInterstitail();
     run(0.1);
     EXPECT_EQ(text("Local Ads/FullScreen/Card/Kind"), "INTERSTITIAL");
-    EXPECT_FALSE(engine.findPath("Local Ads/FullScreen/Card/Skip")->activeInHierarchy());
+    EXPECT_FALSE(engine().findPath("Local Ads/FullScreen/Card/Skip")->activeInHierarchy());
     ASSERT_TRUE(
-        engine.findPath("Local Ads/FullScreen/Card/Close")->getComponent<Button>()->click());
+        engine().findPath("Local Ads/FullScreen/Card/Close")->getComponent<Button>()->click());
     EXPECT_EQ(net->ended().back().how, ads::AdEnd::Close);
 }
 
@@ -172,7 +173,7 @@ TEST_F(AdsTest, AFullScreenAdEndsByItselfAsTheOptionSays) {
     };
     for (Case c : {Case{ads::AdEnd::Complete, 2.0}, Case{ads::AdEnd::Skip, 1.0},
                    Case{ads::AdEnd::Close, 1.0}}) {
-        Engine e;
+        Engine& e = restart();
         auto* n = ads::LocalAdNetwork::install(e, LocalAdOptions{.end = c.end, .length = 2});
         auto* m = e.createObject("AdsManager").addComponent<AdsManager>();
         m->secondaryGameId = "7654321";

@@ -9,9 +9,9 @@ class RewardDispatchTest : public AdsTest {
   protected:
     void SetUp() override {
         AdsTest::SetUp();
-        level = engine.createObject("Level").addComponent<RewardTarget>();
-        menu = engine.createObject("Menu").addComponent<RewardTarget>();
-        engine.runFrames(1);
+        level = engine().createObject("Level").addComponent<RewardTarget>();
+        menu = engine().createObject("Menu").addComponent<RewardTarget>();
+        engine().runFrames(1);
         RewardDispatch::Register(RewardSide::Level, *level);
         RewardDispatch::Register(RewardSide::Menu, *menu);
     }
@@ -57,18 +57,18 @@ TEST_F(RewardDispatchTest, AManagerThatIsGoneIsNeverCalled) {
     EXPECT_EQ(RewardDispatch::registered(RewardSide::Menu), nullptr);
     EXPECT_EQ(RewardDispatch::registered(RewardSide::Level), level);
     // Destroyed without clearing: the dispatch still sees it is gone.
-    engine.destroyImmediate(level->object());
+    engine().destroyImmediate(level->object());
     EXPECT_EQ(RewardDispatch::registered(RewardSide::Level), nullptr);
     EXPECT_FALSE(RewardDispatch::Dispatch(0));
     // Clearing one manager leaves the other side's registration alone.
-    auto* next = engine.createObject("Next").addComponent<RewardTarget>();
+    auto* next = engine().createObject("Next").addComponent<RewardTarget>();
     RewardDispatch::Register(RewardSide::Menu, *next);
     RewardDispatch::Clear(*level);
     EXPECT_EQ(RewardDispatch::registered(RewardSide::Menu), next);
 }
 
 TEST_F(RewardDispatchTest, AManagerWithoutTheActionLogsAndGrantsNothing) {
-    auto* plain = engine.createObject("Plain").addComponent<AdsManager>();
+    auto* plain = engine().createObject("Plain").addComponent<AdsManager>();
     RewardDispatch::Register(RewardSide::Level, *plain);
     EXPECT_FALSE(RewardDispatch::Dispatch(0));
     EXPECT_TRUE(Log::contains("GameRevive"));
@@ -82,7 +82,7 @@ TEST_F(AdsTest, ALateRewardAfterItsSceneIsGoneGrantsNothing) {
     run(0.1);
     net->endFullScreen(ads::AdEnd::Complete);
     // The menu goes before the reward arrives.
-    engine.destroyImmediate(menu->object());
+    engine().destroyImmediate(menu->object());
     run(0.5);
     EXPECT_EQ(manager->rewardsPaid(), 1);
     EXPECT_EQ(level->total(), 0);

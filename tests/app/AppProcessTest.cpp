@@ -12,6 +12,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/SqliteIntStore.h"
+#include "tests/support/QuietLog.h"
 #include "tests/support/TempDir.h"
 
 namespace zk {
@@ -115,7 +116,7 @@ TEST(appProcess, EndsCleanlyOnASignal) {
             << run.output;
         EXPECT_FALSE(fs::exists(dir / "progress.db-wal")) << "the store was not closed";
         EXPECT_FALSE(fs::exists(dir / "analytics.db-wal")) << "the outbox was not closed";
-        Log::setEcho(false);
+        test::QuietLog quiet;
         auto store = SqliteIntStore::open(dir.path());
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->readInt("Cash"), 100);

@@ -10,7 +10,6 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -20,17 +19,15 @@
 #include "platform/store/MemoryIntStore.h"
 #include "progress/ProgressStore.h"
 #include "progress/QualityRule.h"
+#include "tests/support/QuietLog.h"
 
 namespace zk {
 namespace {
 
-class QuietLog : public ::testing::Test {
-  protected:
-    void SetUp() override { Log::setEcho(false); }
-    void TearDown() override { Log::setEcho(true); }
+// These tests make their engines themselves: how engines live beside each other is the point.
+class EnginesTest : public ::testing::Test {
+    test::QuietLog quiet_;
 };
-
-using EnginesTest = QuietLog;
 
 TEST_F(EnginesTest, TwoEnginesShareNothing) {
     Engine first;

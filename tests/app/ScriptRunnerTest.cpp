@@ -6,9 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
-#include "platform/store/MemoryIntStore.h"
 #include "progress/ProgressStore.h"
+#include "tests/support/TestContext.h"
 
 namespace zk {
 namespace {
@@ -33,23 +32,15 @@ class ScriptTarget : public Component {
     }
 };
 
-class Script : public ::testing::Test {
+class Script : public ::testing::Test, public test::TestContext {
   protected:
     void SetUp() override {
         Registry::instance().add<ScriptTarget>("ScriptTarget");
-        Log::setEcho(false);
-        Log::clearRecent();
-        ProgressStore::install(std::make_unique<MemoryIntStore>());
-        Input::current().reset();
-        engine.addSystem(std::make_shared<InputSystem>());
-        engine.registerScene("s", Json::parse(R"({"objects": [
+        addInput();
+        engine().registerScene("s", Json::parse(R"({"objects": [
             {"name": "Level", "children": [{"name": "Bike", "components": [{"type": "ScriptTarget"}]},
                                            {"name": "Panel", "active": false}]}]})"));
-        engine.loadScene("s");
-    }
-    void TearDown() override {
-        ProgressStore::install(nullptr);
-        Log::setEcho(true);
+        engine().loadScene("s");
     }
 
     // Runs a script; returns the failure message ("" when it all held).
@@ -59,12 +50,11 @@ class Script : public ::testing::Test {
         auto commands = ScriptRunner::parse(source, "t.zs", error);
         if (!error.empty()) return error;
         ScriptRunner runner(
-            engine, "t.zs", std::move(commands), [&] { engine.frame(1.0 / 60); }, out, hooks);
+            engine(), "t.zs", std::move(commands), [&] { engine().frame(1.0 / 60); }, out, hooks);
         runner.setTimeout(timeout);
         return runner.run() == 0 ? "" : runner.failure();
     }
 
-    Engine engine;
     std::ostringstream out;
 };
 
@@ -88,7 +78,7 @@ TEST_F(Script, DrivesTheGameAndChecksIt) {
         print-store Cash
     )";
     EXPECT_EQ(play(script), "");
-    EXPECT_NEAR(engine.frameTime().gameTime, 0.5 + 4.0 / 60, 1.0 / 60 + 1e-9);
+    EXPECT_NEAR(engine().frameTime().gameTime, 0.5 + 4.0 / 60, 1.0 / 60 + 1e-9);
     EXPECT_NE(out.str().find("done in one go"), std::string::npos);
     EXPECT_NE(out.str().find("Cash = 120"), std::string::npos);
 }
@@ -111,7 +101,7 @@ TEST_F(Script, BadScriptsAreRefusedBeforeAnythingRuns) {
     EXPECT_EQ(play("wait 1\nfly away\n"), "t.zs:2: unknown command 'fly'");
     EXPECT_EQ(play("expect-store Cash"), "t.zs:1: 'expect-store' takes 2 arguments, got 1");
     EXPECT_EQ(play("echo \"open"), "t.zs:1: unclosed quote");
-    EXPECT_EQ(engine.frameTime().frameCount, 0);
+    EXPECT_EQ(engine().frameTime().frameCount, 0);
 }
 
 // Every command ends: bad numbers and empty keys are refused, a time scale that would make
@@ -136,7 +126,7 @@ TEST_F(Script, BadValuesAndRunawayCommandsFailWithTheLine) {
     for (const auto& c : cases) {
         EXPECT_EQ(play(c.script, 0.2).substr(0, c.failure.size()), c.failure)
             << c.script.substr(0, 60);
-        engine.clock().setTimeScale(1);
+        engine().clock().setTimeScale(1);
     }
     ScriptHooks stop;
     stop.interrupted = [] { return true; };
@@ -150,7 +140,7 @@ TEST_F(Script, HoldsKeysAndVirtualInputAcrossFrames) {
     EXPECT_TRUE(Input::current().getKey(Key::F));
     EXPECT_FLOAT_EQ(Input::current().getAxis("Vertical"), 0.899f);
     EXPECT_TRUE(Input::current().getButton("Jump"));
-    EXPECT_EQ(engine.findPath("Level/Bike")->getComponent<ScriptTarget>()->presses, 1);
+    EXPECT_EQ(engine().findPath("Level/Bike")->getComponent<ScriptTarget>()->presses, 1);
     EXPECT_EQ(play("release F\nrelease-button Jump"), "");
     EXPECT_FALSE(Input::current().getKey(Key::F));
     EXPECT_EQ(play("hold Hyper"), "t.zs:1: hold Hyper: unknown key 'Hyper'");

@@ -6,10 +6,10 @@ namespace zk::test {
 namespace {
 
 TEST_F(BikeTest, AutopilotRidesTheRoadLoopToItsEndWithoutACrash) {
-    auto pilot = Autopilot::attach(*engine);
+    auto pilot = Autopilot::attach(engine());
     ASSERT_TRUE(pilot);
     while (!pilot->finished())
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
     RideResult r = pilot->result();
     std::printf("%s\n", pilot->summary().c_str());
     EXPECT_TRUE(r.reachedEnd) << pilot->summary();
@@ -20,18 +20,18 @@ TEST_F(BikeTest, AutopilotRidesTheRoadLoopToItsEndWithoutACrash) {
 }
 
 TEST_F(BikeTest, AutopilotSaysWhatIsMissing) {
-    engine->destroyImmediate(*engine->find("Route"));
+    engine().destroyImmediate(*engine().find("Route"));
     std::string error;
-    EXPECT_FALSE(Autopilot::attach(*engine, {}, &error));
+    EXPECT_FALSE(Autopilot::attach(engine(), {}, &error));
     EXPECT_NE(error.find("no 'Route'"), std::string::npos) << error;
 }
 
 TEST_F(BikeTest, AutopilotReportsACrash) {
-    auto pilot = Autopilot::attach(*engine);
+    auto pilot = Autopilot::attach(engine());
     ASSERT_TRUE(pilot);
-    engine->runFrames(30);
+    engine().runFrames(30);
     bike->object().setRotation(bike->object().rotation() * Quat::euler(0, 0, 80));
-    engine->runFrames(10);
+    engine().runFrames(10);
     EXPECT_TRUE(pilot->finished());
     EXPECT_TRUE(pilot->result().crashed);
     EXPECT_NE(pilot->summary().find("crashed"), std::string::npos);

@@ -3,58 +3,43 @@
 // fixed 0.02 s physics step; the rider's input goes in through the virtual input layer.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "bike/BikeTypes.h"
 #include "bike/bicycle_code.h"
 #include "bike/keyboardControls.h"
 #include "bike/pedalControls.h"
-#include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics3d/Physics3dTypes.h"
+#include "platform/input/Input.h"
 #include "platform/physics3d/RigidBody.h"
 #include "progress/ProgressStore.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 
-class BikeTest : public ::testing::Test {
+class BikeTest : public ::testing::Test, public TestContext {
   protected:
+    // Loads the track; called again by a test, it starts the app again first (a new engine, an
+    // empty store).
     void SetUp() override {
-        registerCoreTypes();
-        registerPhysics3dTypes();
-        registerBikeTypes();
-        Log::setEcho(false);
-        Log::clearRecent();
-        ProgressStore::install(nullptr);
-        Input::current().reset();
-        Input::current().beginFrame();
-        engine.reset();
-        engine = std::make_unique<Engine>();
-        engine->addSystem(std::make_shared<InputSystem>());
-        engine->loadScene(sceneName());
-        bike = engine->find("rigid_bike")->getComponent<bicycle_code>();
-        hub = engine->find("gameScenario")->getComponent<controlHub>();
+        if (started_) restart();
+        started_ = true;
+        addInput();
+        engine().loadScene(sceneName());
+        bike = engine().find("rigid_bike")->getComponent<bicycle_code>();
+        hub = engine().find("gameScenario")->getComponent<controlHub>();
         ASSERT_TRUE(bike && hub);
-    }
-    void TearDown() override {
-        engine.reset();
-        Input::current().reset();
-        Log::setEcho(true);
     }
     virtual std::string sceneName() const { return "test_track"; }
 
     RigidBody& body() { return bike->body(); }
     // Puts the bike at a marker under Spawns, at rest, and lets it settle.
     void place(const std::string& spawn, float settle = 1.0f) {
-        SceneObject& at = *engine->findPath("Spawns/" + spawn);
+        SceneObject& at = *engine().findPath("Spawns/" + spawn);
         bike->object().setPosition(at.position());
         bike->object().setRotation(at.rotation());
         body().setVelocity({});
         body().setAngularVelocity({});
         ride(settle);
     }
-    void ride(double seconds) { engine->runFor(seconds, 1.0 / 60.0); }
+    void ride(double seconds) { TestContext::seconds(seconds); }
     void throttle(float v) { VirtualInput::setAxis("Vertical", v); }
     void steer(float h) { VirtualInput::setAxis("Horizontal", h); }
     // Distance covered on the ground plane while `seconds` pass.
@@ -67,12 +52,12 @@ class BikeTest : public ::testing::Test {
     // Runs the bike's physics step by itself, without the world moving (unit checks).
     void stepOnly() { bike->onPhysicsStep(); }
     void typedInput(bool on) {
-        engine->find("gameScenario")->getComponent<keyboardControls>()->setEnabled(on);
+        engine().find("gameScenario")->getComponent<keyboardControls>()->setEnabled(on);
     }
     // The test bikes carry no rider and so no stunt controller: a bare one, never started,
     // whose flags a test sets.
     pedalControls& stuntController() {
-        auto* p = engine->find("bicycle_pedals")->addComponent<pedalControls>();
+        auto* p = engine().find("bicycle_pedals")->addComponent<pedalControls>();
         p->setEnabled(false);
         bike->linkToStunt = p;
         return *p;
@@ -82,9 +67,11 @@ class BikeTest : public ::testing::Test {
                             Quat::euler(0, bike->object().eulerAngles().y, 0));
     }
 
-    std::unique_ptr<Engine> engine;
     bicycle_code* bike = nullptr;
     controlHub* hub = nullptr;
+
+  private:
+    bool started_ = false;
 };
 
 }  // namespace zk::test

@@ -1,34 +1,25 @@
 // keyboardControls filling the input record, frame by frame.
 #include <gtest/gtest.h>
 
-#include "bike/BikeTypes.h"
 #include "bike/keyboardControls.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputSystem.h"
+#include "platform/input/Input.h"
 #include "progress/ProgressStore.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 namespace {
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public ::testing::Test, public TestContext {
   protected:
     void SetUp() override {
-        registerBikeTypes();
-        ProgressStore::install(nullptr);
-        Input::current().reset();
-        engine.addSystem(std::make_shared<InputSystem>());
-        SceneObject& o = engine.createObject("gameScenario");
+        addInput();
+        SceneObject& o = engine().createObject("gameScenario");
         hub = o.addComponent<controlHub>();
         o.addComponent<keyboardControls>()->outsideControls = hub;
     }
-    void TearDown() override {
-        Input::current().reset();
-        ProgressStore::install(nullptr);
-    }
-    void frames(int n = 1) { engine.runFrames(n, 1.0 / 60.0); }
     void hold(Key k, bool on) { Input::current().setKey(k, on); }
 
-    Engine engine;
     controlHub* hub = nullptr;
 };
 
@@ -123,26 +114,26 @@ class StepWatcher : public Component {
 };
 
 TEST_F(ControlsTest, ATapInAFrameWithoutAPhysicsStepWaitsForTheNextStep) {
-    auto* watcher = engine.findPath("gameScenario")->addComponent<StepWatcher>();
+    auto* watcher = engine().findPath("gameScenario")->addComponent<StepWatcher>();
     watcher->hub = hub;
-    engine.runFrames(3, 0.02);  // settle on the step grid
+    engine().runFrames(3, 0.02);  // settle on the step grid
     int steps = watcher->steps;
     VirtualInput::pressButton("c");
     VirtualInput::pressButton("r");
-    engine.runFrames(1, 0.004);
+    engine().runFrames(1, 0.004);
     VirtualInput::releaseButton("c");
     VirtualInput::releaseButton("r");
-    engine.runFrames(2, 0.004);  // frames too short for a step: the requests wait
+    engine().runFrames(2, 0.004);  // frames too short for a step: the requests wait
     EXPECT_EQ(watcher->steps, steps);
     EXPECT_TRUE(hub->reverse);
     EXPECT_TRUE(hub->restartBike);
-    engine.runFrames(1, 0.02);  // one step runs and sees both, then they clear
+    engine().runFrames(1, 0.02);  // one step runs and sees both, then they clear
     EXPECT_EQ(watcher->steps, steps + 1);
     EXPECT_EQ(watcher->reverseSeen, 1);
     EXPECT_EQ(watcher->restartSeen, 1);
     EXPECT_FALSE(hub->reverse);
     EXPECT_FALSE(hub->restartBike);
-    engine.runFrames(5, 0.02);
+    engine().runFrames(5, 0.02);
     EXPECT_EQ(watcher->reverseSeen, 1) << "one tap, one request";
     EXPECT_EQ(watcher->restartSeen, 1);
 }

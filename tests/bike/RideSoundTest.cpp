@@ -70,7 +70,7 @@ class RideSoundTest : public BikeTest {
     void SetUp() override {
         BikeTest::SetUp();
         sound = bike->object().addComponent<RideSound>();
-        ground = engine->find("Ground")->getComponent<Collider>();
+        ground = engine().find("Ground")->getComponent<Collider>();
         ASSERT_TRUE(ground);
     }
     AudioSource& loop(RideSurface s) { return *sound->loopSource(s); }
@@ -132,10 +132,10 @@ TEST_F(RideSoundTest, ASurfaceChangeCrossFadesAPauseSilencesAndTheSoundSettingMu
     EXPECT_NEAR(loop(RideSurface::Wood).volume,
                 rollingVoice(RideSurface::Wood, bike->bikeSpeed).volume, 0.03f);
 
-    engine->clock().setTimeScale(0.0001);
-    engine->runFrames(30);
+    engine().clock().setTimeScale(0.0001);
+    engine().runFrames(30);
     EXPECT_FALSE(loop(RideSurface::Wood).isPlaying()) << "the pause is silent";
-    engine->clock().setTimeScale(1);
+    engine().clock().setTimeScale(1);
     rideAt(15, 0.5);
     EXPECT_TRUE(loop(RideSurface::Wood).isPlaying()) << "and the ride sounds again after it";
 
@@ -171,7 +171,7 @@ TEST_F(RideSoundTest, AHardLandingThumpsOnceASoftOneDoesNot) {
     SetUp();
     ProgressStore::WriteInt(keys::Sound, 0);
     place("drop");
-    while (bike->object().position().z < 21 && engine->frameTime().gameTime < 20)
+    while (bike->object().position().z < 21 && engine().frameTime().gameTime < 20)
         rideAt(18, 0.02);
     throttle(0);
     ride(2);

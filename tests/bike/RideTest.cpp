@@ -46,17 +46,17 @@ TEST_F(BikeTest, TouchThrottleAndFullPowerSpeedsOnTheFlat) {
 TEST_F(BikeTest, FrontBrakeStopsFrom25KmhWithinAFewMetres) {
     place("flat");
     throttle(1);
-    while (bike->bikeSpeed < 25 && engine->frameTime().gameTime < 30)
+    while (bike->bikeSpeed < 25 && engine().frameTime().gameTime < 30)
         ride(0.02);
     ASSERT_GE(bike->bikeSpeed, 25.0f);
     throttle(-1);
     Vec3 from = bike->object().position();
-    double start = engine->frameTime().gameTime;
-    while (bike->bikeSpeed > 0.5f && engine->frameTime().gameTime - start < 10)
+    double start = engine().frameTime().gameTime;
+    while (bike->bikeSpeed > 0.5f && engine().frameTime().gameTime - start < 10)
         ride(0.02);
     float d = distance(bike->object().position(), from);
     std::printf("front brake from 25 km/h: %.2f m in %.2f s\n", d,
-                engine->frameTime().gameTime - start);
+                engine().frameTime().gameTime - start);
     EXPECT_LT(d, 9.0f);
     EXPECT_GT(d, 3.0f) << "a tyre's grip, not a wall";
     EXPECT_FALSE(bike->crashed);
@@ -100,7 +100,7 @@ TEST_F(BikeTest, HittingTheWallAtSpeedThrowsTheBikeOverAtWalkingPaceItOnlyStops)
         if (fast) {
             throttle(1);
             // 17 m to build up speed, then the wall.
-            while (bike->object().position().z < 158 && engine->frameTime().gameTime < 20)
+            while (bike->object().position().z < 158 && engine().frameTime().gameTime < 20)
                 ride(0.02);
         } else {
             // Rolling at 8 km/h, the front tyre 0.7 m from the wall.
@@ -135,7 +135,7 @@ TEST_F(BikeTest, LandingADropOnItsSideCrashesLevelDoesNot) {
         place("drop");
         throttle(1);
         // Off the end of the platform (z = 20), 3 m above the ground.
-        while (bike->object().position().z < 20.6f && engine->frameTime().gameTime < 20)
+        while (bike->object().position().z < 20.6f && engine().frameTime().gameTime < 20)
             ride(0.02);
         throttle(0);
         if (side) {

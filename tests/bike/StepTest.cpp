@@ -135,7 +135,7 @@ TEST_F(StepTest, SteeringLimitFallsWithSpeed) {
 }
 
 TEST_F(StepTest, RespawnPutsTheBikeUprightAtTheCheckpointAtRest) {
-    SceneObject* checkpoint = engine->findPath("Spawns/checkpoint");
+    SceneObject* checkpoint = engine().findPath("Spawns/checkpoint");
     hub->restartBike = true;
     body().setVelocity({3, 1, 2});
     Vec3 here = bike->object().position();

@@ -39,9 +39,9 @@ TEST_F(BikeTest, VisualSpinsWithTheWheelsRpm) {
     WheelCollider& front = *bike->coll_frontWheel;
     Quat before = bike->meshFrontWheel->localRotation();
     float rpm = front.rpm();
-    engine->frameTime().inFixedStep = true;  // the step's clock, as inside the physics step
+    engine().frameTime().inFixedStep = true;  // the step's clock, as inside the physics step
     bike->ApplyLocalPositionToVisuals(front);
-    engine->frameTime().inFixedStep = false;
+    engine().frameTime().inFixedStep = false;
     float turned = angleBetween(before, bike->meshFrontWheel->localRotation());
     EXPECT_GT(rpm, 60.0f);
     EXPECT_NEAR(turned, 0.02f * rpm / 60 * 360, 0.05f);
@@ -55,7 +55,7 @@ TEST_F(BikeTest, SuspensionLooksFollowTheWheels) {
     float swing = bike->rearPendulumn->localEulerAngles().x;
     EXPECT_NEAR(deltaAngle(swing, bike->meshRearWheel->localPosition().y * 100 - 8), 0, 1e-2);
 
-    auto* shock = engine->find("shock")->getComponent<rear_suspensionAmmo>();
+    auto* shock = engine().find("shock")->getComponent<rear_suspensionAmmo>();
     bike->rearPendulumn->setLocalRotation(Quat::identity());
     shock->onUpdate();
     EXPECT_FLOAT_EQ(shock->ammoSpring->localScale().y, 0.5f);
@@ -67,14 +67,14 @@ TEST_F(BikeTest, SuspensionLooksFollowTheWheels) {
 }
 
 TEST_F(BikeTest, HardtailRearVisualStaysWhereTheSceneLoweredIt) {
-    Json scene = engine->sceneDocument("test_track");
+    Json scene = engine().sceneDocument("test_track");
     for (auto& o : scene["objects"]) {
         if (o.value("template", "") == "bike_fullsuspension") o["template"] = "bike_hardtail";
     }
-    engine->registerScene("hardtail_track", scene);
-    engine->loadScene("hardtail_track");
-    bike = engine->find("rigid_bike")->getComponent<bicycle_code>();
-    hub = engine->find("gameScenario")->getComponent<controlHub>();
+    engine().registerScene("hardtail_track", scene);
+    engine().loadScene("hardtail_track");
+    bike = engine().find("rigid_bike")->getComponent<bicycle_code>();
+    hub = engine().find("gameScenario")->getComponent<controlHub>();
     ride(0.1);
     EXPECT_FALSE(bike->rearPend);
     Vec3 lowered = bike->meshRearWheel->localPosition();

@@ -5,51 +5,27 @@
 // ride at 5 s; the stunt intro ends at 2 s.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "bike/CameraTypes.h"
 #include "bike/SmoothFallow.h"
 #include "level/GameManager.h"
 #include "level/Timer.h"
-#include "platform/analytics/Analytics.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/physics3d/Physics3dTypes.h"
 #include "platform/physics3d/RigidBody.h"
 #include "platform/render/Quality.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UiTypes.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "tests/support/SceneBuilders.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 
-inline Json levelObject(const std::string& name, Json extra = Json::object()) {
-    Json o = {{"name", name}};
-    for (auto& [k, v] : extra.items())
-        o[k] = v;
-    return o;
-}
-
-inline Json component(const std::string& type, Json fields = Json::object()) {
-    return {{"type", type}, {"fields", fields}};
-}
-
-inline Json call(const std::string& target, const std::string& type, const std::string& op,
-                 float time) {
-    return {{"time", time}, {"call", {{"target", target}, {"component", type}, {"operation", op}}}};
-}
-
 inline Json levelScene() {
-    auto hidden = [](const std::string& name, Json extra = Json::object()) {
-        extra["active"] = false;
-        return levelObject(name, extra);
-    };
+    using namespace doc;
     auto bikeObject = [&](int i) {
         std::string n = std::to_string(i);
         return hidden("Bike" + n,
@@ -60,20 +36,7 @@ inline Json levelScene() {
                        {"children", {hidden("Handle0"), hidden("Handle1"), hidden("FrontCam")}}});
     };
     auto marker = [](const std::string& name, Json pos, Json rot = Json::array({0, 0, 0})) {
-        return levelObject(name, {{"position", pos}, {"rotation", rot}});
-    };
-    auto toggle = [](const std::string& name, int quality) {
-        Json f = {{"isOn", false}};
-        if (quality >= 0) {
-            f["onValueChanged"] = {{"target", "Manager"},
-                                   {"component", "GameManager"},
-                                   {"operation", "GraphicFunc"},
-                                   {"arg", quality}};
-        }
-        return levelObject(name, {{"components", {component("Toggle", f)}}});
-    };
-    auto text = [](const std::string& name) {
-        return levelObject(name, {{"components", {component("Text")}}});
+        return object(name, {{"position", pos}, {"rotation", rot}});
     };
 
     Json manager = {
@@ -131,41 +94,39 @@ inline Json levelScene() {
         call("UI/Counter", "Counter", "StartGame", 5)};
 
     Json objects = {
-        levelObject(
-            "Manager",
-            {{"components",
-              {component("GameManager", manager),
-               component("Timer", {{"timeRemaining", 1}, {"timeText", "UI/GamePlay/time"}})}}}),
-        levelObject("Sound", {{"components", {component("AudioSource", {{"volume", 0.5}})}}}),
-        levelObject("Music", {{"components", {component("AudioSource", {{"volume", 0.5}})}}}),
-        levelObject("Bikes", {{"children", {bikeObject(0), bikeObject(1)}}}),
-        levelObject("Levels", {{"children", {hidden("L1"), hidden("L2"), hidden("L3")}}}),
-        levelObject(
+        object("Manager",
+               {{"components",
+                 {component("GameManager", manager),
+                  component("Timer", {{"timeRemaining", 1}, {"timeText", "UI/GamePlay/time"}})}}}),
+        object("Sound", {{"components", {component("AudioSource", {{"volume", 0.5}})}}}),
+        object("Music", {{"components", {component("AudioSource", {{"volume", 0.5}})}}}),
+        object("Bikes", {{"children", {bikeObject(0), bikeObject(1)}}}),
+        object("Levels", {{"children", {hidden("L1"), hidden("L2"), hidden("L3")}}}),
+        object(
             "Starts",
             {{"children",
               {marker("S1", {10, 1, 0}, {0, 30, 0}), marker("S2", {20, 2, 0}, {0, 60, 0}),
                marker("S3", {30, 3, 0}, {0, 90, 0}), marker("Free", {-5, 1, -5}, {0, 180, 0})}}}),
-        levelObject("MainCamera",
-                    {{"components",
-                      {component("Camera"), component("SmoothFallow", {{"manager", "Manager"}})}}}),
-        levelObject("FreeProps"),
+        object("MainCamera",
+               {{"components",
+                 {component("Camera"), component("SmoothFallow", {{"manager", "Manager"}})}}}),
+        object("FreeProps"),
         hidden("CutScene",
                {{"components",
                  {component("CutScene", {{"manager", "Manager"}}),
                   component("TimedCalls",
                             {{"calls", {call("CutScene", "CutScene", "CutSceneOff", 2)}}})}}}),
-        levelObject(
+        object(
             "UI",
             {{"children",
-              {text("LevelText"), levelObject("LevelBadge"), hidden("Pause"), hidden("Complete"),
+              {text("LevelText"), object("LevelBadge"), hidden("Pause"), hidden("Complete"),
                hidden("Failed"),
                hidden("Loading",
-                      {{"children", {levelObject("Bar", {{"components", {component("Image")}}})}}}),
+                      {{"children", {object("Bar", {{"components", {component("Image")}}})}}}),
                hidden("Revive"), hidden("Reward"),
-               levelObject("GamePlay",
-                           {{"children",
-                             {levelObject("race"), levelObject("brake"), levelObject("right"),
-                              levelObject("left"), text("time")}}}),
+               object("GamePlay", {{"children",
+                                    {object("race"), object("brake"), object("right"),
+                                     object("left"), text("time")}}}),
                hidden(
                    "Counter",
                    {{"components",
@@ -174,70 +135,36 @@ inline Json levelScene() {
                                             {"source", "UI/Counter"},
                                             {"clips", {"checkpoint", "coin", "flip", "finish"}}}),
                       component("TimedCalls", {{"calls", counterCalls}})}}}),
-               levelObject(
-                   "Marks",
-                   {{"children",
-                     {marker("race", {900, -400, 0}), marker("raceTilt", {700, -300, 0}),
-                      marker("brake", {-900, -400, 0}), marker("brakeTilt", {-700, -300, 0}),
-                      marker("right", {-500, -400, 0}), marker("left", {-700, -400, 0})}}}),
-               hidden("Setting",
+               object("Marks",
                       {{"children",
-                        {levelObject("MusicOn"), levelObject("MusicOff"), levelObject("SoundOn"),
-                         levelObject("SoundOff"), toggle("Arrow", -1), toggle("Tilt", -1),
-                         toggle("Low", 0), toggle("Medium", 2), toggle("High", 4)}}})}}}),
+                        {marker("race", {900, -400, 0}), marker("raceTilt", {700, -300, 0}),
+                         marker("brake", {-900, -400, 0}), marker("brakeTilt", {-700, -300, 0}),
+                         marker("right", {-500, -400, 0}), marker("left", {-700, -400, 0})}}}),
+               settingsPanel("Manager", "GameManager")}}}),
     };
     return {{"objects", objects}};
 }
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public ::testing::Test, public TestContext {
   protected:
     void SetUp() override {
-        registerCoreTypes();
-        registerRenderTypes();
-        registerUiTypes();
-        registerAudioTypes();
-        registerPhysics3dTypes();
-        registerCameraTypes();
-        registerLevelTypes();
-        Log::setEcho(false);
-        Log::clearRecent();
-        ProgressStore::install(nullptr);
-        Analytics::install(nullptr);
-        QualitySettings::setCurrent(5);
-        engine = std::make_unique<Engine>();
-        engine->registerScene("level", scene);
-    }
-    void TearDown() override {
-        engine.reset();
-        Log::setEcho(true);
+        // None of the game's levels: the toggles' GraphicFunc would show in it.
+        setQuality(5);
+        engine().registerScene("level", scene);
     }
 
-    void set(std::string_view key, int value) { ProgressStore::WriteInt(key, value); }
-    int get(std::string_view key) { return ProgressStore::ReadInt(key); }
     // Loads the scene and runs its first frame (every object started).
     void load() {
-        engine->loadScene("level");
+        engine().loadScene("level");
         manager = GameManager::Instance;
         ASSERT_NE(manager, nullptr);
-        engine->frame(1.0 / 60.0);
-    }
-    SceneObject& at(const std::string& path) {
-        SceneObject* o = engine->findPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
+        frames(1);
     }
     bool shown(const std::string& path) { return at(path).activeSelf(); }
-    template <class T>
-    T& comp(const std::string& path) {
-        return *at(path).getComponent<T>();
-    }
-    const std::vector<AnalyticsEvent>& events() {
-        return static_cast<RecordingAnalytics&>(Analytics::service()).events();
-    }
-    bool timerRunning() { return comp<Timer>("Manager").timerIsRunning; }
+    const std::vector<AnalyticsEvent>& events() { return analytics().events(); }
+    bool timerRunning() { return component<Timer>("Manager").timerIsRunning; }
 
     Json scene = levelScene();
-    std::unique_ptr<Engine> engine;
     GameManager* manager = nullptr;
 };
 

@@ -27,7 +27,7 @@ TEST_F(LevelTest, CareerShowsTheChosenBikeWithItsHandlebarAtTheLevelStart) {
     EXPECT_TRUE(shown("Levels/L2"));
     EXPECT_FALSE(shown("Levels/L1"));
     EXPECT_FALSE(shown("Levels/L3"));
-    EXPECT_EQ(comp<Text>("UI/LevelText").text, "LEVEL NO : 2");
+    EXPECT_EQ(component<Text>("UI/LevelText").text, "LEVEL NO : 2");
     EXPECT_FALSE(shown("FreeProps"));
     EXPECT_TRUE(shown("UI/Counter"));
     EXPECT_FALSE(shown("UI/GamePlay")) << "the in-ride panel waits for the countdown";
@@ -43,7 +43,7 @@ TEST_F(LevelTest, FreeRideReportsOneWhateverTheLevelAndDrawsNoCaption) {
     EXPECT_TRUE(shown("Bikes/Bike0"));
     expectPlacedAt(at("Bikes/Bike0"), at("Starts/Free"));
     EXPECT_TRUE(shown("Bikes/Bike0/Handle0"));
-    EXPECT_FALSE(comp<Text>("UI/LevelText").enabled());
+    EXPECT_FALSE(component<Text>("UI/LevelText").enabled());
     EXPECT_TRUE(shown("FreeProps"));
     EXPECT_FALSE(shown("UI/LevelBadge"));
     EXPECT_TRUE(shown("UI/Counter"));
@@ -62,21 +62,21 @@ TEST_F(LevelTest, StuntWaitsForTheIntroThenPlacesTheBikeAndStartsTheCountdown) {
     EXPECT_FALSE(shown("MainCamera"));
     EXPECT_TRUE(shown("CutScene"));
     EXPECT_TRUE(shown("Levels/L3"));
-    EXPECT_EQ(comp<Text>("UI/LevelText").text, "LEVEL NO : 3");
+    EXPECT_EQ(component<Text>("UI/LevelText").text, "LEVEL NO : 3");
     EXPECT_FALSE(shown("FreeProps"));
     EXPECT_FALSE(shown("UI/Counter"));
     EXPECT_TRUE(events().empty()) << "the stunt level's start is reported when the intro ends";
 
-    engine->runFor(1.5);
+    engine().runFor(1.5);
     EXPECT_FALSE(shown("Bikes/Bike1")) << "the intro is still playing";
-    engine->runFor(1.0);
+    engine().runFor(1.0);
 
     EXPECT_TRUE(shown("Bikes/Bike1"));
     EXPECT_TRUE(shown("MainCamera"));
     EXPECT_TRUE(shown("UI/Counter"));
     EXPECT_TRUE(shown("CutScene")) << "the start trigger hides the intro, not its end";
     EXPECT_TRUE(shown("Bikes/Bike1/Handle0"));
-    auto& follow = comp<SmoothFallow>("MainCamera");
+    auto& follow = component<SmoothFallow>("MainCamera");
     EXPECT_EQ(follow.distance, 4);
     EXPECT_EQ(follow.height, 2);
     EXPECT_EQ(follow.target.get(), &at("Bikes/Bike1"));
@@ -87,18 +87,18 @@ TEST_F(LevelTest, PlacingTheBikeStopsItsBody) {
     set(keys::Mode, 2);
     set(keys::LevelsStunt, 1);
     load();
-    engine->runFor(2.5);
+    engine().runFor(2.5);
     SceneObject& bike = at("Bikes/Bike0");
     auto& body = *bike.getComponent<RigidBody>();
     body.setVelocity({6, 0, 3});
     body.setAngularVelocity({0, 2, 0});
-    engine->runFor(0.2);
+    engine().runFor(0.2);
 
     manager->GamePlay();
     expectPlacedAt(bike, at("Starts/S1"));
     EXPECT_NEAR(body.velocity().length(), 0, 1e-4);
     EXPECT_NEAR(body.angularVelocity().length(), 0, 1e-4);
-    engine->runFor(0.02);
+    engine().runFor(0.02);
     EXPECT_LT(distance(bike.position(), at("Starts/S1").position()), 0.05f)
         << "the physics took the new start, not the old pose";
 }
@@ -106,7 +106,7 @@ TEST_F(LevelTest, PlacingTheBikeStopsItsBody) {
 TEST_F(LevelTest, AnyOtherModeLeavesTheSceneAsAuthored) {
     for (int mode : {3, -1}) {
         SCOPED_TRACE(mode);
-        Analytics::install(nullptr);
+        analytics().clear();
         set(keys::Mode, mode);
         load();
         EXPECT_FALSE(shown("Bikes/Bike0"));
@@ -115,9 +115,9 @@ TEST_F(LevelTest, AnyOtherModeLeavesTheSceneAsAuthored) {
         EXPECT_FALSE(shown("CutScene"));
         EXPECT_TRUE(shown("MainCamera"));
         EXPECT_TRUE(shown("FreeProps"));
-        EXPECT_EQ(comp<Text>("UI/LevelText").text, "");
+        EXPECT_EQ(component<Text>("UI/LevelText").text, "");
         EXPECT_TRUE(events().empty());
-        engine->runFor(6);
+        engine().runFor(6);
         EXPECT_FALSE(timerRunning()) << "no countdown ran";
     }
 }
@@ -149,9 +149,9 @@ TEST_F(LevelTest, InstanceIsTheLiveManagerOnly) {
     EXPECT_NE(GameManager::Instance, nullptr);
     EXPECT_EQ(GameManager::Instance, at("Manager").getComponent<GameManager>());
 
-    engine->registerScene("empty", Json::parse(R"({"objects": [{"name": "Nothing"}]})"));
-    engine->loadScene("empty");
-    engine->frame(1.0 / 60.0);
+    engine().registerScene("empty", Json::parse(R"({"objects": [{"name": "Nothing"}]})"));
+    engine().loadScene("empty");
+    engine().frame(1.0 / 60.0);
     EXPECT_EQ(GameManager::Instance, nullptr) << "the manager went with its scene";
 }
 
@@ -165,8 +165,8 @@ TEST_F(LevelTest, RewardsReachTheLevelsManagerOnlyWhileItLives) {
     EXPECT_EQ(RewardDispatch::registered(RewardSide::Level), manager);
     EXPECT_EQ(RewardDispatch::registered(RewardSide::Menu), nullptr);
 
-    engine->registerScene("empty", Json::parse(R"({"objects": [{"name": "Nothing"}]})"));
-    engine->loadScene("empty");
+    engine().registerScene("empty", Json::parse(R"({"objects": [{"name": "Nothing"}]})"));
+    engine().loadScene("empty");
     EXPECT_EQ(RewardDispatch::registered(RewardSide::Level), nullptr);
     // A revive or double-coins reward that pays out now grants nothing and fails nothing.
     EXPECT_FALSE(RewardDispatch::Dispatch(0));
@@ -178,11 +178,11 @@ TEST_F(LevelTest, CountdownPlaysThreeTwoOneGoThenStartsTheRide) {
     set(keys::Mode, 1);
     set(keys::Levels, 1);
     load();
-    auto& voice = comp<AudioSource>("UI/Counter");
+    auto& voice = component<AudioSource>("UI/Counter");
     std::vector<std::string> heard;
     bool rideBeforeGo = false;
-    while (shown("UI/Counter") && engine->frameTime().gameTime < 10) {
-        engine->frame(1.0 / 60.0);
+    while (shown("UI/Counter") && engine().frameTime().gameTime < 10) {
+        engine().frame(1.0 / 60.0);
         if (voice.playOnceCount() > static_cast<int>(heard.size()))
             heard.push_back(voice.lastClipPlayed());
         if (heard.size() < 4 && (timerRunning() || shown("UI/GamePlay"))) rideBeforeGo = true;
@@ -190,7 +190,7 @@ TEST_F(LevelTest, CountdownPlaysThreeTwoOneGoThenStartsTheRide) {
     EXPECT_EQ(heard, (std::vector<std::string>{"checkpoint", "coin", "flip", "finish"}));
     EXPECT_EQ(voice.clip, "finish");
     EXPECT_FALSE(rideBeforeGo) << "the ride started before the start call";
-    EXPECT_NEAR(engine->frameTime().gameTime, 5.0, 0.05);
+    EXPECT_NEAR(engine().frameTime().gameTime, 5.0, 0.05);
     EXPECT_FALSE(shown("UI/Counter"));
     EXPECT_TRUE(shown("UI/GamePlay"));
     EXPECT_TRUE(timerRunning());

@@ -13,23 +13,23 @@ class PanelFlowTest : public LevelTest {
     void SetUp() override {
         LevelTest::SetUp();
         // The fixture's level scene under the names the operations load, plus a menu.
-        engine->registerScene("ZUV_bicycle_FullSuspension", scene);
-        engine->registerScene("Stunt Mode", scene);
-        engine->registerScene("Menu", {{"objects", {{{"name", "MenuMarker"}}}}});
+        engine().registerScene("ZUV_bicycle_FullSuspension", scene);
+        engine().registerScene("Stunt Mode", scene);
+        engine().registerScene("Menu", {{"objects", {{{"name", "MenuMarker"}}}}});
     }
     void loadAs(const std::string& name) {
-        engine->loadScene(name);
+        engine().loadScene(name);
         manager = GameManager::Instance;
         ASSERT_NE(manager, nullptr);
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
     }
     // Runs frames until the scene changes; its name after.
     std::string nextScene(int maxFrames = 20) {
         const GameManager* before = GameManager::Instance;
         for (int n = 0; n < maxFrames && GameManager::Instance == before; ++n)
-            engine->frame(1.0 / 60.0);
+            engine().frame(1.0 / 60.0);
         manager = GameManager::Instance;
-        return engine->activeSceneName();
+        return engine().activeSceneName();
     }
 };
 
@@ -119,30 +119,30 @@ TEST_F(PanelFlowTest, TheDoubleCoinsOfferSwapsWithTheCompletionPanel) {
     set(keys::Levels, 1);
     loadAs("ZUV_bicycle_FullSuspension");
     manager->completePanel->setActive(true);
-    int clicks = comp<AudioSource>("Sound").playOnceCount();
+    int clicks = component<AudioSource>("Sound").playOnceCount();
     manager->ToReward();
     EXPECT_TRUE(shown("UI/Reward"));
     EXPECT_FALSE(shown("UI/Complete"));
     manager->ToRewardClose();
     EXPECT_FALSE(shown("UI/Reward"));
     EXPECT_TRUE(shown("UI/Complete"));
-    EXPECT_EQ(comp<AudioSource>("Sound").playOnceCount(), clicks + 2);
+    EXPECT_EQ(component<AudioSource>("Sound").playOnceCount(), clicks + 2);
 }
 
 // Pause brings the rectangle and an interstitial, the settings the rectangle alone; resuming,
 // closing the settings and every way out hide the rectangle again.
 TEST_F(PanelFlowTest, PauseAndSettingsShowTheirAdsAndTheWayBackHidesTheRectangle) {
-    registerAdsTypes();
-    ads::LocalAdNetwork* net = ads::LocalAdNetwork::install(*engine, {});
-    Json ads = levelObject(
+    ads::LocalAdNetwork* net = ads::LocalAdNetwork::install(engine(), {});
+    Json ads = doc::object(
         "AdsManager",
-        {{"components", Json::array({component("AdsManager", {{"secondaryGameId", "7654321"}})})}});
+        {{"components",
+          Json::array({doc::component("AdsManager", {{"secondaryGameId", "7654321"}})})}});
     scene["objects"].insert(scene["objects"].begin(), ads);
-    engine->registerScene("ZUV_bicycle_FullSuspension", scene);
+    engine().registerScene("ZUV_bicycle_FullSuspension", scene);
     set(keys::Mode, 1);
     set(keys::Levels, 1);
     loadAs("ZUV_bicycle_FullSuspension");
-    engine->runFrames(60);
+    engine().runFrames(60);
     AdsManager* manager_ads = AdsManager::Instance();
     ASSERT_NE(manager_ads, nullptr);
 
@@ -150,7 +150,7 @@ TEST_F(PanelFlowTest, PauseAndSettingsShowTheirAdsAndTheWayBackHidesTheRectangle
     EXPECT_TRUE(manager_ads->rectanglebanner->isShown());
     EXPECT_EQ(net->fullScreensShown(), 1);
     net->endFullScreen(ads::AdEnd::Complete);
-    engine->runFrames(2);
+    engine().runFrames(2);
     manager->ToResume();
     EXPECT_FALSE(manager_ads->rectanglebanner->isShown());
 
@@ -162,7 +162,7 @@ TEST_F(PanelFlowTest, PauseAndSettingsShowTheirAdsAndTheWayBackHidesTheRectangle
 
     manager->ToPause();
     net->endFullScreen(ads::AdEnd::Complete);
-    engine->runFrames(2);
+    engine().runFrames(2);
     manager->ToRestart();
     EXPECT_FALSE(manager_ads->rectanglebanner->isShown());
 }

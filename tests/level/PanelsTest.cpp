@@ -22,52 +22,52 @@ class RideTest : public LevelTest {
         set(keys::Mode, 1);
         set(keys::Levels, 2);
         load();
-        engine->runFor(5.2);
+        engine().runFor(5.2);
         ASSERT_TRUE(timerRunning());
     }
-    Timer& timer() { return comp<Timer>("Manager"); }
-    std::string readout() { return comp<Text>("UI/GamePlay/time").text; }
+    Timer& timer() { return component<Timer>("Manager"); }
+    std::string readout() { return component<Text>("UI/GamePlay/time").text; }
 };
 
 TEST_F(RideTest, TheTimerCountsGameTimeFromTheEndOfTheCountdown) {
     set(keys::Mode, 1);
     set(keys::Levels, 2);
     load();
-    engine->runFor(4.5);
+    engine().runFor(4.5);
     EXPECT_FLOAT_EQ(timer().timeRemaining, 1) << "no time passes during the countdown";
-    engine->runFor(0.7);
+    engine().runFor(0.7);
     ASSERT_TRUE(timerRunning());
     float before = timer().timeRemaining;
-    engine->runFor(10.0);
+    engine().runFor(10.0);
     EXPECT_NEAR(timer().timeRemaining - before, 10.0, 0.05);
     EXPECT_EQ(readout(), Timer::format(timer().timeRemaining));
 
     Time::setTimeScale(0.5f);
     before = timer().timeRemaining;
-    engine->runFrames(240);  // four seconds of the wall clock
+    engine().runFrames(240);  // four seconds of the wall clock
     EXPECT_NEAR(timer().timeRemaining - before, 2.0, 0.05) << "game time, scaled";
     Time::setTimeScale(1);
 }
 
 TEST_F(RideTest, ATimerStartingAtZeroStopsAtOnceWithItsLogLine) {
     scene["objects"][0]["components"][1]["fields"]["timeRemaining"] = 0;
-    engine->registerScene("level", scene);
+    engine().registerScene("level", scene);
     set(keys::Mode, 1);
     set(keys::Levels, 2);
     load();
-    engine->runFor(5.2);
+    engine().runFor(5.2);
     EXPECT_TRUE(shown("UI/GamePlay")) << "the ride started";
     EXPECT_FALSE(timerRunning());
     EXPECT_EQ(timer().timeRemaining, 0);
     EXPECT_TRUE(Log::contains("Time has run out!"));
-    engine->runFor(2.0);
+    engine().runFor(2.0);
     EXPECT_EQ(timer().timeRemaining, 0) << "a stopped timer stays stopped";
 }
 
 TEST_F(RideTest, PauseStopsTheTimerAndNearlyStopsTimeUntilResume) {
     ride();
-    auto& clicks = comp<AudioSource>("Sound");
-    auto& music = comp<AudioSource>("Music");
+    auto& clicks = component<AudioSource>("Sound");
+    auto& music = component<AudioSource>("Music");
     int clicksBefore = clicks.playOnceCount();
     manager->ToPause();
     EXPECT_TRUE(shown("UI/Pause"));
@@ -76,7 +76,7 @@ TEST_F(RideTest, PauseStopsTheTimerAndNearlyStopsTimeUntilResume) {
     EXPECT_EQ(clicks.playOnceCount(), clicksBefore + 1);
     EXPECT_EQ(clicks.lastClipPlayed(), "click");
     float paused = timer().timeRemaining;
-    engine->runFrames(600);
+    engine().runFrames(600);
     EXPECT_EQ(timer().timeRemaining, paused) << "the timer is stopped, not only slowed";
 
     manager->ToResume();
@@ -84,7 +84,7 @@ TEST_F(RideTest, PauseStopsTheTimerAndNearlyStopsTimeUntilResume) {
     EXPECT_FALSE(music.mute);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
     EXPECT_TRUE(timerRunning());
-    engine->runFor(1.0);
+    engine().runFor(1.0);
     EXPECT_NEAR(timer().timeRemaining - paused, 1.0, 0.05);
 }
 
@@ -96,7 +96,7 @@ TEST_F(RideTest, ClosingTheSettingsResumesAndLaysOutTheChosenSteering) {
     EXPECT_TRUE(shown("UI/Setting"));
     EXPECT_FALSE(timerRunning());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
-    EXPECT_TRUE(comp<AudioSource>("Music").mute);
+    EXPECT_TRUE(component<AudioSource>("Music").mute);
 
     manager->TiltControl();
     EXPECT_EQ(get(keys::Controls), 1);
@@ -104,7 +104,7 @@ TEST_F(RideTest, ClosingTheSettingsResumesAndLaysOutTheChosenSteering) {
     EXPECT_FALSE(shown("UI/Setting"));
     EXPECT_TRUE(timerRunning());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
-    EXPECT_FALSE(comp<AudioSource>("Music").mute);
+    EXPECT_FALSE(component<AudioSource>("Music").mute);
     EXPECT_FALSE(shown("UI/GamePlay/left")) << "tilt steering has no arrow buttons";
     EXPECT_FALSE(shown("UI/GamePlay/right"));
     EXPECT_EQ(at("UI/GamePlay/race").position(), at("UI/Marks/raceTilt").position());
@@ -112,12 +112,12 @@ TEST_F(RideTest, ClosingTheSettingsResumesAndLaysOutTheChosenSteering) {
 
 TEST_F(RideTest, APanelOperationThatFailsLogsAndSkipsItsRemainingSteps) {
     ride();
-    engine->destroy(at("UI/Pause"));
-    engine->frame(1.0 / 60.0);
+    engine().destroy(at("UI/Pause"));
+    engine().frame(1.0 / 60.0);
     Log::clearRecent();
     manager->ToPause();
     EXPECT_TRUE(Log::contains("ToPause"));
-    EXPECT_FALSE(comp<AudioSource>("Music").mute) << "the steps after the failure did not run";
+    EXPECT_FALSE(component<AudioSource>("Music").mute) << "the steps after the failure did not run";
     EXPECT_TRUE(timerRunning());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f) << "the steps before it stay done";
     Time::setTimeScale(1);

@@ -1,5 +1,5 @@
-// The level's settings: the displays at level start, the on/off and control operations, the
-// quality choice, and the memory-to-quality rule the menu shares.
+// The level's settings: the displays at level start, the on/off and control operations and the
+// quality choice.
 #include <functional>
 
 #include "progress/QualityRule.h"
@@ -36,13 +36,13 @@ TEST_F(LevelTest, MusicAndSoundDisplaysFollowTheStoredSwitch) {
     for (const Channel& ch : channels) {
         for (const SwitchCase& c : cases) {
             SCOPED_TRACE(std::string(ch.key) + " stored " + std::to_string(c.stored));
-            ProgressStore::install(nullptr);
+            installStore();
             set(keys::Mode, 0);
             if (c.stored != kAbsent) set(ch.key, c.stored);
             load();
             EXPECT_EQ(at(ch.on).activeSelf(), c.onShown);
             EXPECT_EQ(at(ch.off).activeSelf(), c.offShown);
-            EXPECT_EQ(comp<AudioSource>(ch.source).volume, c.volume);
+            EXPECT_EQ(component<AudioSource>(ch.source).volume, c.volume);
             EXPECT_EQ(get(ch.key), c.storedAfter);
         }
     }
@@ -51,8 +51,8 @@ TEST_F(LevelTest, MusicAndSoundDisplaysFollowTheStoredSwitch) {
 TEST_F(LevelTest, OnOffOperationsClickStoreAndShow) {
     set(keys::Mode, 0);
     load();
-    auto& sound = comp<AudioSource>("Sound");
-    auto& music = comp<AudioSource>("Music");
+    auto& sound = component<AudioSource>("Sound");
+    auto& music = component<AudioSource>("Music");
     struct Op {
         std::function<void()> call;
         std::string_view key;
@@ -92,8 +92,8 @@ TEST_F(LevelTest, ControlDisplayLaysOutTheButtonsOfTheStoredScheme) {
     set(keys::Mode, 0);
     load();
     EXPECT_FALSE(ProgressStore::HasKey(keys::Controls)) << "the display never writes the scheme";
-    EXPECT_TRUE(comp<Toggle>("UI/Setting/Arrow").isOn);
-    EXPECT_FALSE(comp<Toggle>("UI/Setting/Tilt").isOn);
+    EXPECT_TRUE(component<Toggle>("UI/Setting/Arrow").isOn);
+    EXPECT_FALSE(component<Toggle>("UI/Setting/Tilt").isOn);
     expectAt("UI/GamePlay/race", "UI/Marks/race");
     expectAt("UI/GamePlay/brake", "UI/Marks/brake");
     expectAt("UI/GamePlay/right", "UI/Marks/right");
@@ -104,8 +104,8 @@ TEST_F(LevelTest, ControlDisplayLaysOutTheButtonsOfTheStoredScheme) {
     expectAt("UI/GamePlay/race", "UI/Marks/race");  // the layout follows at the next display
 
     manager->ControlOnStart();
-    EXPECT_FALSE(comp<Toggle>("UI/Setting/Arrow").isOn);
-    EXPECT_TRUE(comp<Toggle>("UI/Setting/Tilt").isOn);
+    EXPECT_FALSE(component<Toggle>("UI/Setting/Arrow").isOn);
+    EXPECT_TRUE(component<Toggle>("UI/Setting/Tilt").isOn);
     expectAt("UI/GamePlay/race", "UI/Marks/raceTilt");
     expectAt("UI/GamePlay/brake", "UI/Marks/brakeTilt");
     EXPECT_FALSE(shown("UI/GamePlay/right"));
@@ -120,7 +120,7 @@ TEST_F(LevelTest, ControlDisplayLaysOutTheButtonsOfTheStoredScheme) {
     set(keys::Controls, 2);
     manager->ControlOnStart();
     EXPECT_EQ(at("UI/GamePlay/race").position(), before) << "an unknown scheme moves nothing";
-    EXPECT_TRUE(comp<Toggle>("UI/Setting/Arrow").isOn);
+    EXPECT_TRUE(component<Toggle>("UI/Setting/Arrow").isOn);
 }
 
 TEST_F(LevelTest, QualityDisplayShowsTheStoredLevelWithoutApplyingIt) {
@@ -135,13 +135,13 @@ TEST_F(LevelTest, QualityDisplayShowsTheStoredLevelWithoutApplyingIt) {
                           {3, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        ProgressStore::install(nullptr);
+        installStore();
         set(keys::Mode, 0);
         set(keys::Quality, c.stored);
         load();
-        EXPECT_EQ(comp<Toggle>("UI/Setting/Low").isOn, c.low);
-        EXPECT_EQ(comp<Toggle>("UI/Setting/Medium").isOn, c.medium);
-        EXPECT_EQ(comp<Toggle>("UI/Setting/High").isOn, c.high);
+        EXPECT_EQ(component<Toggle>("UI/Setting/Low").isOn, c.low);
+        EXPECT_EQ(component<Toggle>("UI/Setting/Medium").isOn, c.medium);
+        EXPECT_EQ(component<Toggle>("UI/Setting/High").isOn, c.high);
         EXPECT_EQ(QualitySettings::current(), 5) << "the toggles' GraphicFunc did not run";
         EXPECT_EQ(get(keys::Quality), c.stored);
     }
@@ -150,7 +150,7 @@ TEST_F(LevelTest, QualityDisplayShowsTheStoredLevelWithoutApplyingIt) {
 TEST_F(LevelTest, GraphicFuncAppliesAndStoresButLeavesTheMenuDetectionOn) {
     set(keys::Mode, 0);
     load();
-    auto& sound = comp<AudioSource>("Sound");
+    auto& sound = component<AudioSource>("Sound");
     int clicks = sound.playOnceCount();
 
     manager->GraphicFunc(2);
@@ -159,7 +159,7 @@ TEST_F(LevelTest, GraphicFuncAppliesAndStoresButLeavesTheMenuDetectionOn) {
     EXPECT_FALSE(ProgressStore::HasKey(keys::Memory));
     EXPECT_EQ(sound.playOnceCount(), clicks) << "no click";
 
-    comp<Toggle>("UI/Setting/High").setIsOn(true);  // the player taps "high"
+    component<Toggle>("UI/Setting/High").setIsOn(true);  // the player taps "high"
     EXPECT_EQ(QualitySettings::current(), 4);
     EXPECT_EQ(get(keys::Quality), 4);
 
@@ -169,38 +169,18 @@ TEST_F(LevelTest, GraphicFuncAppliesAndStoresButLeavesTheMenuDetectionOn) {
 
 TEST_F(LevelTest, AFaultySettingsWidgetSkipsTheRestOfThatDisplayOnly) {
     scene["objects"][0]["components"][0]["fields"]["tiltToggle"] = nullptr;
-    engine->registerScene("level", scene);
+    engine().registerScene("level", scene);
     set(keys::Mode, 0);
     set(keys::music, 0);
     set(keys::Val, 12);
     load();
 
-    EXPECT_TRUE(comp<Toggle>("UI/Setting/Arrow").isOn) << "the step before the fault stays done";
+    EXPECT_TRUE(component<Toggle>("UI/Setting/Arrow").isOn)
+        << "the step before the fault stays done";
     EXPECT_NE(at("UI/GamePlay/race").position(), at("UI/Marks/race").position());
     EXPECT_TRUE(Log::contains("tiltToggle"));
-    EXPECT_EQ(comp<AudioSource>("Music").volume, 0) << "the other displays still ran";
+    EXPECT_EQ(component<AudioSource>("Music").volume, 0) << "the other displays still ran";
     EXPECT_EQ(get(keys::Val), 0);
-}
-
-TEST(QualityRule, MemorySizesMapToLowMediumHighWithoutGaps) {
-    const std::pair<int, int> cases[] = {{512, 0},  {1024, 0}, {1500, 0}, {1501, 2}, {1599, 2},
-                                         {1600, 2}, {2500, 2}, {2501, 4}, {8192, 4}};
-    for (auto [mb, quality] : cases)
-        EXPECT_EQ(qualityForMemory(mb), quality) << mb << " MB";
-}
-
-TEST(QualityRule, DetectionStoresUntilThePlayerHasChosen) {
-    ProgressStore::install(nullptr);
-    detectQuality(1024);
-    EXPECT_EQ(ProgressStore::ReadInt(keys::Quality), 0);
-    detectQuality(2048);
-    EXPECT_EQ(ProgressStore::ReadInt(keys::Quality), 2);
-
-    ProgressStore::WriteInt(keys::Quality, 2);
-    ProgressStore::WriteInt(keys::Memory, 1);
-    detectQuality(4096);
-    EXPECT_EQ(ProgressStore::ReadInt(keys::Quality), 2);
-    ProgressStore::install(nullptr);
 }
 
 }  // namespace

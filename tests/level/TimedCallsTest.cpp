@@ -28,45 +28,46 @@ class TimedCallsTest : public LevelTest {
         Registry::instance().add<Tally>("Tally");
     }
     Tally& build(Json calls) {
-        engine->registerScene(
-            "calls", {{"objects",
-                       {{{"name", "P"},
-                         {"active", false},
-                         {"components",
-                          {component("Tally"), component("TimedCalls", {{"calls", calls}})}}}}}});
-        engine->loadScene("calls");
-        return comp<Tally>("P");
+        engine().registerScene(
+            "calls",
+            {{"objects",
+              {{{"name", "P"},
+                {"active", false},
+                {"components",
+                 {doc::component("Tally"), doc::component("TimedCalls", {{"calls", calls}})}}}}}});
+        engine().loadScene("calls");
+        return component<Tally>("P");
     }
 };
 
 TEST_F(TimedCallsTest, PlaysWhenShownAtGameTimesAndAgainWhenShownAgain) {
-    Tally& t = build({call("P", "Tally", "A", 0.5f), call("P", "Tally", "B", 1.0f)});
-    engine->runFor(2);
+    Tally& t = build({doc::call("P", "Tally", "A", 0.5f), doc::call("P", "Tally", "B", 1.0f)});
+    engine().runFor(2);
     EXPECT_TRUE(t.heard.empty()) << "a hidden list does not play";
 
     at("P").setActive(true);
-    engine->runFor(0.45);
+    engine().runFor(0.45);
     EXPECT_TRUE(t.heard.empty());
-    engine->runFor(0.1);
+    engine().runFor(0.1);
     EXPECT_EQ(t.heard, (std::vector<std::string>{"A"}));
     Time::setTimeScale(0.5f);
-    engine->runFor(0.4, 1.0 / 60.0, 48);  // 0.8 s of wall time is 0.4 s of game time
+    engine().runFor(0.4, 1.0 / 60.0, 48);  // 0.8 s of wall time is 0.4 s of game time
     EXPECT_EQ(t.heard.size(), 1u) << "times are game time";
     Time::setTimeScale(1);
-    engine->runFor(0.2);
+    engine().runFor(0.2);
     EXPECT_EQ(t.heard, (std::vector<std::string>{"A", "B"}));
 
     at("P").setActive(false);
     at("P").setActive(true);
-    engine->runFor(1.1);
+    engine().runFor(1.1);
     EXPECT_EQ(t.heard, (std::vector<std::string>{"A", "B", "A", "B"}));
 }
 
 TEST_F(TimedCallsTest, ACallThatHidesTheObjectEndsThePlay) {
-    Tally& t = build(
-        {call("P", "Tally", "A", 0), call("P", "Tally", "Hide", 0), call("P", "Tally", "B", 0)});
+    Tally& t = build({doc::call("P", "Tally", "A", 0), doc::call("P", "Tally", "Hide", 0),
+                      doc::call("P", "Tally", "B", 0)});
     at("P").setActive(true);
-    engine->runFor(1);
+    engine().runFor(1);
     EXPECT_EQ(t.heard, (std::vector<std::string>{"A", "Hide"}));
 }
 

@@ -4,68 +4,35 @@
 // and the loading bar. A tiny off-road scene stands in for the level the menu loads.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "ads/AdsManager.h"
 #include "menu/MenuManager.h"
 #include "platform/ads/LocalAdNetwork.h"
-#include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
 #include "platform/render/Quality.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UiTypes.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "tests/support/SceneBuilders.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 
-inline Json menuObject(const std::string& name, Json extra = Json::object()) {
-    Json o = {{"name", name}};
-    for (auto& [k, v] : extra.items())
-        o[k] = v;
-    return o;
-}
-
-inline Json menuComponent(const std::string& type, Json fields = Json::object()) {
-    return {{"type", type}, {"fields", fields}};
-}
-
 inline Json menuScene() {
-    auto hidden = [](const std::string& name, Json extra = Json::object()) {
-        extra["active"] = false;
-        return menuObject(name, extra);
-    };
-    auto with = [](const std::string& name, Json components, bool active = true) {
-        Json o = menuObject(name, {{"components", components}});
-        if (!active) o["active"] = false;
-        return o;
-    };
+    using namespace doc;
     auto bikeObject = [&](int n) {
         return hidden("Bike" + std::to_string(n),
                       {{"children", {hidden("Handle0"), hidden("Handle1")}}});
     };
-    auto toggle = [&](const std::string& name, int quality) {
-        Json f = {{"isOn", false}};
-        if (quality >= 0)
-            f["onValueChanged"] = {{"target", "Menu"},
-                                   {"component", "MenuManager"},
-                                   {"operation", "GraphicFunc"},
-                                   {"arg", quality}};
-        return with(name, {menuComponent("Toggle", f)});
-    };
-    Json notice =
-        menuObject("LockText", {{"components", {{{"type", "Text"}, {"enabled", false}}}}});
+    Json notice = object("LockText", {{"components", {{{"type", "Text"}, {"enabled", false}}}}});
     Json manager = {
         {"menuPanel", "UI/Main"},
         {"garragePanel", "UI/Garage"},
@@ -126,12 +93,12 @@ inline Json menuScene() {
     // overlay and, for career and stunt, three hidden stars.
     auto list = [&](const std::string& panel, int levels, const char* buttonsField,
                     const char* locksField, const char* starsField, const char* starsKey) {
-        Json children = Json::array({menuObject("Offer")});
+        Json children = Json::array({object("Offer")});
         for (int n = 1; n <= levels; ++n) {
             std::string name = "L" + std::to_string(n);
             std::string path = "UI/" + panel + "/" + name;
-            Json level = with(name, {menuComponent("Button", {{"interactable", false}})});
-            level["children"] = {menuObject("Lock")};
+            Json level = with(name, {component("Button", {{"interactable", false}})});
+            level["children"] = {object("Lock")};
             manager[buttonsField].push_back(path);
             manager[locksField].push_back(path + "/Lock");
             if (starsField) {
@@ -153,113 +120,87 @@ inline Json menuScene() {
     for (int n = 0; n < 2; ++n)
         manager["cycle"][n]["trye"] = "menu_test_tyre_" + std::to_string(n);
     Json objects = {
-        with("Menu", {menuComponent("MenuManager", manager)}),
-        with("Sound", {menuComponent("AudioSource")}),
-        with("Music", {menuComponent("AudioSource")}),
-        menuObject("Rid"),
-        menuObject("Bikes", {{"children", {bikeObject(0), bikeObject(1)}}}),
-        menuObject(
-            "UI",
-            {{"children",
-              {menuObject("Main", {{"children", {with("Cash", {menuComponent("Text")})}}}),
-               hidden("Garage",
-                      {{"children",
-                        {with("Next", {menuComponent("Button")}),
-                         with("Pre", {menuComponent("Button")}), menuObject("Drive"),
-                         menuObject("Lock"), menuObject("Upgrade"),
-                         with("Cost", {menuComponent("Text")}),
-                         with("NextRider", {menuComponent("Button")}),
-                         with("PreRider", {menuComponent("Button")}),
-                         with("Select", {menuComponent("Button")}), menuObject("LockRider"),
-                         with("CostRider", {menuComponent("Text")})}}}),
-               hidden("Mode", {{"children", {menuObject("Lock"), notice}}}), career, stunt, mini,
-               hidden("NotEnough"), hidden("Reward", {{"components", {menuComponent("Text")}}}),
-               hidden("Loading", {{"children", {with("Bar", {menuComponent("Image")})}}}),
-               hidden("Exit"),
-               hidden("Setting",
-                      {{"children",
-                        {menuObject("MusicOn"), menuObject("MusicOff"), menuObject("SoundOn"),
-                         menuObject("SoundOff"), toggle("Arrow", -1), toggle("Tilt", -1),
-                         toggle("Low", 0), toggle("Medium", 2), toggle("High", 4)}}})}}}),
+        with("Menu", {component("MenuManager", manager)}),
+        with("Sound", {component("AudioSource")}),
+        with("Music", {component("AudioSource")}),
+        object("Rid"),
+        object("Bikes", {{"children", {bikeObject(0), bikeObject(1)}}}),
+        object("UI",
+               {{"children",
+                 {object("Main", {{"children", {with("Cash", {component("Text")})}}}),
+                  hidden("Garage",
+                         {{"children",
+                           {with("Next", {component("Button")}), with("Pre", {component("Button")}),
+                            object("Drive"), object("Lock"), object("Upgrade"),
+                            with("Cost", {component("Text")}),
+                            with("NextRider", {component("Button")}),
+                            with("PreRider", {component("Button")}),
+                            with("Select", {component("Button")}), object("LockRider"),
+                            with("CostRider", {component("Text")})}}}),
+                  hidden("Mode", {{"children", {object("Lock"), notice}}}), career, stunt, mini,
+                  hidden("NotEnough"), hidden("Reward", {{"components", {component("Text")}}}),
+                  hidden("Loading", {{"children", {with("Bar", {component("Image")})}}}),
+                  hidden("Exit"), settingsPanel("Menu", "MenuManager")}}}),
     };
     return {{"objects", objects}};
 }
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public ::testing::Test, public TestContext {
   protected:
+    // The app's start on this engine: the menu's looks, a phone whose memory size a test sets,
+    // quality 5 (none of the menu's levels, so a level put in force shows), the input system,
+    // and the menu with a stand-in for the level it loads.
     void SetUp() override {
-        registerCoreTypes();
-        registerRenderTypes();
-        registerUiTypes();
-        registerAudioTypes();
-        registerMenuTypes();
-        registerAdsTypes();
         for (int n = 0; n < 3; ++n) {
             TextureLibrary::registerGenerator("menu_test_look_" + std::to_string(n), [n] {
                 auto t = std::vector<std::uint8_t>{std::uint8_t(n), 0, 0, 255};
                 return std::make_shared<Texture>(1, 1, t, "menu_test_look_" + std::to_string(n));
             });
         }
-        Log::setEcho(false);
-        Log::clearRecent();
-        ProgressStore::install(nullptr);
-        Analytics::install(nullptr);
         auto device = std::make_unique<SilentDeviceBackend>();
         memory = device.get();
         Device::current().setBackend(std::move(device));
         Device::current().clearQuitRequest();
-        QualitySettings::setCurrent(5);
-        Input::current().reset();
-        engine = std::make_unique<Engine>();
-        engine->addSystem(std::make_shared<InputSystem>());
-        engine->registerScene("Menu", scene);
-        engine->registerScene("ZUV_bicycle_FullSuspension",
-                              {{"objects", {menuObject("OffroadMarker")}}});
+        setQuality(5);
+        addInput();
+        engine().registerScene("Menu", scene);
+        engine().registerScene("ZUV_bicycle_FullSuspension",
+                               {{"objects", {doc::object("OffroadMarker")}}});
     }
-    void TearDown() override {
-        engine.reset();
-        Input::current().reset();
-        Log::setEcho(true);
+    // The app starts again on a new engine with fresh services (keeping the store when asked),
+    // set up as at the test's start.
+    void restartApp(Keep keep = Keep::Nothing) {
+        TearDown();
+        restart(keep);
+        SetUp();
     }
 
-    void set(std::string_view key, int value) { ProgressStore::WriteInt(key, value); }
-    int get(std::string_view key) { return ProgressStore::ReadInt(key); }
     // Loads the menu and runs its first frame (every object started).
     void load() {
-        engine->loadScene("Menu");
+        engine().loadScene("Menu");
         menu = MenuManager::instance;
         ASSERT_NE(menu, nullptr);
-        engine->frame(1.0 / 60.0);
-    }
-    SceneObject& at(const std::string& path) {
-        SceneObject* o = engine->findPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
+        frames(1);
     }
     bool shown(const std::string& path) { return at(path).activeSelf(); }
-    template <class T>
-    T& comp(const std::string& path) {
-        return *at(path).getComponent<T>();
-    }
-    int clicks() { return comp<AudioSource>("Sound").playOnceCount(); }
+    int clicks() { return component<AudioSource>("Sound").playOnceCount(); }
     // The local ad network and an ad manager in the menu, with its ads loaded.
     void loadWithAds() {
-        net = ads::LocalAdNetwork::install(*engine, {});
+        net = ads::LocalAdNetwork::install(engine(), {});
         // First, as in the game's menu, so its banners exist when the menu starts.
-        Json manager = menuObject(
+        Json manager = doc::object(
             "AdsManager",
             {{"components",
-              Json::array({menuComponent("AdsManager", {{"secondaryGameId", "7654321"}})})}});
+              Json::array({doc::component("AdsManager", {{"secondaryGameId", "7654321"}})})}});
         scene["objects"].insert(scene["objects"].begin(), manager);
-        engine->registerScene("Menu", scene);
+        engine().registerScene("Menu", scene);
         load();
-        engine->runFrames(60);
+        frames(60);
         ads = AdsManager::Instance();
         ASSERT_NE(ads, nullptr);
     }
 
     Json scene = menuScene();
-    std::unique_ptr<Engine> engine;
     MenuManager* menu = nullptr;
     SilentDeviceBackend* memory = nullptr;
     ads::LocalAdNetwork* net = nullptr;

@@ -10,14 +10,14 @@ namespace {
 
 class MenuGarage : public MenuTest {
   protected:
-    bool interactable(const std::string& path) { return comp<Button>(path).interactable; }
+    bool interactable(const std::string& path) { return component<Button>(path).interactable; }
     std::string riderLook() {
         return MaterialLibrary::get("menu_test_rider")->mainTexture()->name();
     }
     // Lets the staging tweens finish.
     void settle() {
         for (int f = 0; f < 80; ++f)
-            engine->frame(1.0 / 60.0);
+            engine().frame(1.0 / 60.0);
     }
 };
 
@@ -29,24 +29,23 @@ TEST_F(MenuGarage, BuyingNeedsTheCoinsAndWritesCoinsAndOwnershipTogether) {
     } cases[] = {{2000, true, 1100}, {900, true, 0}, {899, false, 899}, {0, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cash);
-        TearDown();
-        SetUp();
+        restartApp();
         set(keys::Cash, c.cash);
         load();
         menu->ToPlay();
         menu->NextPlayer();  // bike 1, 900 coins
         EXPECT_TRUE(shown("UI/Garage/Lock"));
         EXPECT_FALSE(shown("UI/Garage/Drive"));
-        EXPECT_EQ(comp<Text>("UI/Garage/Cost").text, "900");
+        EXPECT_EQ(component<Text>("UI/Garage/Cost").text, "900");
         menu->BuyBike();
         EXPECT_EQ(get(composedKey(keys::BuyBikes, 1)), c.buys ? 1 : 0);
         EXPECT_EQ(get(keys::Cash), c.cashAfter);
-        EXPECT_EQ(comp<Text>("UI/Main/Cash").text, std::to_string(c.cashAfter));
+        EXPECT_EQ(component<Text>("UI/Main/Cash").text, std::to_string(c.cashAfter));
         EXPECT_EQ(get(keys::Bikes), c.buys ? 1 : 0) << "a bought bike is the one that rides";
         EXPECT_EQ(shown("UI/Garage/Drive"), c.buys);
         EXPECT_EQ(shown("UI/NotEnough"), !c.buys);
         for (int f = 0; f < 130; ++f)
-            engine->frame(1.0 / 60.0);
+            engine().frame(1.0 / 60.0);
         EXPECT_FALSE(shown("UI/NotEnough")) << "the notice goes after two seconds";
     }
 }
@@ -89,7 +88,7 @@ TEST_F(MenuGarage, ARiderIsChosenBySelectNotByBuyingAndOnlyTheChosenLookRidesOut
     EXPECT_EQ(riderLook(), "menu_test_look_1");
     EXPECT_FALSE(interactable("UI/Garage/Select"));
     EXPECT_TRUE(shown("UI/Garage/LockRider"));
-    EXPECT_EQ(comp<Text>("UI/Garage/CostRider").text, "700");
+    EXPECT_EQ(component<Text>("UI/Garage/CostRider").text, "700");
     menu->BuyRider();
     EXPECT_EQ(get(keys::Cash), 300);
     EXPECT_EQ(get(composedKey(keys::BuyRider, 1)), 1);
@@ -125,10 +124,7 @@ TEST_F(MenuGarage, AHandlebarChoiceShowsAgainAfterARestartATyreChoiceIsOnlyStore
     EXPECT_TRUE(Log::contains("SetHandle"));
     EXPECT_EQ(get(composedKey(keys::Handles, 0)), 1);
 
-    TearDown();
-    auto kept = ProgressStore::install(nullptr);  // the store outlives the app's restart
-    SetUp();
-    ProgressStore::install(std::move(kept));
+    restartApp(Keep::Store);  // the store outlives the app's restart
     load();
     EXPECT_TRUE(shown("Bikes/Bike0/Handle1"));
     EXPECT_FALSE(shown("Bikes/Bike0/Handle0"));

@@ -12,7 +12,7 @@ class MenuLevels : public MenuTest {
   protected:
     bool open(const std::string& list, int level) {
         std::string path = "UI/" + list + "/L" + std::to_string(level);
-        bool interactable = comp<Button>(path).interactable;
+        bool interactable = component<Button>(path).interactable;
         EXPECT_EQ(interactable, !shown(path + "/Lock")) << path;
         return interactable;
     }
@@ -22,9 +22,7 @@ class MenuLevels : public MenuTest {
             n += shown("UI/" + list + "/L" + std::to_string(level) + "/Star" + std::to_string(k));
         return n;
     }
-    const std::vector<AnalyticsEvent>& events() {
-        return static_cast<RecordingAnalytics&>(Analytics::service()).events();
-    }
+    const std::vector<AnalyticsEvent>& events() { return analytics().events(); }
 };
 
 // Each list opens exactly the first `count` levels; a count the list cannot hold (an old or
@@ -40,8 +38,7 @@ TEST_F(MenuLevels, ListsOpenTheStoredNumberOfLevels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        TearDown();
-        SetUp();
+        restartApp();
         if (c.stored != -1) {
             set(keys::UnlockLevels, c.stored);
             set(keys::UnlockLevelsStunt, c.stored);
@@ -84,8 +81,7 @@ TEST_F(MenuLevels, FullListsHideTheirUnlockOffers) {
         int career, stunt, mini;
     } cases[] = {{20, 20, 15}, {19, 20, 14}, {1, 1, 1}};
     for (const Case& c : cases) {
-        TearDown();
-        SetUp();
+        restartApp();
         set(keys::UnlockLevels, c.career);
         set(keys::UnlockLevelsStunt, c.stunt);
         set(keys::UnlockLevelsMini, c.mini);
@@ -99,8 +95,8 @@ TEST_F(MenuLevels, FullListsHideTheirUnlockOffers) {
 // A level start stores the level, swaps the list for the loading screen, reports the choice
 // and loads the mode's scene; career and stunt starts cancel the menu's pending notices.
 TEST_F(MenuLevels, ChoosingALevelStoresItReportsItAndLoadsItsScene) {
-    engine->registerScene("Stunt Mode", {{"objects", {menuObject("StuntMarker")}}});
-    engine->registerScene("Mini", {{"objects", {menuObject("MiniMarker")}}});
+    engine().registerScene("Stunt Mode", {{"objects", {doc::object("StuntMarker")}}});
+    engine().registerScene("Mini", {{"objects", {doc::object("MiniMarker")}}});
     struct Case {
         void (MenuManager::*select)(int);
         const char* panel;
@@ -121,7 +117,7 @@ TEST_F(MenuLevels, ChoosingALevelStoresItReportsItAndLoadsItsScene) {
         load();
         at(c.panel).setActive(true);
         menu->invoke("textOff", 2);
-        static_cast<RecordingAnalytics&>(Analytics::service()).clear();
+        analytics().clear();
         std::invoke(c.select, *menu, 7);
         EXPECT_EQ(get(c.key), 7);
         EXPECT_FALSE(shown(c.panel));
@@ -129,9 +125,9 @@ TEST_F(MenuLevels, ChoosingALevelStoresItReportsItAndLoadsItsScene) {
         EXPECT_EQ(menu->isInvoking("textOff"), !c.cancels);
         ASSERT_EQ(events().size(), 1u);
         EXPECT_EQ(events()[0], (AnalyticsEvent{"level_select", std::string(c.parameter), 7}));
-        for (int f = 0; f < 30 && !engine->findPath(c.marker); ++f)
-            engine->frame(1.0 / 60.0);
-        EXPECT_NE(engine->findPath(c.marker), nullptr);
+        for (int f = 0; f < 30 && !engine().findPath(c.marker); ++f)
+            engine().frame(1.0 / 60.0);
+        EXPECT_NE(engine().findPath(c.marker), nullptr);
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(MenuTest, OverlaysOpenAndCloseOverTheBasePanel) {
 // more; the other handlers go on working.
 TEST_F(MenuTest, AMissingPanelLogsAndSkipsTheRestOfThatHandler) {
     scene["objects"][0]["components"][0]["fields"].erase("modePanel");
-    engine->registerScene("Menu", scene);
+    engine().registerScene("Menu", scene);
     load();
     menu->ToPlay();
     menu->ToDrive();
@@ -84,8 +84,7 @@ TEST_F(MenuTest, AMissingPanelLogsAndSkipsTheRestOfThatHandler) {
 TEST_F(MenuTest, FreeRideStaysLockedUntilFourCareerLevelsAreOpen) {
     for (int unlocked : {3, 4}) {
         SCOPED_TRACE(unlocked);
-        TearDown();
-        SetUp();
+        restartApp();
         set(keys::UnlockLevels, unlocked);
         load();
         EXPECT_EQ(shown("UI/Mode/Lock"), unlocked < 4) << "the lock picture at start";
@@ -93,20 +92,20 @@ TEST_F(MenuTest, FreeRideStaysLockedUntilFourCareerLevelsAreOpen) {
         menu->ToDrive();
         menu->ToFree();
         if (unlocked < 4) {
-            EXPECT_TRUE(comp<Text>("UI/Mode/LockText").enabled()) << "the notice";
+            EXPECT_TRUE(component<Text>("UI/Mode/LockText").enabled()) << "the notice";
             EXPECT_TRUE(shown("UI/Mode"));
             EXPECT_FALSE(ProgressStore::HasKey(keys::Mode));
-            engine->runFor(1.9);
-            EXPECT_TRUE(comp<Text>("UI/Mode/LockText").enabled());
-            engine->runFor(0.2);
-            EXPECT_FALSE(comp<Text>("UI/Mode/LockText").enabled()) << "gone after 2 s";
-            EXPECT_EQ(engine->activeSceneName(), "Menu");
+            engine().runFor(1.9);
+            EXPECT_TRUE(component<Text>("UI/Mode/LockText").enabled());
+            engine().runFor(0.2);
+            EXPECT_FALSE(component<Text>("UI/Mode/LockText").enabled()) << "gone after 2 s";
+            EXPECT_EQ(engine().activeSceneName(), "Menu");
         } else {
             EXPECT_FALSE(shown("UI/Mode"));
             EXPECT_TRUE(shown("UI/Loading"));
             EXPECT_EQ(get(keys::Mode), 0);
-            engine->runFrames(5);
-            EXPECT_EQ(engine->activeSceneName(), "ZUV_bicycle_FullSuspension");
+            engine().runFrames(5);
+            EXPECT_EQ(engine().activeSceneName(), "ZUV_bicycle_FullSuspension");
         }
     }
 }
@@ -127,18 +126,18 @@ TEST_F(MenuTest, TheLoadingBarFollowsTheLoadUntilTheLevelReplacesTheMenu) {
     set(keys::UnlockLevels, 4);
     load();
     menu->ToFree();
-    Image& bar = comp<Image>("UI/Loading/Bar");
+    Image& bar = component<Image>("UI/Loading/Bar");
     float last = bar.fillAmount;
     bool moved = false;
-    for (int n = 0; n < 10 && engine->activeSceneName() == "Menu"; ++n) {
-        engine->frame(1.0 / 60.0);
-        if (engine->activeSceneName() != "Menu") break;
+    for (int n = 0; n < 10 && engine().activeSceneName() == "Menu"; ++n) {
+        engine().frame(1.0 / 60.0);
+        if (engine().activeSceneName() != "Menu") break;
         EXPECT_GE(bar.fillAmount, last);
         moved = moved || bar.fillAmount > last;
         last = bar.fillAmount;
     }
     EXPECT_TRUE(moved);
-    EXPECT_EQ(engine->activeSceneName(), "ZUV_bicycle_FullSuspension");
+    EXPECT_EQ(engine().activeSceneName(), "ZUV_bicycle_FullSuspension");
 }
 
 TEST_F(MenuTest, TheBackKeyTogglesTheExitConfirmationWithoutAClick) {
@@ -147,9 +146,9 @@ TEST_F(MenuTest, TheBackKeyTogglesTheExitConfirmationWithoutAClick) {
     int before = clicks();
     for (bool expected : {true, false, true}) {
         Input::current().setKey(Key::Escape, true);
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
         Input::current().setKey(Key::Escape, false);
-        engine->frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
         EXPECT_EQ(shown("UI/Exit"), expected);
         EXPECT_TRUE(shown("UI/Garage")) << "the base panel stays";
     }
@@ -165,16 +164,14 @@ TEST_F(MenuTest, TheFirstGarageVisitOfAnInstallationBringsTheOneInterstitial) {
     EXPECT_EQ(get(keys::FirstAds), 1);
     EXPECT_EQ(net->fullScreensShown(), 1);
     net->endFullScreen(ads::AdEnd::Complete);
-    engine->runFrames(60);
+    engine().runFrames(60);
     menu->FromPlay();
     menu->ToPlay();
     EXPECT_EQ(net->fullScreensShown(), 1);
 
     // The app starts again on the same store.
     scene = menuScene();
-    engine.reset();
-    engine = std::make_unique<Engine>();
-    engine->addSystem(std::make_shared<InputSystem>());
+    restartApp(Keep::Store);
     loadWithAds();
     menu->ToPlay();
     EXPECT_EQ(net->fullScreensShown(), 0);
@@ -194,7 +191,7 @@ TEST_F(MenuTest, TheOverlaysSwapTheBannersAndTheBackKeyDoesNot) {
         EXPECT_FALSE(ads->rectanglebanner->isShown());
     }
     Input::current().setKey(Key::Escape, true);
-    engine->frame(1.0 / 60.0);
+    engine().frame(1.0 / 60.0);
     Input::current().setKey(Key::Escape, false);
     EXPECT_TRUE(shown("UI/Exit"));
     EXPECT_TRUE(ads->bannerView->isShown());

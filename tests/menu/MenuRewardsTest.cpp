@@ -24,9 +24,7 @@ class MenuRewards : public MenuTest {
         JavaRuntime::setCurrent(nullptr);
         MenuTest::TearDown();
     }
-    const std::vector<AnalyticsEvent>& events() {
-        return static_cast<RecordingAnalytics&>(Analytics::service()).events();
-    }
+    const std::vector<AnalyticsEvent>& events() { return analytics().events(); }
     DesktopJavaRuntime* java = nullptr;
 };
 
@@ -36,7 +34,7 @@ TEST_F(MenuRewards, TheOfferAsksForCoinsOnlyForKindTwo) {
         menu->ToReward(kind);
         EXPECT_TRUE(shown("UI/Reward"));
         EXPECT_EQ(menu->count, kind);
-        EXPECT_EQ(comp<Text>("UI/Reward").text,
+        EXPECT_EQ(component<Text>("UI/Reward").text,
                   kind == 2 ? "DO YOU WANT TO WATCH REWARDED VIDEIO TO GETS 100 COINS?"
                             : "DO YOU WANT TO WATCH REWARDED VIDEIO TO UNLOCK NEXT LEVEL?");
         menu->FromReward();
@@ -66,8 +64,7 @@ TEST_F(MenuRewards, GrantsPayCoinsAndUnlockUpToEachListsLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.before));
-        TearDown();
-        SetUp();
+        restartApp();
         set(c.key, c.before == 15 || c.before == 20 ? c.before - 1 : c.before);
         load();  // offers of full lists would be hidden here, so fill the list after the start
         set(c.key, c.before);
@@ -77,14 +74,14 @@ TEST_F(MenuRewards, GrantsPayCoinsAndUnlockUpToEachListsLimit) {
         EXPECT_EQ(shown(c.offer), c.offerShown);
         EXPECT_FALSE(shown("UI/Reward"));
         if (c.newlyOpen) {
-            EXPECT_TRUE(comp<Button>(c.newlyOpen).interactable);
+            EXPECT_TRUE(component<Button>(c.newlyOpen).interactable);
         }
     }
     set(keys::Cash, 40);
     menu->ToReward(2);
     menu->CoinsGiven();
     EXPECT_EQ(get(keys::Cash), 140);
-    EXPECT_EQ(comp<Text>("UI/Main/Cash").text, "140");
+    EXPECT_EQ(component<Text>("UI/Main/Cash").text, "140");
     EXPECT_FALSE(shown("UI/Reward"));
 }
 
@@ -95,9 +92,9 @@ TEST_F(MenuRewards, EarnedRewardsReachTheLiveMenuOnly) {
     EXPECT_EQ(get(keys::Cash), 100);
     EXPECT_TRUE(RewardDispatch::Dispatch(4));
     EXPECT_EQ(get(keys::UnlockLevelsStunt), 2);
-    EXPECT_TRUE(comp<Button>("UI/Stunt/L2").interactable);
-    engine->loadScene("ZUV_bicycle_FullSuspension");
-    engine->frame(1.0 / 60.0);
+    EXPECT_TRUE(component<Button>("UI/Stunt/L2").interactable);
+    engine().loadScene("ZUV_bicycle_FullSuspension");
+    engine().frame(1.0 / 60.0);
     EXPECT_FALSE(RewardDispatch::Dispatch(2)) << "the menu is gone";
     EXPECT_EQ(get(keys::Cash), 100);
 }
@@ -155,7 +152,7 @@ TEST_F(MenuRewards, LinksOpenOnlyOnlineAndOverHttps) {
         memory->opened.clear();
         memory->network = c.online ? NetworkReachability::ReachableViaLocalAreaNetwork
                                    : NetworkReachability::NotReachable;
-        static_cast<RecordingAnalytics&>(Analytics::service()).clear();
+        analytics().clear();
         int before = clicks();
         menu->ToCrossPromo(c.url);
         EXPECT_EQ(clicks(), before + 1);

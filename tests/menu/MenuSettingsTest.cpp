@@ -14,8 +14,7 @@ TEST_F(MenuTest, AFirstStartShowsTheDefaultsAndTheGuessedQualityInForce) {
         {1024, 0, "UI/Setting/Low"}, {2048, 2, "UI/Setting/Medium"}, {4096, 4, "UI/Setting/High"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.memoryMB);
-        TearDown();
-        SetUp();
+        restartApp();
         memory->memoryMB = c.memoryMB;
         load();
         EXPECT_EQ(get(keys::music), 1);
@@ -23,11 +22,11 @@ TEST_F(MenuTest, AFirstStartShowsTheDefaultsAndTheGuessedQualityInForce) {
         EXPECT_TRUE(shown("UI/Setting/MusicOn"));
         EXPECT_TRUE(shown("UI/Setting/SoundOn"));
         EXPECT_FALSE(ProgressStore::HasKey(keys::Controls));
-        EXPECT_TRUE(comp<Toggle>("UI/Setting/Arrow").isOn);
+        EXPECT_TRUE(component<Toggle>("UI/Setting/Arrow").isOn);
         EXPECT_EQ(get(keys::Quality), c.quality);
         EXPECT_EQ(QualitySettings::current(), c.quality) << "the level shown is the one drawn";
         for (const char* t : {"UI/Setting/Low", "UI/Setting/Medium", "UI/Setting/High"})
-            EXPECT_EQ(comp<Toggle>(t).isOn, std::string(t) == c.toggle) << t;
+            EXPECT_EQ(component<Toggle>(t).isOn, std::string(t) == c.toggle) << t;
         EXPECT_FALSE(ProgressStore::HasKey(keys::Memory)) << "a display is not a choice";
     }
 }
@@ -35,28 +34,26 @@ TEST_F(MenuTest, AFirstStartShowsTheDefaultsAndTheGuessedQualityInForce) {
 TEST_F(MenuTest, AQualityChosenInTheMenuSurvivesLaterStarts) {
     memory->memoryMB = 4096;
     load();
-    comp<Toggle>("UI/Setting/Medium").setIsOn(true);  // the player taps "medium"
+    component<Toggle>("UI/Setting/Medium").setIsOn(true);  // the player taps "medium"
     EXPECT_EQ(QualitySettings::current(), 2);
     EXPECT_EQ(get(keys::Quality), 2);
     EXPECT_EQ(get(keys::Memory), 1);
-    engine.reset();
-    QualitySettings::setCurrent(5);
-    engine = std::make_unique<Engine>();
-    engine->registerScene("Menu", scene);
+    restartApp(Keep::Store);  // the same phone starts the app again
+    memory->memoryMB = 4096;
     load();
     EXPECT_EQ(get(keys::Quality), 2);
     EXPECT_EQ(QualitySettings::current(), 2);
-    EXPECT_TRUE(comp<Toggle>("UI/Setting/Medium").isOn);
+    EXPECT_TRUE(component<Toggle>("UI/Setting/Medium").isOn);
 }
 
 TEST_F(MenuTest, SoundOffSilencesTheClicks) {
     load();
     menu->SoundOff();
-    EXPECT_EQ(comp<AudioSource>("Sound").volume, 0);
+    EXPECT_EQ(component<AudioSource>("Sound").volume, 0);
     EXPECT_TRUE(shown("UI/Setting/SoundOff"));
     EXPECT_FALSE(shown("UI/Setting/SoundOn"));
     menu->MusicOff();
-    EXPECT_EQ(comp<AudioSource>("Music").volume, 0);
+    EXPECT_EQ(component<AudioSource>("Music").volume, 0);
     menu->TiltControl();
     EXPECT_EQ(get(keys::Controls), 1);
 }

@@ -83,7 +83,7 @@ TEST_F(MiniCar, AirControlTurnsTheCarByItsInput) {
         drive(c.raw, c.input, c.grounded, 0, 0);
         float before = body.angularVelocity();
         // The torque acts in the world's step: run it alone, without the frame's input.
-        PhysicsWorld2D::of(*engine).stepWorld(0.02);
+        PhysicsWorld2D::of(engine()).stepWorld(0.02);
         float turned = body.angularVelocity() - before;
         if (c.sign == 0) {
             EXPECT_NEAR(turned, 0, 3) << c.raw << " " << c.input << " " << c.grounded;
@@ -138,7 +138,7 @@ TEST_F(MiniCar, OffThePhoneTheRawAxisIsTheInput) {
 // The pedals link 0.3 s into the scene: a press before that does nothing.
 TEST_F(MiniScene, PedalsWorkOnlyOnceLinked) {
     load(1);
-    auto* pedals = engine->findComponent<CarInput>();
+    auto* pedals = engine().findComponent<CarInput>();
     ASSERT_NE(pedals, nullptr);
     pedals->Gas();
     EXPECT_EQ(car->HoriTemp, 0);
@@ -154,7 +154,7 @@ TEST_F(MiniScene, PedalsWorkOnlyOnceLinked) {
 // Held gas drives the car off the start pad on its own wheels, grounded all the way.
 TEST_F(MiniCar, HeldGasDrivesTheCarForward) {
     seconds(0.4);
-    engine->findComponent<CarInput>()->Gas();
+    engine().findComponent<CarInput>()->Gas();
     float x0 = car->object().position().x;
     seconds(3);
     EXPECT_GT(car->object().position().x - x0, 12);

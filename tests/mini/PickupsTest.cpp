@@ -15,9 +15,9 @@ namespace {
 // after about 1 / FadeSpeed seconds.
 TEST_F(MiniScene, PickupsPayOnTheCoinTriggerAndFadeAway) {
     load(1);
-    auto items = engine->findComponents<ScoreItem>();
+    auto items = engine().findComponents<ScoreItem>();
     ASSERT_GE(items.size(), 3u);
-    SceneObject* collector = engine->findWithTag("CoinTrigger");
+    SceneObject* collector = engine().findWithTag("CoinTrigger");
     ASSERT_NE(collector, nullptr);
     ScoreItem& coin = *items[0];
     coin.Score = 100;
@@ -52,7 +52,7 @@ TEST_F(MiniScene, PickupsPayOnTheCoinTriggerAndFadeAway) {
 // stand still.
 TEST_F(MiniScene, CoinsFaceTheCameraAndTurnNearIt) {
     load(1);
-    auto items = engine->findComponents<ScoreItem>();
+    auto items = engine().findComponents<ScoreItem>();
     ASSERT_GE(items.size(), 3u);
     float camX = Camera::main()->object().position().x;
     ScoreItem *near = nullptr, *far = nullptr;
@@ -89,7 +89,7 @@ TEST_F(MiniScene, TheCameraHoldsTheCarAndStopsWhenItIsGone) {
     // The whole car moves, and the camera holds it where it is drawn this frame.
     SceneObject& whole = *car->object().parent();
     whole.setPosition(whole.position() + Vec3{60, 12, 0} - car->object().position());
-    engine->runFrames(1, kFrame);
+    engine().runFrames(1, kFrame);
     Vec3 drawnAt;
     Quat drawnTurn;
     car->object().drawnPose(drawnAt, drawnTurn);
@@ -99,8 +99,8 @@ TEST_F(MiniScene, TheCameraHoldsTheCarAndStopsWhenItIsGone) {
     EXPECT_NEAR(cam->object().position().z, -car->cameraDistance, 1e-4f);
 
     Vec3 before = cam->object().position();
-    engine->destroyImmediate(car->object().parent() ? *car->object().parent() : car->object());
-    engine->runFrames(3, kFrame);
+    engine().destroyImmediate(car->object().parent() ? *car->object().parent() : car->object());
+    engine().runFrames(3, kFrame);
     EXPECT_EQ(cam->object().position(), before);
 }
 

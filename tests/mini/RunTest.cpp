@@ -37,7 +37,7 @@ TEST_F(MiniScene, DistanceFollowsTheFarthestPointOnly) {
     SceneObject& whole = *body.parent();
     auto moveTo = [&](float x) {
         whole.setPosition(whole.position() + Vec3{x - body.position().x, 0, 0});
-        engine->runFrames(1, kFrame);
+        engine().runFrames(1, kFrame);
     };
     moveTo(42.7f);
     EXPECT_EQ(manager->DistanceTXT->text, "42");
@@ -126,7 +126,7 @@ TEST_F(MiniScene, GroundContactFailsOnlyWhenItLastsASecond) {
         }
         seconds(c.failsBy > 0 ? c.failsBy - next - 0.05 : 0.1);
         EXPECT_FALSE(shown("Canvas/Failed")) << c.name << ": not yet";
-        engine->runFrames(80, kFrame);  // frames, not game time: a failure stops the clock
+        engine().runFrames(80, kFrame);  // frames, not game time: a failure stops the clock
         EXPECT_EQ(shown("Canvas/Failed"), c.fails) << c.name;
         EXPECT_EQ(manager->Started, !c.fails) << c.name;
         EXPECT_EQ(Time::timeScale(), c.fails ? 0.0f : 1.0f) << c.name;
@@ -142,7 +142,7 @@ TEST_F(MiniScene, AFinishedRunCannotFailAfterwards) {
     load(4, {{"Cash", 10}});
     sensor->onTriggerEnter(*ground);
     seconds(0.5);
-    SceneObject* finish = engine->findWithTag("Complete");
+    SceneObject* finish = engine().findWithTag("Complete");
     ASSERT_NE(finish, nullptr);
     sensor->onTriggerEnter(*finish);
     sensor->onTriggerEnter(*finish);  // through the line twice: reported once
@@ -162,7 +162,7 @@ TEST_F(MiniScene, PauseAndNextFollowTheirRules) {
     EXPECT_TRUE(manager->music->mute);
     EXPECT_TRUE(shown("Canvas/Pause"));
     sensor->onTriggerEnter(*ground);
-    engine->runFrames(200, kFrame);  // 4 s of wall time: 0.004 s of game time
+    engine().runFrames(200, kFrame);  // 4 s of wall time: 0.004 s of game time
     EXPECT_FALSE(shown("Canvas/Failed"));
     manager->GameResume();
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);

@@ -1,5 +1,5 @@
-// The generated mini tracks: climbable, one ground chain from start to end, features that get
-// harder level by level.
+// The generated mini tracks in their scene: the kicker gives air for a flip or a roof landing,
+// and the levels get harder one by one.
 #include <cmath>
 
 #include "MiniFixture.h"
@@ -7,52 +7,6 @@
 
 namespace zk::test {
 namespace {
-
-TEST(MiniProfile, TracksAreClimbableAndRunLeftToRight) {
-    for (int jumps : {0, 3}) {
-        MiniTrackParams p;
-        p.kickerAt = 70;
-        p.length = 400;
-        p.hillHeight = 8;
-        p.hillLength = 30;
-        p.maxSlope = 0.45f;
-        p.jumps = jumps;
-        p.bridges = 1;
-        MiniProfile prof = buildMiniProfile(p);
-        ASSERT_GT(prof.ground.size(), 100u);
-        EXPECT_GE(prof.endX, prof.finishX + 20);
-        EXPECT_EQ(static_cast<int>(prof.trenches.size()), jumps + 1);
-        for (std::size_t i = 1; i < prof.ground.size(); ++i) {
-            Vec2 a = prof.ground[i - 1], b = prof.ground[i];
-            ASSERT_GT(b.x, a.x) << "point " << i << " goes back";
-            bool wall = false;
-            for (const auto& t : prof.trenches)
-                if (a.x >= t.x0 - 0.1f && b.x <= t.x1 + 0.1f) wall = true;
-            for (const auto& k : prof.kickers)
-                if (a.x >= k.foot - 0.1f && b.x <= k.landingEnd + 0.1f) wall = true;
-            if (!wall) {
-                EXPECT_LE(std::abs(b.y - a.y) / (b.x - a.x), p.maxSlope + 0.02f) << "at x " << a.x;
-            }
-        }
-        for (const auto& t : prof.trenches) {
-            EXPECT_NEAR(t.x1 - t.x0, t.bridge ? p.jumpWidth + 2 : p.jumpWidth, 1e-3f);
-            EXPECT_LT(t.floorY, t.lipY - 4);
-        }
-        // The kicker: its lip at the table's angle, the ground beyond it lower by the drop and
-        // level again at the bottom, every trench after its landing.
-        ASSERT_EQ(prof.kickers.size(), 1u);
-        const MiniProfile::Kicker& k = prof.kickers[0];
-        float base = prof.heightAt(k.foot - 1);
-        EXPECT_NEAR(k.lipY - base, p.kickerRadius * (1 - std::cos(p.kickerAngle * kDegToRad)),
-                    1e-3f);
-        float lipSlope = (k.lipY - prof.heightAt(k.lipX - 0.1f)) / 0.1f;
-        EXPECT_NEAR(std::atan(lipSlope) * kRadToDeg, p.kickerAngle, 3);
-        EXPECT_NEAR(prof.heightAt(k.landingEnd), base - p.dropHeight, 1e-3f);
-        EXPECT_NEAR(prof.heightAt(k.landingEnd + 5), base - p.dropHeight, 1e-3f);
-        for (const auto& t : prof.trenches)
-            EXPECT_GT(t.x0, k.landingEnd + 10);
-    }
-}
 
 // Level 1's kicker, the gas held from the start: the car is in the air long enough for the air
 // control to turn it right over, lands on its wheels and drives on. With the gas let go a second
@@ -67,7 +21,7 @@ TEST_F(MiniScene, TheKickerGivesAirForAFlipOrARoofLanding) {
     for (Case c : {Case{"gas held: a flip", 99, false}, Case{"let go: the roof", 1.0, true}}) {
         load(1);
         const MiniProfile::Kicker k =
-            engine->findPath("Levels/Level1")->getComponent<MiniTrack>()->profile().kickers.at(0);
+            engine().findPath("Levels/Level1")->getComponent<MiniTrack>()->profile().kickers.at(0);
         auto& body = *car->object().getComponent<RigidBody2D>();
         seconds(0.4);
         car->HoriTemp = 1;
@@ -110,7 +64,7 @@ TEST_F(MiniScene, EveryLevelBuildsAndTheyGetHarder) {
         load(n);
         EXPECT_EQ(Log::errorCount(), 0u) << "level " << n;
         auto* track =
-            engine->findPath("Levels/Level" + std::to_string(n))->getComponent<MiniTrack>();
+            engine().findPath("Levels/Level" + std::to_string(n))->getComponent<MiniTrack>();
         ASSERT_NE(track, nullptr);
         const MiniProfile& prof = track->profile();
         EXPECT_EQ(static_cast<int>(prof.finishX), manager->levelDistance[n - 1]);

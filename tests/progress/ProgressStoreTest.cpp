@@ -5,23 +5,16 @@
 #include <cctype>
 #include <set>
 
-#include "platform/core/Log.h"
 #include "platform/store/SqliteIntStore.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestContext.h"
 
 namespace zk {
 namespace {
 
-class progressStore : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        ProgressStore::install(nullptr);
-    }
-    void TearDown() override { ProgressStore::install(nullptr); }
-};
+class progressStore : public ::testing::Test, public test::TestContext {};
 
 TEST_F(progressStore, ANewPlayerReadsZeroUnderEveryKey) {
     for (const KeyInfo& info : allKeys) {

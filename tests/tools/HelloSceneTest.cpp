@@ -1,9 +1,8 @@
 // The hello scene is the format's worked example: it must load and behave as its comments say.
 #include <gtest/gtest.h>
 
-#include "app/AllTypes.h"
-#include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 namespace {
@@ -15,9 +14,8 @@ void expectNear(Vec3 got, Vec3 want) {
 }
 
 TEST(HelloScene, SpinsLivesAndSleepsAsItsCommentsSay) {
-    registerAllTypes();
-    Log::setEcho(false);
-    Engine engine;  // the game's assets/ (ZEMBRIK_ASSETS)
+    TestContext context;  // the game's assets/ (ZEMBRIK_ASSETS)
+    Engine& engine = context.engine();
     engine.loadScene("hello");
     SceneObject* tip = engine.find("World/Turntable/Arm/Tip");
     SceneObject* marker = engine.find("World/Marker");
@@ -45,7 +43,6 @@ TEST(HelloScene, SpinsLivesAndSleepsAsItsCommentsSay) {
     hidden->setActive(true);
     engine.runFor(1.0);
     EXPECT_LT(angleBetween(hidden->localRotation(), Quat::euler(30, 0, 0)), 0.1f);
-    Log::setEcho(true);
 }
 
 }  // namespace

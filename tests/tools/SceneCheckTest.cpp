@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AllTypes.h"
 #include "platform/core/Log.h"
+#include "tests/support/TestContext.h"
 #include "tools/SceneCheck.h"
 
 namespace zk::test {
@@ -20,11 +20,9 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 // An assets folder of its own under the temp directory, gone at the end of the test.
-class SceneCheck : public ::testing::Test {
+class SceneCheck : public ::testing::Test, public TestContext {
   protected:
     void SetUp() override {
-        registerAllTypes();
-        Log::setEcho(false);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         assets = fs::temp_directory_path() /
                  ("zembrik-check-" + std::to_string(::getpid()) + "-" + info->name());
@@ -35,7 +33,6 @@ class SceneCheck : public ::testing::Test {
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(assets, ec);
-        Log::setEcho(true);
     }
 
     std::string write(const std::string& relative, const std::string& text) {

@@ -2,31 +2,25 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/TestContext.h"
 #include "ui/Gradient.h"
 #include "ui/QueueSpritesAnimator.h"
 
 namespace zk {
 namespace {
 
-class CoinBurst : public ::testing::Test {
+class CoinBurst : public ::testing::Test, public test::TestContext {
   protected:
     void SetUp() override {
-        registerCoreTypes();
-        registerUiTypes();
-        registerAudioTypes();
-        registerGameUiTypes();
-        Log::setEcho(false);
         Random::seed(3);
-        SceneObject& counter = engine.createObject("Counter");
+        SceneObject& counter = engine().createObject("Counter");
         counter.setPosition({1500, 950, 0});
         target = &counter;
-        SceneObject& a = engine.createObject("Burst");
+        SceneObject& a = engine().createObject("Burst");
         a.setPosition({900, 400, 0});
         sound = a.addComponent<AudioSource>();
         anim = a.addComponent<QueueSpritesAnimator>();
@@ -38,9 +32,8 @@ class CoinBurst : public ::testing::Test {
         anim->spread = 50;
         anim->audioSource = sound;
         anim->collectCoinSound = "coin";
-        engine.runFrames(1);
+        engine().runFrames(1);
     }
-    void TearDown() override { Log::setEcho(true); }
     int shown() const {
         int n = 0;
         for (SceneObject* c : anim->object().children())
@@ -48,7 +41,6 @@ class CoinBurst : public ::testing::Test {
         return n;
     }
 
-    Engine engine;
     SceneObject* target = nullptr;
     AudioSource* sound = nullptr;
     QueueSpritesAnimator* anim = nullptr;
@@ -57,22 +49,22 @@ class CoinBurst : public ::testing::Test {
 TEST_F(CoinBurst, APoolOfFiveServesOneBurstAndDropsTheNextWhileItFlies) {
     ASSERT_EQ(anim->object().children().size(), 5u);
     EXPECT_EQ(shown(), 0) << "idle sprites are hidden";
-    std::size_t objects = engine.objectCount();
+    std::size_t objects = engine().objectCount();
     anim->AddCoins();
     EXPECT_EQ(shown(), 5);
-    engine.runFor(0.1);
+    engine().runFor(0.1);
     anim->AddCoins();  // the pool is empty: nothing more is shown, the sound still plays
     EXPECT_EQ(shown(), 5);
     EXPECT_EQ(sound->playOnceCount(), 2);
-    engine.runFor(1.0);
+    engine().runFor(1.0);
     EXPECT_EQ(shown(), 0);
     EXPECT_EQ(anim->Coins(), 5);
     EXPECT_EQ(anim->idleCount(), 5u);
-    EXPECT_EQ(engine.objectCount(), objects) << "a burst creates and destroys nothing";
+    EXPECT_EQ(engine().objectCount(), objects) << "a burst creates and destroys nothing";
     // Back in the queue, the same sprites fly again; a reverse burst takes its coins back.
     anim->MinusCoins();
     EXPECT_EQ(shown(), 5);
-    engine.runFor(1.0);
+    engine().runFor(1.0);
     EXPECT_EQ(anim->Coins(), 0);
 }
 
@@ -89,7 +81,7 @@ TEST_F(CoinBurst, AnEmptyBurstOnlySoundsAndAMovedTargetDoesNotMoveTheLanding) {
         EXPECT_NEAR(c->position().y, 100, 1e-3f) << "the scatter runs along x only";
         EXPECT_LE(std::abs(c->position().x - 100), 50.0f);
     }
-    engine.runFor(1.0);
+    engine().runFor(1.0);
     EXPECT_EQ(anim->Coins(), 3);
     int landed = 0;
     for (SceneObject* c : anim->object().children())

@@ -4,36 +4,32 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/TestContext.h"
 #include "ui/Gradient.h"
 
 namespace zk {
 namespace {
 
-class GradientTest : public ::testing::Test {
+class GradientTest : public ::testing::Test, public test::TestContext {
   protected:
     void SetUp() override {
-        registerUiTypes();
-        registerGameUiTypes();
-        Log::setEcho(false);
-        ui = &UiSystem::install(engine);
+        ui = &UiSystem::install(engine());
         ui->setReadsInput(false);
         ui->setScreenSize(1920, 1080);
-        SceneObject& canvas = engine.createObject("Canvas");
+        SceneObject& canvas = engine().createObject("Canvas");
         canvas.addComponent<Canvas>();
-        caption = &engine.createObject("Caption", &canvas);
+        caption = &engine().createObject("Caption", &canvas);
         caption->addComponent<RectTransform>()->sizeDelta = {800, 100};
         text = caption->addComponent<Text>();
         text->text = "LEVEL COMPLETE";
         text->fontSize = 60;
         gradient = caption->addComponent<Gradient>();
     }
-    void TearDown() override { Log::setEcho(true); }
 
     std::vector<UiVertex> vertices() {
         ui->layout();
@@ -43,7 +39,6 @@ class GradientTest : public ::testing::Test {
         return {{{x0, 0}, {}, c}, {{x1, 0}, {}, c}, {{x1, 10}, {}, c}, {{x0, 10}, {}, c}};
     }
 
-    Engine engine;
     UiSystem* ui = nullptr;
     SceneObject* caption = nullptr;
     Text* text = nullptr;
@@ -136,13 +131,13 @@ TEST_F(GradientTest, DisabledEffectOrEmptyMeshChangesNothing) {
 }
 
 TEST_F(GradientTest, SceneFileSetsEveryField) {
-    engine.registerScene("g", Json::parse(R"({"objects": [{"name": "C", "components": [
+    engine().registerScene("g", Json::parse(R"({"objects": [{"name": "C", "components": [
         {"type": "Gradient", "fields": {"_gradientType": 1, "_blendMode": 0, "_offset": 0.25,
          "_effectGradient": {"colorKeys": [{"color": "#ff0000", "time": 0},
                                            {"color": [0, 1, 0], "time": 1}],
                              "alphaKeys": [{"alpha": 0.5, "time": 0}]}}}]}]})"));
-    engine.loadScene("g");
-    auto* g = engine.find("C")->getComponent<Gradient>();
+    engine().loadScene("g");
+    auto* g = engine().find("C")->getComponent<Gradient>();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GradientType(), Gradient::Type::Vertical);
     EXPECT_EQ(g->BlendMode(), Gradient::Blend::Override);

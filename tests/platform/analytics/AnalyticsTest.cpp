@@ -12,6 +12,7 @@
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/core/Log.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestContext.h"
 
 namespace zk {
 namespace {
@@ -34,12 +35,9 @@ std::vector<json> exportLines(const std::filesystem::path& file, std::size_t* co
     return lines;
 }
 
-class analytics : public ::testing::Test {
+class analytics : public ::testing::Test, public test::TestContext {
   protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        Log::clearRecent();
-    }
+    // Whatever a test installed (an outbox on its directory) goes before the directory does.
     void TearDown() override { Analytics::install(nullptr); }
     test::TempDir dir;
 };

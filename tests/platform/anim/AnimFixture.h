@@ -5,11 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/anim/AnimTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 
@@ -19,23 +18,14 @@ inline float yaw(Quat q) {
     return y > 180 ? y - 360 : y;
 }
 
-class AnimTest : public ::testing::Test {
+class AnimTest : public ::testing::Test, public TestContext {
   protected:
     void SetUp() override {
-        registerCoreTypes();
-        registerAnimTypes();
-        Log::setEcho(false);
-        Log::clearRecent();
-        engine = std::make_unique<Engine>();
-        root = &engine->createObject("rider");
-        arm = &engine->createObject("Arm", root);
-        hand = &engine->createObject("Hand", arm);
+        root = &engine().createObject("rider");
+        arm = &engine().createObject("Arm", root);
+        hand = &engine().createObject("Hand", arm);
         hand->setLocalPosition({0, 0, 0.5f});
-        leg = &engine->createObject("Leg", root);
-    }
-    void TearDown() override {
-        engine.reset();
-        Log::setEcho(true);
+        leg = &engine().createObject("Leg", root);
     }
 
     // A clip that turns `bone` about y from `from` to `to` degrees over `length` seconds.
@@ -61,7 +51,6 @@ class AnimTest : public ::testing::Test {
         return *a;
     }
 
-    std::unique_ptr<Engine> engine;
     SceneObject* root = nullptr;
     SceneObject* arm = nullptr;
     SceneObject* hand = nullptr;

@@ -40,13 +40,13 @@ TEST_F(AnimTest, NestedTreesBlendTwoParametersAndRunsOnTheEngineClock) {
     Animator& a = play(c);
     a.setFloat("x", 1);
     a.setFloat("y", 0);  // halfway between rows: (0 + 40) / 2
-    engine->runFrames(1);
+    engine().runFrames(1);
     EXPECT_NEAR(yaw(arm->localRotation()), 20, 0.01f);
     a.setFloat("x", -1);
     a.setFloat("y", -1);
-    engine->runFrames(1);
+    engine().runFrames(1);
     EXPECT_NEAR(yaw(arm->localRotation()), -40, 0.01f);
-    EXPECT_EQ(engine->system<AnimatorSystem>()->animatorCount(), 1u);
+    EXPECT_EQ(engine().system<AnimatorSystem>()->animatorCount(), 1u);
 }
 
 TEST_F(AnimTest, LayerWeightsLayBonesOverTheBaseAndLayerZeroAlwaysCounts) {
@@ -135,7 +135,7 @@ TEST_F(AnimTest, UnknownControllerIsLoggedAndLeavesTheBonesAlone) {
     auto* a = root->addComponent<Animator>();
     a->controller = "nobody registered this";
     arm->setLocalRotation(Quat::euler(0, 10, 0));
-    engine->runFrames(2);
+    engine().runFrames(2);
     EXPECT_FALSE(a->bound());
     EXPECT_NEAR(yaw(arm->localRotation()), 10, 0.01f);
     EXPECT_TRUE(Log::contains("no animator controller named 'nobody registered this'"));

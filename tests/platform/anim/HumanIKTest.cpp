@@ -74,7 +74,7 @@ class IKPassTest : public AnimTest {
     void SetUp() override {
         AnimTest::SetUp();
         auto bone = [&](const char* name, SceneObject* parent, Vec3 at) {
-            SceneObject& o = engine->createObject(std::string("mixamorig:") + name, parent);
+            SceneObject& o = engine().createObject(std::string("mixamorig:") + name, parent);
             o.setLocalPosition(at);
             return &o;
         };
@@ -99,7 +99,7 @@ TEST_F(IKPassTest, ReceiversGetTheLayerIndexAndTheHandReachesOrClamps) {
     root->setRotation(Quat::euler(0, 90, 0));
     reacher->target = root->transformPoint({0.3f, 1.1f, 0.35f});
     reacher->rotation = root->rotation() * Quat::euler(30, 0, 0);
-    engine->runFrames(1);
+    engine().runFrames(1);
     EXPECT_EQ(reacher->layers, std::vector<int>{2});
     expectNear(wrist->position(), reacher->target, 1e-3f, "hand");
     EXPECT_TRUE(animator->goalReached(AvatarIKGoal::RightHand));
@@ -108,7 +108,7 @@ TEST_F(IKPassTest, ReceiversGetTheLayerIndexAndTheHandReachesOrClamps) {
 
     // Out of reach: the arm points at the target, fully stretched.
     reacher->target = root->transformPoint({0.2f, 1.4f, 2});
-    engine->runFrames(1);
+    engine().runFrames(1);
     EXPECT_FALSE(animator->goalReached(AvatarIKGoal::RightHand));
     EXPECT_NEAR(distance(shoulder->position(), wrist->position()), 0.55f, 1e-3f);
     expectNear((wrist->position() - shoulder->position()).normalized(),
@@ -117,20 +117,20 @@ TEST_F(IKPassTest, ReceiversGetTheLayerIndexAndTheHandReachesOrClamps) {
     // Half weight: halfway from the animated hand to the target (the pose starts afresh).
     reacher->target = root->transformPoint({0.2f, 1.15f, 0.2f});
     reacher->weight = 0.5f;
-    engine->runFrames(1);
+    engine().runFrames(1);
     Vec3 animated = root->transformPoint({0.2f, 0.85f, 0});
     expectNear(wrist->position(), lerp(animated, reacher->target, 0.5f), 1e-3f, "half");
 }
 
 TEST_F(IKPassTest, LookAtTurnsTheHeadNoFurtherThanTheClampAllows) {
     reacher->target = wrist->position();
-    engine->runFrames(1);
+    engine().runFrames(1);
     // Looking straight back is 180 degrees away; a clamp of 0.5 allows 90.
     Vec3 face = head->rotation() * Vec3::forward();
     EXPECT_NEAR(std::acos(std::clamp(dot(face, Vec3::forward()), -1.0f, 1.0f)) * kRadToDeg, 90,
                 0.5f);
     // Bones the pass does not drive start each frame from the pose: no drift over frames.
-    engine->runFrames(30);
+    engine().runFrames(30);
     face = head->rotation() * Vec3::forward();
     EXPECT_NEAR(std::acos(std::clamp(dot(face, Vec3::forward()), -1.0f, 1.0f)) * kRadToDeg, 90,
                 0.5f);

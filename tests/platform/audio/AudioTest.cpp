@@ -5,8 +5,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "tests/support/TestContext.h"
 
 namespace zk {
 namespace {
@@ -19,21 +19,16 @@ AudioClip tone(const std::string& name, float seconds, int rate = 1000) {
     return c;
 }
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public ::testing::Test, public test::TestContext {
   protected:
     void SetUp() override {
-        registerAudioTypes();
-        Log::setEcho(false);
-        Log::clearRecent();
-        audio = &AudioSystem::install(engine, {.silent = true});
+        audio = &AudioSystem::install(engine(), {.silent = true});
         audio->addClip(tone("beep", 1.0f));
         audio->addClip(tone("blip", 0.25f));
-        source = engine.createObject("Speaker").addComponent<AudioSource>();
+        source = engine().createObject("Speaker").addComponent<AudioSource>();
         source->clip = "beep";
     }
-    void TearDown() override { Log::setEcho(true); }
 
-    Engine engine;
     AudioSystem* audio = nullptr;
     AudioSource* source = nullptr;
 };
@@ -43,16 +38,16 @@ TEST_F(AudioTest, ClipPlaysForItsLengthOfGameTimeAndScaledTimeStretchesIt) {
     EXPECT_FALSE(source->isPlaying());
     source->Play();
     EXPECT_TRUE(source->isPlaying());
-    engine.runFor(0.5);
+    engine().runFor(0.5);
     EXPECT_NEAR(source->time(), 0.5f, 0.02f);
     EXPECT_TRUE(source->isPlaying());
 
-    engine.clock().setTimeScale(0);
-    engine.runFrames(120);
+    engine().clock().setTimeScale(0);
+    engine().runFrames(120);
     EXPECT_NEAR(source->time(), 0.5f, 0.02f) << "a paused game holds the sound's clock";
 
-    engine.clock().setTimeScale(1);
-    engine.runFor(0.6);
+    engine().clock().setTimeScale(1);
+    engine().runFor(0.6);
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(source->time(), 0.0f);
     EXPECT_EQ(source->lastClipPlayed(), "beep");
@@ -62,12 +57,12 @@ TEST_F(AudioTest, LoopPitchMuteAndStop) {
     source->loop = true;
     source->pitch = 2;
     source->Play();
-    engine.runFor(1.2);  // 2.4 s of a 1 s clip at double speed
+    engine().runFor(1.2);  // 2.4 s of a 1 s clip at double speed
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NEAR(source->time(), 0.4f, 0.05f);
 
     source->mute = true;
-    engine.runFrames(3);
+    engine().runFrames(3);
     EXPECT_TRUE(source->isPlaying()) << "a muted source keeps playing";
 
     source->Stop();
@@ -76,7 +71,7 @@ TEST_F(AudioTest, LoopPitchMuteAndStop) {
     source->loop = false;
     source->pitch = 2;
     source->Play();
-    engine.runFor(0.55);
+    engine().runFor(0.55);
     EXPECT_FALSE(source->isPlaying()) << "double pitch halves a clip";
 }
 
@@ -88,7 +83,7 @@ TEST_F(AudioTest, PlayOnceSoundsOverTheMainClipAndIsCounted) {
     EXPECT_EQ(source->onceSounding(), 2);
     EXPECT_EQ(source->lastClipPlayed(), "blip");
     EXPECT_TRUE(source->isPlaying()) << "playing once leaves the main clip alone";
-    engine.runFor(0.3);
+    engine().runFor(0.3);
     EXPECT_EQ(source->onceSounding(), 0);
     EXPECT_TRUE(source->isPlaying());
 
@@ -113,7 +108,7 @@ TEST_F(AudioTest, MissingClipWarnsOnceAndPlaysNothing) {
 }
 
 TEST_F(AudioTest, PlayOnAwakeAndHidingTheObjectStops) {
-    SceneObject& o = engine.createObject("Music");
+    SceneObject& o = engine().createObject("Music");
     o.setActive(false);
     auto* music = o.addComponent<AudioSource>();
     music->clip = "beep";
@@ -130,7 +125,7 @@ TEST_F(AudioTest, SourceFromASceneFileLoadsItsClipFromTheSoundsFolder) {
     auto dir = std::filesystem::temp_directory_path() / "zk_audio_test_sounds";
     std::filesystem::create_directories(dir);
     writeWav(dir / "ding.wav", tone("ding", 0.5f, 8000));
-    Engine other;
+    Engine& other = restart();
     AudioSystem::install(other, {.silent = true, .soundsDir = dir});
     other.registerScene("s", Json::parse(R"({"objects": [{"name": "Fx", "components": [
         {"type": "AudioSource", "fields": {"clip": "ding", "playOnAwake": true, "volume": 0.5}}]}]})"));
@@ -190,7 +185,7 @@ TEST(SoundSynthTest, EveryClipIsAudibleUnclippedAndLoopsAreSeamless) {
 }
 
 TEST_F(AudioTest, ShippedClipsLoadByAssetId) {
-    Engine game;
+    Engine& game = restart();
     auto& sys = AudioSystem::install(game, {.silent = true});
     for (const std::string& name : synthClipNames()) {
         const AudioClip* c = sys.clip(name);

@@ -1,6 +1,6 @@
 #pragma once
-// A small scene builder for core tests: an engine with the log captured, components that
-// record what the engine called, and helpers to run frames.
+// Core tests on the test context: components that record what the engine called, in one
+// journal, and a marker component that only exists to be found.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 
@@ -75,15 +76,12 @@ inline void registerTestTypes() {
     Registry::instance().add<Marker>("Marker");
 }
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public ::testing::Test, public TestContext {
   protected:
     void SetUp() override {
         registerTestTypes();
         journal().clear();
-        Log::setEcho(false);
-        Log::clearRecent();
     }
-    void TearDown() override { Log::setEcho(true); }
 
     // Journal entries with this label, in order.
     std::vector<std::string> entries(const std::string& label) const {
@@ -99,8 +97,6 @@ class CoreTest : public ::testing::Test {
         o.attach(std::unique_ptr<Component>(r));
         return *r;
     }
-
-    Engine engine;
 };
 
 }  // namespace zk::test

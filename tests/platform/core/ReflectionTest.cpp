@@ -6,7 +6,7 @@ namespace {
 using Reflection = CoreTest;
 
 TEST_F(Reflection, OperationsByNameWithTheirArguments) {
-    Recorder& r = addRecorder(engine.createObject("o"), "r");
+    Recorder& r = addRecorder(engine().createObject("o"), "r");
     Registry::invoke(r, "Bump");
     Registry::invoke(r, "Add", 4);
     Registry::invoke(r, "Scale", 2);  // an int where a float is asked for
@@ -19,7 +19,7 @@ TEST_F(Reflection, OperationsByNameWithTheirArguments) {
 }
 
 TEST_F(Reflection, ReferencesNameTheirComponentAndFieldWhenUnsetOrDestroyed) {
-    SceneObject& o = engine.createObject("holder");
+    SceneObject& o = engine().createObject("holder");
     Recorder& r = addRecorder(o, "r");
     try {
         (void)r.other->name();
@@ -27,10 +27,10 @@ TEST_F(Reflection, ReferencesNameTheirComponentAndFieldWhenUnsetOrDestroyed) {
     } catch (const SceneError& e) {
         EXPECT_STREQ(e.what(), "Recorder on 'holder', field 'other': reference is not set");
     }
-    SceneObject& target = engine.createObject("target");
+    SceneObject& target = engine().createObject("target");
     r.other = &target;
     EXPECT_EQ(r.other->name(), "target");
-    engine.destroyImmediate(target);
+    engine().destroyImmediate(target);
     EXPECT_FALSE(r.other);
     EXPECT_THROW((void)r.other->name(), SceneError);
     try {
@@ -44,7 +44,7 @@ TEST_F(Reflection, ReferencesNameTheirComponentAndFieldWhenUnsetOrDestroyed) {
 }
 
 TEST_F(Reflection, FieldsReadBackThroughTheirCodecs) {
-    Recorder& r = addRecorder(engine.createObject("o"), "r");
+    Recorder& r = addRecorder(engine().createObject("o"), "r");
     r.numbers = List<int>{4, 5};
     const TypeInfo* t = Registry::instance().find("Recorder");
     ASSERT_NE(t, nullptr);
@@ -55,17 +55,17 @@ TEST_F(Reflection, FieldsReadBackThroughTheirCodecs) {
 }
 
 TEST_F(Reflection, BoundOperationsRunUnderTheGuard) {
-    engine.registerScene(
+    engine().registerScene(
         "ui",
         Json::parse(
             R"({"objects": [{"name": "Menu", "components": [{"type": "Recorder", "fields": {"label": "m", "throwIn": "never"}}]}]})"));
-    engine.loadScene("ui");
+    engine().loadScene("ui");
     OperationBinding b;
-    b.target = engine.find("Menu");
+    b.target = engine().find("Menu");
     b.operation = "Add";
     b.arg = 3;
     EXPECT_TRUE(b.call());
-    EXPECT_EQ(engine.find("Menu")->getComponent<Recorder>()->counter, 3);
+    EXPECT_EQ(engine().find("Menu")->getComponent<Recorder>()->counter, 3);
     b.operation = "Nope";
     EXPECT_FALSE(b.call());
     b.operation = "Add";

@@ -18,7 +18,7 @@ TEST_F(Routines, WaitSecondsFollowsGameTimeUnderEveryTimeScale) {
     } cases[] = {
         {1.0f, 1.1, true}, {1.0f, 0.9, false}, {0.0001f, 60.0, false}, {0.0f, 60.0, false}};
     for (const auto& c : cases) {
-        Engine e;
+        Engine& e = restart();
         SceneObject& o = e.createObject("o");
         Recorder& r = addRecorder(o, "r");
         std::vector<double> at;
@@ -36,19 +36,19 @@ TEST_F(Routines, WaitSecondsFollowsGameTimeUnderEveryTimeScale) {
 }
 
 TEST_F(Routines, ATinyTimeScaleStillGetsThere) {
-    SceneObject& o = engine.createObject("o");
+    SceneObject& o = engine().createObject("o");
     Recorder& r = addRecorder(o, "r");
     std::vector<double> at;
     Time::setTimeScale(0.001f);
     r.startRoutine(waitThenNote(0.01f, &at));
-    engine.runFrames(590);  // 9.8 s of wall time = 0.0098 game seconds
+    engine().runFrames(590);  // 9.8 s of wall time = 0.0098 game seconds
     EXPECT_TRUE(at.empty());
-    engine.runFrames(20);
+    engine().runFrames(20);
     EXPECT_EQ(at.size(), 1u);
 }
 
 TEST_F(Routines, FirstSegmentRunsAtStartAndNextFrameWaitsForTheNextFrame) {
-    SceneObject& o = engine.createObject("o");
+    SceneObject& o = engine().createObject("o");
     Recorder& r = addRecorder(o, "r");
     std::vector<std::int64_t> frames;
     r.startRoutine([](std::vector<std::int64_t>* f) -> Routine {
@@ -59,9 +59,9 @@ TEST_F(Routines, FirstSegmentRunsAtStartAndNextFrameWaitsForTheNextFrame) {
         f->push_back(Time::frameCount());
     }(&frames));
     EXPECT_EQ(frames, (std::vector<std::int64_t>{0}));
-    engine.runFrames(3);
+    engine().runFrames(3);
     EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 1, 2}));
-    EXPECT_EQ(engine.routineCount(), 0u);
+    EXPECT_EQ(engine().routineCount(), 0u);
 }
 
 Routine inner(std::vector<std::string>* log) {
@@ -77,40 +77,40 @@ Routine outer(std::vector<std::string>* log) {
 }
 
 TEST_F(Routines, NestedRoutinesResumeTheirCaller) {
-    SceneObject& o = engine.createObject("o");
+    SceneObject& o = engine().createObject("o");
     Recorder& r = addRecorder(o, "r");
     std::vector<std::string> log;
     r.startRoutine(outer(&log));
     EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins"}));
-    engine.runFor(0.2);
+    engine().runFor(0.2);
     EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins", "inner ends",
                                              "outer ends"}));
 }
 
 TEST_F(Routines, HidingOrDestroyingTheObjectStopsItsRoutinesForGood) {
-    SceneObject& hidden = engine.createObject("hidden");
-    SceneObject& gone = engine.createObject("gone");
+    SceneObject& hidden = engine().createObject("hidden");
+    SceneObject& gone = engine().createObject("gone");
     Recorder& a = addRecorder(hidden, "a");
     Recorder& b = addRecorder(gone, "b");
     std::vector<double> at;
     a.startRoutine(waitThenNote(0.1f, &at));
     a.startRoutine(waitThenNote(0.1f, &at));
     b.startRoutine(waitThenNote(0.1f, &at));
-    EXPECT_EQ(engine.routineCount(), 3u);
+    EXPECT_EQ(engine().routineCount(), 3u);
     hidden.setActive(false);
-    engine.destroy(gone);
-    engine.frame(1.0 / 60);
+    engine().destroy(gone);
+    engine().frame(1.0 / 60);
     hidden.setActive(true);
-    engine.runFor(0.5);
+    engine().runFor(0.5);
     EXPECT_TRUE(at.empty());
-    EXPECT_EQ(engine.routineCount(), 0u);
+    EXPECT_EQ(engine().routineCount(), 0u);
     // Hidden objects cannot start routines either.
     hidden.setActive(false);
     EXPECT_FALSE(a.startRoutine(waitThenNote(0.1f, &at)));
 }
 
 TEST_F(Routines, ARoutineThatHidesItsOwnObjectStopsSafely) {
-    SceneObject& o = engine.createObject("self-hider");
+    SceneObject& o = engine().createObject("self-hider");
     Recorder& r = addRecorder(o, "r");
     int after = 0;
     r.startRoutine([](SceneObject* obj, int* after) -> Routine {
@@ -119,25 +119,25 @@ TEST_F(Routines, ARoutineThatHidesItsOwnObjectStopsSafely) {
         co_await NextFrame{};
         ++*after;
     }(&o, &after));
-    engine.runFrames(4);
+    engine().runFrames(4);
     EXPECT_EQ(after, 0);
-    EXPECT_EQ(engine.routineCount(), 0u);
+    EXPECT_EQ(engine().routineCount(), 0u);
 }
 
 TEST_F(Routines, AnExceptionEndsTheRoutineWithALogLine) {
-    SceneObject& o = engine.createObject("thrower");
+    SceneObject& o = engine().createObject("thrower");
     Recorder& r = addRecorder(o, "r");
     r.startRoutine([]() -> Routine {
         co_await NextFrame{};
         throw SceneError("routine fault");
     }());
-    engine.runFrames(2);
+    engine().runFrames(2);
     EXPECT_TRUE(Log::contains("routine of Recorder on 'thrower' failed: routine fault"));
-    EXPECT_EQ(engine.routineCount(), 0u);
+    EXPECT_EQ(engine().routineCount(), 0u);
 }
 
 TEST_F(Routines, DelayedCallsAndTheirCancellation) {
-    SceneObject& o = engine.createObject("o");
+    SceneObject& o = engine().createObject("o");
     Recorder& r = addRecorder(o, "r");
     r.invoke("Bump", 0.5f);
     r.invoke("Bump", 0.5f);
@@ -145,45 +145,45 @@ TEST_F(Routines, DelayedCallsAndTheirCancellation) {
     r.invokeRepeating("Bump", 1.0f, 1.0f);
     r.invoke("NoSuchOperation", 0.1f);
     EXPECT_TRUE(Log::contains("has no operation 'NoSuchOperation'"));
-    engine.runFor(0.45);
+    engine().runFor(0.45);
     EXPECT_EQ(r.counter, 0);
-    engine.runFor(0.1);
+    engine().runFor(0.1);
     EXPECT_EQ(r.counter, 2);
     EXPECT_TRUE(Log::contains("operation 'SetLabel' takes a string"));
-    engine.runFor(2.5);  // repeats at 1, 2 and 3 s
+    engine().runFor(2.5);  // repeats at 1, 2 and 3 s
     EXPECT_EQ(r.counter, 5);
     EXPECT_TRUE(r.isInvoking("Bump"));
     r.cancelInvoke("Bump");
     EXPECT_FALSE(r.isInvoking("Bump"));
-    engine.runFor(2);
+    engine().runFor(2);
     EXPECT_EQ(r.counter, 5);
 
     r.invoke("Bump", 0.2f);
     r.invoke("Add", 0.2f);
     r.cancelInvoke();
-    engine.runFor(1);
+    engine().runFor(1);
     EXPECT_EQ(r.counter, 5);
 }
 
 TEST_F(Routines, DelayedCallsHoldUnderTimeScaleZero) {
-    SceneObject& o = engine.createObject("o");
+    SceneObject& o = engine().createObject("o");
     Recorder& r = addRecorder(o, "r");
     r.invoke("Bump", 0.1f);
     Time::setTimeScale(0);
-    engine.runFrames(600);
+    engine().runFrames(600);
     EXPECT_EQ(r.counter, 0);
     Time::setTimeScale(1);
-    engine.runFrames(10);
+    engine().runFrames(10);
     EXPECT_EQ(r.counter, 1);
 }
 
 TEST_F(Routines, ManyAtOnce) {
-    SceneObject& o = engine.createObject("o");
+    SceneObject& o = engine().createObject("o");
     Recorder& r = addRecorder(o, "r");
     std::vector<double> at;
     for (int i = 0; i < 500; ++i)
         r.startRoutine(waitThenNote(0.01f * (i % 50), &at));
-    engine.runFor(0.6);
+    engine().runFor(0.6);
     EXPECT_EQ(at.size(), 500u);
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
 }

@@ -45,20 +45,20 @@ const char* kGood = R"({"objects": [
   {"name": "UI", "active": false, "components": [{"type": "Recorder", "fields": {"label": "ui"}}]}]})";
 
 TEST_F(SceneFiles, ALoadedSceneHasItsFieldsAndReferences) {
-    engine.registerScene("good", Json::parse(kGood));
-    engine.loadScene("good");
-    SceneObject* bike = engine.find("World/Bike");
+    engine().registerScene("good", Json::parse(kGood));
+    engine().loadScene("good");
+    SceneObject* bike = engine().find("World/Bike");
     ASSERT_NE(bike, nullptr);
     auto* r = bike->getComponent<Recorder>();
     EXPECT_EQ(r->label, "bike");
     EXPECT_EQ(r->counter, 7);
     EXPECT_EQ(r->numbers.size(), 3);
-    EXPECT_EQ(r->other.get(), engine.findPath("World/Ground"));
+    EXPECT_EQ(r->other.get(), engine().findPath("World/Ground"));
     EXPECT_EQ(r->peer->label, "ui");
     EXPECT_EQ(bike->tag(), "Player");
     EXPECT_NEAR(bike->eulerAngles().y, 90, 1e-3);
-    EXPECT_FALSE(engine.findPath("UI")->activeInHierarchy());
-    EXPECT_EQ(engine.activeSceneName(), "good");
+    EXPECT_FALSE(engine().findPath("UI")->activeInHierarchy());
+    EXPECT_EQ(engine().activeSceneName(), "good");
 }
 
 // Each bad file gives one error naming the file, the object and the field, and creates nothing.
@@ -96,7 +96,7 @@ TEST_F(SceneFiles, BadFilesAreRefusedWholeWithOneClearError) {
          "object 'x': no template named 'nothing_like_it'"},
     };
     for (const auto& c : cases) {
-        Engine e;
+        Engine& e = restart();
         e.registerScene("bad", Json::parse(c.json));
         try {
             e.loadScene("bad");
@@ -113,10 +113,10 @@ TEST_F(SceneFiles, BadFilesAreRefusedWholeWithOneClearError) {
 
 TEST_F(SceneFiles, AFieldThatFailsWhenReadNamesItsComponentAndField) {
     Registry::instance().add<SealedBox>("SealedBox");
-    engine.registerScene("sealed", Json::parse(R"({"objects": [{"name": "a", "children": [
+    engine().registerScene("sealed", Json::parse(R"({"objects": [{"name": "a", "children": [
         {"name": "b", "components": [{"type": "SealedBox", "fields": {"lid": 1}}]}]}]})"));
     try {
-        engine.loadScene("sealed");
+        engine().loadScene("sealed");
         ADD_FAILURE() << "loaded";
     } catch (const SceneError& err) {
         EXPECT_NE(std::string(err.what())
@@ -124,7 +124,7 @@ TEST_F(SceneFiles, AFieldThatFailsWhenReadNamesItsComponentAndField) {
                   std::string::npos)
             << err.what();
     }
-    EXPECT_EQ(engine.objectCount(), 0u);
+    EXPECT_EQ(engine().objectCount(), 0u);
 }
 
 std::string nested(int depth, const std::string& open, const std::string& inner,
@@ -147,7 +147,7 @@ TEST_F(SceneFiles, DepthAndExpansionAreBounded) {
                nested(depth - 1, R"({"name": "n", "children": [)", R"({"name": "n"})", "]}") + "]}";
     };
     {
-        Engine e;
+        Engine& e = restart();
         e.registerScene("deepest", Json::parse(tree(limit)));
         EXPECT_NO_THROW(e.loadScene("deepest"));
     }
@@ -168,7 +168,7 @@ TEST_F(SceneFiles, DepthAndExpansionAreBounded) {
          "the scene expands to more than 20000 objects (template chain: t0 > t1 > t2 > t3 > "},
     };
     for (const auto& c : cases) {
-        Engine e;
+        Engine& e = restart();
         for (int i = 0; i < 25; ++i) {
             const std::string next = "t" + std::to_string(i + 1);
             e.templates().registerTemplate(
@@ -207,74 +207,74 @@ TEST_F(SceneFiles, AFileOnDiskNamesItselfInErrors) {
 }
 
 TEST_F(SceneFiles, AsyncLoadReportsProgressAndWaitsForActivation) {
-    engine.registerScene("old", Json::parse(R"({"objects": [{"name": "old"}]})"));
-    engine.registerScene("good", Json::parse(kGood));
-    engine.loadScene("old");
-    auto load = engine.loadSceneAsync("good");
+    engine().registerScene("old", Json::parse(R"({"objects": [{"name": "old"}]})"));
+    engine().registerScene("good", Json::parse(kGood));
+    engine().loadScene("old");
+    auto load = engine().loadSceneAsync("good");
     load->allowSceneActivation = false;
     std::vector<float> progress;
     for (int i = 0; i < 6; ++i) {
-        engine.frame(1.0 / 60);
+        engine().frame(1.0 / 60);
         progress.push_back(load->progress());
     }
     EXPECT_FALSE(load->isDone());
     EXPECT_FLOAT_EQ(progress.back(), 0.9f);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_NE(engine.find("old"), nullptr);  // frames kept running on the old scene
-    EXPECT_EQ(engine.find("World"), nullptr);
+    EXPECT_NE(engine().find("old"), nullptr);  // frames kept running on the old scene
+    EXPECT_EQ(engine().find("World"), nullptr);
     load->allowSceneActivation = true;
-    engine.frame(1.0 / 60);
+    engine().frame(1.0 / 60);
     EXPECT_TRUE(load->isDone());
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
-    EXPECT_EQ(engine.find("old"), nullptr);
-    EXPECT_NE(engine.find("World"), nullptr);
-    EXPECT_EQ(engine.activeSceneName(), "good");
+    EXPECT_EQ(engine().find("old"), nullptr);
+    EXPECT_NE(engine().find("World"), nullptr);
+    EXPECT_EQ(engine().activeSceneName(), "good");
 }
 
 TEST_F(SceneFiles, AFailedAsyncLoadKeepsTheOldScene) {
-    engine.registerScene("old", Json::parse(R"({"objects": [{"name": "old"}]})"));
-    engine.registerScene(
+    engine().registerScene("old", Json::parse(R"({"objects": [{"name": "old"}]})"));
+    engine().registerScene(
         "bad", Json::parse(R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})"));
-    engine.loadScene("old");
-    auto load = engine.loadSceneAsync("bad");
-    engine.runFrames(3);
+    engine().loadScene("old");
+    auto load = engine().loadSceneAsync("bad");
+    engine().runFrames(3);
     EXPECT_TRUE(load->isDone());
     EXPECT_TRUE(load->failed());
-    EXPECT_NE(engine.find("old"), nullptr);
+    EXPECT_NE(engine().find("old"), nullptr);
     EXPECT_TRUE(Log::contains("scene 'bad' was not loaded"));
 }
 
 TEST_F(SceneFiles, TemplatesAreCopiedWithRelativeReferencesAndOverrides) {
-    engine.templates().registerTemplate("bike",
-                                        Json::parse(R"({"object": {"name": "bike", "children": [
+    engine().templates().registerTemplate("bike",
+                                          Json::parse(R"({"object": {"name": "bike", "children": [
         {"name": "frame", "components": [{"type": "Recorder", "fields": {"label": "frame", "other": "wheel", "peer": "."}}]},
         {"name": "wheel", "components": [{"type": "Marker", "fields": {"value": 1}}]}],
         "components": [{"type": "Recorder", "fields": {"label": "root"}}]}})"));
-    engine.registerScene("s", Json::parse(R"({"objects": [{"name": "Track"},
+    engine().registerScene("s", Json::parse(R"({"objects": [{"name": "Track"},
         {"template": "bike", "name": "Bike", "position": [5, 0, 0], "overrides": [
             {"object": "wheel", "component": "Marker", "field": "value", "value": 9},
             {"object": "frame", "component": "Recorder", "field": "other", "value": "Track"},
             {"object": ".", "component": "Recorder", "enabled": false}]}]})"));
-    engine.loadScene("s");
-    SceneObject* frame = engine.find("Bike/frame");
+    engine().loadScene("s");
+    SceneObject* frame = engine().find("Bike/frame");
     ASSERT_NE(frame, nullptr);
     auto* r = frame->getComponent<Recorder>();
-    EXPECT_EQ(r->other.get(), engine.find("Track"));  // the override, in the scene's scope
-    EXPECT_EQ(r->peer.get(), engine.find("Bike")->getComponent<Recorder>());
-    EXPECT_EQ(engine.find("Bike/wheel")->getComponent<Marker>()->value, 9);
-    EXPECT_NEAR(engine.find("Bike")->position().x, 5, 1e-6);
-    EXPECT_FALSE(engine.find("Bike")->getComponent<Recorder>()->enabled());
+    EXPECT_EQ(r->other.get(), engine().find("Track"));  // the override, in the scene's scope
+    EXPECT_EQ(r->peer.get(), engine().find("Bike")->getComponent<Recorder>());
+    EXPECT_EQ(engine().find("Bike/wheel")->getComponent<Marker>()->value, 9);
+    EXPECT_NEAR(engine().find("Bike")->position().x, 5, 1e-6);
+    EXPECT_FALSE(engine().find("Bike")->getComponent<Recorder>()->enabled());
     EXPECT_TRUE(r->enabled());
 
-    SceneObject& copy = engine.instantiate("bike");
+    SceneObject& copy = engine().instantiate("bike");
     EXPECT_EQ(copy.name(), "bike(Clone)");
     EXPECT_EQ(copy.findChild("frame")->getComponent<Recorder>()->other.get(),
               copy.findChild("wheel"));
     EXPECT_EQ(copy.findChild("wheel")->getComponent<Marker>()->value, 1);
     SceneObject& placed =
-        engine.instantiate(TemplateRef{"bike"}, {0, 3, 0}, Quat::euler(0, 180, 0));
+        engine().instantiate(TemplateRef{"bike"}, {0, 3, 0}, Quat::euler(0, 180, 0));
     EXPECT_NEAR(placed.position().y, 3, 1e-6);
-    EXPECT_THROW(engine.instantiate("no_such_template"), SceneError);
+    EXPECT_THROW(engine().instantiate("no_such_template"), SceneError);
 }
 
 }  // namespace

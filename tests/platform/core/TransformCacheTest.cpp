@@ -60,7 +60,7 @@ TEST_P(TransformCache, AgreesWithTheChainOfParentsThroughRandomChanges) {
     for (int i = 0; i < 40; ++i) {
         SceneObject* parent =
             nodes.empty() || pick(5) == 0 ? nullptr : nodes[pick(int(nodes.size()))];
-        SceneObject& o = engine.createObject("n" + std::to_string(i), parent);
+        SceneObject& o = engine().createObject("n" + std::to_string(i), parent);
         o.setLocalPosition(vec(5));
         o.setLocalRotation(quat());
         o.setLocalScale({uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)});
@@ -115,19 +115,19 @@ TEST_P(TransformCache, AgreesWithTheChainOfParentsThroughRandomChanges) {
 INSTANTIATE_TEST_SUITE_P(Seeds, TransformCache, ::testing::Values(1u, 2u, 3u, 42u));
 
 TEST_F(CoreTest, AChildCreatedOrDestroyedUnderAMovedParentTakesItsPlace) {
-    SceneObject& a = engine.createObject("a");
+    SceneObject& a = engine().createObject("a");
     a.setPosition({1, 2, 3});
-    SceneObject& b = engine.createObject("b", &a);
+    SceneObject& b = engine().createObject("b", &a);
     b.setLocalPosition({1, 0, 0});
     EXPECT_EQ(b.position().x, 2);  // read: b's cache is filled
     a.setLocalScale({2, 2, 2});
     EXPECT_EQ(b.position().x, 3);
-    SceneObject& c = engine.createObject("c", &b);
+    SceneObject& c = engine().createObject("c", &b);
     EXPECT_EQ(c.position().x, 3);
     a.setLocalPosition({0, 0, 0});
     EXPECT_EQ(c.position().x, 2);
     // Destroyed now, both leave the tree and stand at their own local placements.
-    engine.destroyImmediate(b);
+    engine().destroyImmediate(b);
     EXPECT_EQ(b.parent(), nullptr);
     EXPECT_EQ(b.position().x, 1);
     EXPECT_EQ(c.parent(), nullptr);

@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/render/Quality.h"
 #include "platform/sdl/SystemDevice.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 namespace {
 
-class DeviceTest : public ::testing::Test {
+class DeviceTest : public ::testing::Test, public TestContext {
   protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clearRecent();
         auto b = std::make_unique<SilentDeviceBackend>();
         silent = b.get();
         Device::current().setBackend(std::move(b));
@@ -23,7 +21,6 @@ class DeviceTest : public ::testing::Test {
         Device::current().setBackend(nullptr);
         Device::current().setOffline(false);
         Device::current().clearQuitRequest();
-        QualitySettings::setCurrent(2);
     }
     SilentDeviceBackend* silent = nullptr;
 };

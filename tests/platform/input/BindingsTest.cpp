@@ -5,14 +5,13 @@
 
 #include "platform/input/Bindings.h"
 #include "platform/input/TiltEmulation.h"
+#include "tests/support/TestContext.h"
 
 namespace zk {
 namespace {
 
-class BindingsTest : public ::testing::Test {
+class BindingsTest : public ::testing::Test, public test::TestContext {
   protected:
-    void SetUp() override { in.reset(); }
-    void TearDown() override { in.reset(); }
     // One frame at 60 a second: device events already in, then the bindings, then the frame's
     // edges and the ramps of the digital axes.
     void frame() {
@@ -174,8 +173,8 @@ TEST_F(BindingsTest, IdleBindingsLeaveOnScreenControlsAlone) {
 }
 
 TEST(TiltEmulationTest, KeysLeanThePhoneAndLetItLevelAgain) {
+    test::TestContext context;
     Input& in = Input::current();
-    in.reset();
     TiltEmulation tilt;
     in.setKey(Key::L, true);
     tilt.update(in, 0.1f);
@@ -203,7 +202,6 @@ TEST(TiltEmulationTest, KeysLeanThePhoneAndLetItLevelAgain) {
     in.setAcceleration({0.3f, -0.9f, 0.1f});
     tilt.update(in, 0.1f);
     EXPECT_EQ(in.acceleration(), (Vec3{0.3f, -0.9f, 0.1f})) << "a real sensor is left alone";
-    in.reset();
 }
 
 }  // namespace

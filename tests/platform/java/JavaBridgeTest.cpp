@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/java/DesktopJavaRuntime.h"
+#include "tests/support/TestContext.h"
 
 namespace zk {
 namespace {
 
-class JavaBridgeTest : public ::testing::Test {
+class JavaBridgeTest : public ::testing::Test, public test::TestContext {
   protected:
     void SetUp() override {
         auto runtime = std::make_unique<DesktopJavaRuntime>();

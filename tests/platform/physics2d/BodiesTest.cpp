@@ -30,7 +30,7 @@ TEST_F(Physics2dTest, AnEdgeChainIsSolidOnTheLeftOfItsDirection) {
 // holds the body up at about its anchor's height.
 TEST_F(Physics2dTest, AWheelJointMotorDrivesTheCar) {
     ground({{-50, 0}, {200, 0}});
-    SceneObject& car = engine.createObject("car");
+    SceneObject& car = engine().createObject("car");
     car.setPosition({0, 1.2f, 0});
     auto* hull = car.addComponent<BoxCollider2D>();
     hull->size = {2.4f, 0.5f};
@@ -143,7 +143,7 @@ TEST_F(Physics2dTest, BadShapesAreRefusedWithASceneError) {
     };
     for (const Case& c : cases) {
         Log::clearRecent();
-        SceneObject& o = engine.createObject(c.name);
+        SceneObject& o = engine().createObject(c.name);
         c.make(o);
         steps(1);
         auto* col = o.getComponent<Collider2D>();
@@ -155,7 +155,7 @@ TEST_F(Physics2dTest, BadShapesAreRefusedWithASceneError) {
     Log::clearRecent();
     steps(3);
     EXPECT_EQ(Log::errorCount(), 0u);
-    SceneObject* flat = engine.find("flat box");
+    SceneObject* flat = engine().find("flat box");
     auto* box = flat->getComponent<BoxCollider2D>();
     box->size = {1, 1};
     box->markChanged();
@@ -176,7 +176,7 @@ TEST_F(Physics2dTest, LayersFilterContactsAndRays) {
     steps(150);
     EXPECT_NEAR(b.position().y, 0.5f, 0.05f) << "b fell through a onto the ground";
 
-    SceneObject& sensor = engine.createObject("sensor");
+    SceneObject& sensor = engine().createObject("sensor");
     sensor.setPosition({10, 2, 0});
     auto* s = sensor.addComponent<BoxCollider2D>();
     s->isTrigger = true;
@@ -216,7 +216,7 @@ TEST_F(Physics2dTest, DrawnPoseIsInterpolatedBetweenSteps) {
     b.setVelocity({5, 0});
     steps(3);
     float x0 = b.position().x;
-    engine.frame(dt * 0.5);  // half a step: no step runs
+    engine().frame(dt * 0.5);  // half a step: no step runs
     Vec3 p;
     Quat r;
     ASSERT_TRUE(b.drawnPose(p, r));
@@ -236,11 +236,11 @@ namespace {
 // A collider without a body follows its object when game code moves it, by itself or with a
 // parent, also after it stood still for a while; one destroyed after a move leaves no trace.
 TEST_F(Physics2dTest, StillCollidersFollowTheirMovedObjects) {
-    SceneObject& holder = engine.createObject("holder");
-    SceneObject& block = engine.createObject("block", &holder);
+    SceneObject& holder = engine().createObject("holder");
+    SceneObject& block = engine().createObject("block", &holder);
     block.setPosition({0, 2, 0});
     block.addComponent<BoxCollider2D>()->size = {2, 2};
-    SceneObject& other = engine.createObject("other");
+    SceneObject& other = engine().createObject("other");
     other.setPosition({20, 2, 0});
     other.addComponent<BoxCollider2D>()->size = {2, 2};
     steps(3);
@@ -259,7 +259,7 @@ TEST_F(Physics2dTest, StillCollidersFollowTheirMovedObjects) {
     EXPECT_NEAR(topAt(5), 7, 1e-3f) << "moved with its parent";
     EXPECT_NEAR(topAt(20), 3, 1e-3f) << "the other stays";
     other.setPosition({30, 2, 0});
-    engine.destroy(other);
+    engine().destroy(other);
     steps(2);
     EXPECT_LT(topAt(30), 0);
     EXPECT_LT(topAt(20), 0);

@@ -7,10 +7,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics2d/Collider2D.h"
-#include "platform/physics2d/Physics2dTypes.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/physics2d/RigidBody2D.h"
 #include "platform/physics2d/WheelJoint2D.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 
@@ -26,36 +26,30 @@ class TriggerLog : public Component {
     }
 };
 
-class Physics2dTest : public ::testing::Test {
+class Physics2dTest : public ::testing::Test, public TestContext {
   protected:
-    void SetUp() override {
-        registerPhysics2dTypes();
-        Log::setEcho(false);
-        Log::clearRecent();
-        engine.clock().setFixedStep(dt);
-    }
-    void TearDown() override { Log::setEcho(true); }
+    void SetUp() override { engine().clock().setFixedStep(dt); }
 
-    PhysicsWorld2D& world() { return PhysicsWorld2D::of(engine); }
+    PhysicsWorld2D& world() { return PhysicsWorld2D::of(engine()); }
 
     void steps(int n) {
         for (int i = 0; i < n; ++i) {
             std::int64_t before = world().stepCount();
-            engine.frame(dt);
-            if (world().stepCount() == before) engine.frame(dt * 1e-3);
+            engine().frame(dt);
+            if (world().stepCount() == before) engine().frame(dt * 1e-3);
         }
     }
 
     // Flat ground at y = 0 from x = -50 to 50, as an edge chain.
     SceneObject& ground(std::vector<Vec2> points = {{-50, 0}, {50, 0}}) {
-        SceneObject& g = engine.createObject("ground");
+        SceneObject& g = engine().createObject("ground");
         g.addComponent<EdgeCollider2D>()->points = List<Vec2>(std::move(points));
         return g;
     }
 
     template <class C = CircleCollider2D>
     RigidBody2D& body(const std::string& name, Vec2 at, float mass = 1) {
-        SceneObject& o = engine.createObject(name);
+        SceneObject& o = engine().createObject(name);
         o.setPosition({at.x, at.y, 0});
         o.addComponent<C>();
         auto* b = o.addComponent<RigidBody2D>();
@@ -64,7 +58,6 @@ class Physics2dTest : public ::testing::Test {
     }
 
     static constexpr double dt = 0.02;
-    Engine engine;
 };
 
 }  // namespace zk::test

@@ -7,7 +7,7 @@ namespace {
 // sensor on a chain of many edges counts the chain once.
 TEST_F(Physics2dTest, ASensorReportsEnterAndExitOnce) {
     ground({{-50, 0}, {-10, 0}, {-5, 0}, {0, 0}, {5, 0}, {10, 0}, {50, 0}});
-    SceneObject& gate = engine.createObject("gate");
+    SceneObject& gate = engine().createObject("gate");
     gate.setPosition({0, 1, 0});
     auto* box = gate.addComponent<BoxCollider2D>();
     box->size = {2, 2};
@@ -47,7 +47,7 @@ TEST_F(Physics2dTest, ASensorReportsEnterAndExitOnce) {
 // exits first, so a sensor passing from one piece of ground to the next ends on the new one.
 TEST_F(Physics2dTest, ExitsComeBeforeEntersAndHiddenCollidersDropOut) {
     ground();
-    SceneObject& coin = engine.createObject("coin");
+    SceneObject& coin = engine().createObject("coin");
     coin.setPosition({0, 0.5f, 0});
     auto* c = coin.addComponent<CircleCollider2D>();
     c->isTrigger = true;
@@ -66,10 +66,10 @@ TEST_F(Physics2dTest, ExitsComeBeforeEntersAndHiddenCollidersDropOut) {
     EXPECT_EQ(coinLog->count("enter ball"), 1) << "back again: a new enter";
 
     // Two touching sensors swapped in one step: the exit of the old is reported first.
-    SceneObject& left = engine.createObject("left");
+    SceneObject& left = engine().createObject("left");
     left.setPosition({20, 0.5f, 0});
     left.addComponent<BoxCollider2D>()->isTrigger = true;
-    SceneObject& right = engine.createObject("right");
+    SceneObject& right = engine().createObject("right");
     right.setPosition({30, 0.5f, 0});
     right.addComponent<BoxCollider2D>()->isTrigger = true;
     ball.object().setPosition({20, 0.5f, 0});

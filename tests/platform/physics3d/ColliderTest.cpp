@@ -53,7 +53,7 @@ TEST_F(PhysicsTest, EveryColliderKindCatchesAFallingBall) {
     };
     float x = 0;
     for (const Case& c : cases) {
-        SceneObject& shape = engine.createObject(c.kind);
+        SceneObject& shape = engine().createObject(c.kind);
         shape.setPosition({x, 0, 0});
         c.make(shape);
         RigidBody& ball = body(std::string("ball on ") + c.kind, {x, 4, 0});
@@ -67,13 +67,13 @@ TEST_F(PhysicsTest, EveryColliderKindCatchesAFallingBall) {
 
 TEST_F(PhysicsTest, BadShapeDataIsLoggedAndLeftOutOfTheWorld) {
     ground(0);
-    SceneObject& o = engine.createObject("bad terrain");
+    SceneObject& o = engine().createObject("bad terrain");
     o.setPosition({0, 2, 0});
     auto* t = o.addComponent<TerrainCollider>();
     t->samplesX = t->samplesZ = 3;
     t->heights = {0, 1, 2};
     RigidBody& ball = body("ball", {0, 4, 0});
-    SceneObject& flat = engine.createObject("flat hull", &ball.object());
+    SceneObject& flat = engine().createObject("flat hull", &ball.object());
     flat.addComponent<ConvexHullCollider>()->points = {{0, 0, 0}, {1, 0, 0}};
     steps(100);
     EXPECT_TRUE(Log::contains("heights holds 3 values, samplesX * samplesZ is 9"));
@@ -90,7 +90,7 @@ TEST_F(PhysicsTest, BadShapeDataIsLoggedAndLeftOutOfTheWorld) {
 
 TEST_F(PhysicsTest, RaycastReportsPointNormalDistanceAndCollider) {
     SceneObject& g = ground(0);
-    SceneObject& ramp = engine.createObject("ramp");
+    SceneObject& ramp = engine().createObject("ramp");
     ramp.setPosition({10, 0, 0});
     ramp.setRotation(Quat::euler(0, 0, 45));
     auto* rampBox = ramp.addComponent<BoxCollider>();
@@ -114,7 +114,7 @@ TEST_F(PhysicsTest, RaycastReportsPointNormalDistanceAndCollider) {
     EXPECT_EQ(hit.object(), &g) << "a ray that starts inside the ramp does not see it";
     EXPECT_NEAR(hit.distance, 0.5f, 1e-4);
 
-    SceneObject& rock = engine.createObject("rock");
+    SceneObject& rock = engine().createObject("rock");
     rock.setPosition({-10, 1, 0});
     auto* rockBall = rock.addComponent<SphereCollider>();
     ASSERT_TRUE(world().raycast({-13, 1, 0}, {1, 0, 0}, 10, hit));
@@ -138,11 +138,11 @@ TEST_F(PhysicsTest, RaycastOnAVastBoxIsExactToTheMillimetre) {
 
 TEST_F(PhysicsTest, RaycastSkipsMaskedLayersTriggersAndTheIgnoredBody) {
     ground(0);
-    SceneObject& roof = engine.createObject("roof");
+    SceneObject& roof = engine().createObject("roof");
     roof.setPosition({0, 3, 0});
     roof.setLayer(kIgnoreRaycastLayer);
     roof.addComponent<BoxCollider>()->size = {4, 0.2f, 4};
-    SceneObject& zone = engine.createObject("zone");
+    SceneObject& zone = engine().createObject("zone");
     zone.setPosition({0, 2, 0});
     auto* trigger = zone.addComponent<BoxCollider>();
     trigger->isTrigger = true;
@@ -179,7 +179,7 @@ class TriggerLog : public Component {
 TEST_F(PhysicsTest, TriggersReportEnterAndExitOnceToBothObjects) {
     std::vector<std::string> log;
     world().setGravity({});
-    SceneObject& gate = engine.createObject("gate");
+    SceneObject& gate = engine().createObject("gate");
     gate.setPosition({0, 0, 5});
     auto* box = gate.addComponent<BoxCollider>();
     box->isTrigger = true;
@@ -197,12 +197,12 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitOnceToBothObjects) {
 TEST_F(PhysicsTest, ABodyBelowAnotherBodysObjectIsItsOwn) {
     world().setGravity({});
     RigidBody& parent = body<BoxCollider>("parent", {0, 0, 0});
-    SceneObject& child = engine.createObject("child", &parent.object());
+    SceneObject& child = engine().createObject("child", &parent.object());
     child.setLocalPosition({0, 0, 3});
     auto* sphere = child.addComponent<SphereCollider>();
     EXPECT_EQ(sphere->attachedRigidbody(), &parent);
     // A trigger below a body stays a volume of its own.
-    SceneObject& sensor = engine.createObject("sensor", &parent.object());
+    SceneObject& sensor = engine().createObject("sensor", &parent.object());
     auto* s = sensor.addComponent<SphereCollider>();
     s->isTrigger = true;
     EXPECT_EQ(s->attachedRigidbody(), nullptr);
@@ -215,8 +215,8 @@ TEST_F(PhysicsTest, ABodyBelowAnotherBodysObjectIsItsOwn) {
 // The world walks its still colliders only after one of their nodes moved: a move of the
 // collider's own node, or of an ancestor, must still carry the collider along.
 TEST_F(PhysicsTest, AStillColliderFollowsItsNodeAndItsAncestors) {
-    SceneObject& stand = engine.createObject("stand");
-    SceneObject& post = engine.createObject("post", &stand);
+    SceneObject& stand = engine().createObject("stand");
+    SceneObject& post = engine().createObject("post", &stand);
     auto* box = post.addComponent<BoxCollider>();
     box->size = {1, 1, 1};
     RaycastHit hit;

@@ -96,7 +96,7 @@ TEST_F(PhysicsTest, TheCentreOfMassDecidesWhetherABoxTips) {
     // A tall box on the ground: with its mass over its base it stands; moved past the edge it
     // falls over.
     for (float offset : {0.2f, 0.8f}) {
-        SceneObject& o = engine.createObject("column");
+        SceneObject& o = engine().createObject("column");
         o.setPosition({offset * 20, 1.0f, 0});
         o.addComponent<BoxCollider>()->size = {1, 2, 1};
         auto* b = o.addComponent<RigidBody>();
@@ -167,12 +167,12 @@ TEST_F(PhysicsTest, DrawnPoseInterpolatesBetweenTheLastTwoSteps) {
     world().setGravity({});
     RigidBody& b = body("ball", {0, 0, 0});
     b.interpolate = true;
-    SceneObject& mark = engine.createObject("mark", &b.object());
+    SceneObject& mark = engine().createObject("mark", &b.object());
     mark.setLocalPosition({0, 1, 0});
     b.setVelocity({10, 0, 0});
     steps(2);
-    engine.frame(dt * 0.25);  // a quarter of a step on the clock, no step
-    double a = engine.clock().interpolation();
+    engine().frame(dt * 0.25);  // a quarter of a step on the clock, no step
+    double a = engine().clock().interpolation();
     ASSERT_GT(a, 0.2);
     float last = b.object().position().x;
     float drawn = last - 10 * dt * float(1 - a);
@@ -204,11 +204,11 @@ TEST_F(PhysicsTest, ADrawnBodyMovesEveryFrame) {
     RigidBody& b = body("ball", {0, 0, 0});
     b.interpolate = true;
     b.setVelocity({6, 0, 0});
-    engine.runFrames(10, 1.0 / 60.0);
+    engine().runFrames(10, 1.0 / 60.0);
     float node = b.object().position().x, drawn = b.drawnPosition().x;
     int nodeStill = 0;
     for (int i = 0; i < 60; ++i) {
-        engine.frame(1.0 / 60.0);
+        engine().frame(1.0 / 60.0);
         float n = b.object().position().x, d = b.drawnPosition().x;
         nodeStill += n == node;
         EXPECT_NEAR(d - drawn, 6.0 / 60.0, 0.01) << "frame " << i;

@@ -25,7 +25,7 @@ class WheelTest : public PhysicsTest {
     void SetUp() override {
         PhysicsTest::SetUp();
         ground(0);
-        SceneObject& o = engine.createObject("cart");
+        SceneObject& o = engine().createObject("cart");
         o.setPosition({0, 1.0f, 0});
         o.addComponent<BoxCollider>()->size = {2, 0.4f, 3};
         cart = o.addComponent<RigidBody>();
@@ -34,7 +34,7 @@ class WheelTest : public PhysicsTest {
         int i = 0;
         for (Vec3 p : {Vec3{-0.8f, 0, 1.2f}, Vec3{0.8f, 0, 1.2f}, Vec3{-0.8f, 0, -1.2f},
                        Vec3{0.8f, 0, -1.2f}}) {
-            SceneObject& w = engine.createObject("wheel" + std::to_string(i), &o);
+            SceneObject& w = engine().createObject("wheel" + std::to_string(i), &o);
             w.setLocalPosition(p);
             auto* wc = w.addComponent<WheelCollider>();
             wc->radius = 0.4f;

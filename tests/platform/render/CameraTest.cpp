@@ -9,7 +9,7 @@ class CameraTest : public RenderFixture {
   protected:
     Camera& makeCamera(const std::string& name, Vec3 position, Vec3 euler, ViewportRect rect = {},
                        float depth = 0) {
-        SceneObject& o = engine->createObject(name);
+        SceneObject& o = engine().createObject(name);
         o.setPosition(position);
         o.setEulerAngles(euler);
         Camera& c = *o.addComponent<Camera>();
@@ -64,7 +64,7 @@ TEST_F(CameraTest, RoundTripsThroughSeveralCamerasAndViewports) {
             EXPECT_NEAR(s.x, rx + v.x * rw, 1e-2f);
             EXPECT_NEAR(s.y, ry + v.y * rh, 1e-2f);
         }
-        engine->destroyImmediate(cam.object());
+        engine().destroyImmediate(cam.object());
     }
 }
 
@@ -82,7 +82,7 @@ TEST_F(CameraTest, CamerasDrawInDepthOrderAndMainPrefersTheTag) {
     Camera& back = makeCamera("Back", {}, {}, {}, -1);
     Camera& tagged = makeCamera("Tagged", {}, {}, {}, 0);
     tagged.object().setTag("MainCamera");
-    engine->runFrames(1);
+    engine().runFrames(1);
     auto all = Camera::allCameras();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0], &back);
@@ -90,7 +90,7 @@ TEST_F(CameraTest, CamerasDrawInDepthOrderAndMainPrefersTheTag) {
     EXPECT_EQ(all[2], &overlay);
     EXPECT_EQ(Camera::main(), &tagged);
 
-    FrameScene f = Renderer::gather(*engine);
+    FrameScene f = Renderer::gather(engine());
     ASSERT_EQ(f.cameras.size(), 3u);
     EXPECT_FLOAT_EQ(f.cameras[2].viewportX, 960);
     EXPECT_FLOAT_EQ(f.cameras[2].viewportWidth, 320);

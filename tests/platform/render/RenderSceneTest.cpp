@@ -1,17 +1,10 @@
-// The data side of the renderer without a GPU: materials shared through scene files, meshes
-// and textures named in them, quality levels and what they change in the gathered frame, particles
-// and their budget.
-#include <string>
-#include <utility>
-#include <vector>
-
+// The data side of the renderer without a GPU: materials shared through scene files,
+// quality levels and what they change in the gathered frame, particles and their budget.
 #include "RenderFixture.h"
 #include "platform/render/Light.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Texture.h"
 
 namespace zk::test {
 namespace {
@@ -23,8 +16,8 @@ class RenderSceneTest : public RenderFixture {
         MaterialLibrary::clear();
     }
     void loadScene(Json objects) {
-        engine->registerScene("t", Json{{"objects", std::move(objects)}});
-        engine->loadScene("t");
+        engine().registerScene("t", Json{{"objects", std::move(objects)}});
+        engine().loadScene("t");
     }
     static Json camera(Vec3 p = {0, 1, -10}) {
         return {
@@ -43,9 +36,9 @@ TEST_F(RenderSceneTest, MaterialsAreSharedByNameAndCopiesAreOwnOnly) {
     loadScene({box("A", {0, 0, 0}, {{"name", "paint"}, {"color", {1, 0, 0}}}),
                box("B", {2, 0, 0}, "paint"),
                box("C", {4, 0, 0}, {{"name", "paint"}, {"color", {0, 1, 0}}})});
-    auto* a = engine->find("A")->getComponent<MeshRenderer>();
-    auto* b = engine->find("B")->getComponent<MeshRenderer>();
-    auto* c = engine->find("C")->getComponent<MeshRenderer>();
+    auto* a = engine().find("A")->getComponent<MeshRenderer>();
+    auto* b = engine().find("B")->getComponent<MeshRenderer>();
+    auto* c = engine().find("C")->getComponent<MeshRenderer>();
     // The first definition wins; later mentions share it unchanged.
     EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial());
     EXPECT_EQ(a->sharedMaterial(), c->sharedMaterial());
@@ -63,61 +56,17 @@ TEST_F(RenderSceneTest, MaterialsAreSharedByNameAndCopiesAreOwnOnly) {
 
     // The library outlives the scene: a new scene naming "paint" gets the changed one.
     loadScene({box("D", {0, 0, 0}, {{"name", "paint"}, {"color", {1, 1, 1}}})});
-    EXPECT_EQ(engine->find("D")->getComponent<MeshRenderer>()->drawMaterial().color(),
+    EXPECT_EQ(engine().find("D")->getComponent<MeshRenderer>()->drawMaterial().color(),
               (Color{0, 0, 1, 1}));
 }
 
 TEST_F(RenderSceneTest, BadRenderFieldsAreSceneErrors) {
-    engine->registerScene("bad", Json{{"objects", {box("A", {}, 5)}}});
-    EXPECT_THROW(engine->loadScene("bad"), SceneError);
+    engine().registerScene("bad", Json{{"objects", {box("A", {}, 5)}}});
+    EXPECT_THROW(engine().loadScene("bad"), SceneError);
     Json unknownMesh = box("A", {}, "paint");
     unknownMesh["components"][0]["fields"]["mesh"] = "teapot";
-    engine->registerScene("bad2", Json{{"objects", {unknownMesh}}});
-    EXPECT_THROW(engine->loadScene("bad2"), SceneError);
-}
-
-// A scene file names a mesh or a texture the same way: a name its library knows, or null for
-// none. The checker's messages name the kind of asset; a name read twice is one asset.
-struct NoSceneYet : CheckContext {
-    bool objectExists(const std::string&) const override { return false; }
-    std::vector<std::string> componentsAt(const std::string&) const override { return {}; }
-    bool templateExists(const std::string&) const override { return false; }
-};
-struct NothingToResolve : ResolveContext {
-    SceneObject* objectAt(const std::string&) const override { return nullptr; }
-};
-
-template <class Asset>
-void expectNamedAsset(const std::string& known,
-                      const std::vector<std::pair<Json, std::string>>& checks) {
-    using C = Codec<std::shared_ptr<Asset>>;
-    NoSceneYet scene;
-    NothingToResolve resolve;
-    for (const auto& [value, message] : checks)
-        EXPECT_EQ(C::check(value, scene), message) << value.dump();
-    std::shared_ptr<Asset> first, second;
-    C::read(known, first, resolve);
-    C::read(known, second, resolve);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first, second) << "one " << known << " per process";
-    EXPECT_EQ(C::write(first), Json(known));
-    C::read(Json(), first, resolve);
-    EXPECT_EQ(first, nullptr);
-    EXPECT_EQ(C::write(first), Json());
-}
-
-TEST_F(RenderSceneTest, MeshesAndTexturesAreNamedAlike) {
-    expectNamedAsset<Mesh>("box", {{"box", ""},
-                                   {Json(), ""},
-                                   {"teapot", "no mesh named 'teapot'"},
-                                   {5, "expected a mesh name, got an integer"},
-                                   {Json::array(), "expected a mesh name, got an array"}});
-    expectNamedAsset<Texture>("checker",
-                              {{"checker", ""},
-                               {Json(), ""},
-                               {"teapot", "no texture named 'teapot'"},
-                               {true, "expected a texture name, got a bool"},
-                               {Json::object(), "expected a texture name, got an object"}});
+    engine().registerScene("bad2", Json{{"objects", {unknownMesh}}});
+    EXPECT_THROW(engine().loadScene("bad2"), SceneError);
 }
 
 TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
@@ -140,17 +89,17 @@ TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
     // A box 300 m away: inside the draw distance of Medium (400), outside VeryLow's (150).
     loadScene({camera(), sun, box("Near", {0, 0, 5}, "m"), box("Far", {0, 0, 290}, "m")});
     auto renderer = std::make_shared<Renderer>();
-    engine->addSystem(renderer);
+    engine().addSystem(renderer);
 
     QualitySettings::setCurrent(2);
-    engine->runFrames(1);
+    engine().runFrames(1);
     const FrameScene& medium = renderer->lastFrame();
     EXPECT_EQ(medium.cameras.at(0).opaque.size(), 2u);
     EXPECT_EQ(medium.shadowMapSize, 1024);
     EXPECT_FLOAT_EQ(medium.renderScale, 1.0f);
 
     QualitySettings::setCurrent(0);
-    engine->runFrames(1);
+    engine().runFrames(1);
     const FrameScene& low = renderer->lastFrame();
     EXPECT_EQ(low.cameras.at(0).opaque.size(), 1u);
     EXPECT_EQ(low.cameras.at(0).culled, 1);
@@ -159,7 +108,7 @@ TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
     EXPECT_EQ(low.msaa, 0);
 
     QualitySettings::setCurrent(5);
-    engine->runFrames(1);
+    engine().runFrames(1);
     EXPECT_EQ(renderer->lastFrame().msaa, 8);
     EXPECT_EQ(renderer->lastFrame().shadowMapSize, 4096);
     EXPECT_FALSE(
@@ -170,7 +119,7 @@ TEST_F(RenderSceneTest, ObjectsOutsideTheViewAreCulledAndTransparentSortsBackToF
     loadScene({camera({0, 0, 0}), box("Behind", {0, 0, -20}, "m"),
                box("GlassNear", {0, 0, 5}, {{"name", "glass"}, {"transparent", true}}),
                box("GlassFar", {0, 0, 30}, "glass")});
-    FrameScene f = Renderer::gather(*engine);
+    FrameScene f = Renderer::gather(engine());
     ASSERT_EQ(f.cameras.size(), 1u);
     EXPECT_TRUE(f.cameras[0].opaque.empty());
     EXPECT_EQ(f.cameras[0].culled, 1);
@@ -181,7 +130,7 @@ TEST_F(RenderSceneTest, ObjectsOutsideTheViewAreCulledAndTransparentSortsBackToF
 class ParticleTest : public RenderSceneTest {
   protected:
     ParticleSystem& makeSystem(float rate, int maxParticles) {
-        SceneObject& o = engine->createObject("Fx");
+        SceneObject& o = engine().createObject("Fx");
         ParticleSystem& ps = *o.addComponent<ParticleSystem>();
         ps.rateOverTime = rate;
         ps.maxParticles = maxParticles;
@@ -240,9 +189,9 @@ TEST_F(ParticleTest, ParticlesDieAtTheirLifetimeAndASeedRepeatsTheRun) {
     EXPECT_EQ(a.particles().back().velocity, b.particles().back().velocity);
 
     // Each particle becomes one camera-facing quad in the frame.
-    engine->createObject("Cam").addComponent<Camera>();
-    engine->find("Cam")->setPosition({0, 0, -10});
-    FrameScene f = Renderer::gather(*engine);
+    engine().createObject("Cam").addComponent<Camera>();
+    engine().find("Cam")->setPosition({0, 0, -10});
+    FrameScene f = Renderer::gather(engine());
     ASSERT_EQ(f.cameras.at(0).particles.size(), 2u);
     EXPECT_EQ(f.cameras[0].particles[0].vertices.size(), std::size_t(a.particleCount()) * 4);
 }

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "RenderFixture.h"
-#include "app/AllTypes.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -31,20 +30,19 @@ class ScreenshotTest : public RenderFixture,
 
     // `gles`: through a GLES 3.0 context, as on a phone (the shaders' "300 es" form).
     void render(int w, int h, int quality, bool gles) {
-        registerAllTypes();  // the demo's UI panel uses the UI toolkit's types
         window = openSdlWindow({.width = w, .height = h, .offscreen = true, .gles = gles});
         if (!window) GTEST_SKIP() << "no GL context can be made here (offscreen video driver)";
         if (window->glEs() != gles) GTEST_SKIP() << "the driver offers no such GL context here";
-        Screen::setSize(window->width(), window->height());
+        setScreen(window->width(), window->height());
         renderer = Renderer::create(window.get());
         if (!renderer->hasGpu()) GTEST_SKIP() << "the GL backend did not start";
-        QualitySettings::setCurrent(quality);
-        engine->addSystem(renderer);
-        UiSystem& ui = UiSystem::install(*engine);
+        setQuality(quality);
+        engine().addSystem(renderer);
+        UiSystem& ui = UiSystem::install(engine());
         ui.setScreenSize(w, h);
         ui.setSubmit([r = renderer.get()](const UiDrawList& list) { r->submitUi(list); });
-        engine->loadScene("demo");
-        engine->runFrames(90);
+        engine().loadScene("demo");
+        engine().runFrames(90);
         window->pumpEvents(Input::current());
         ASSERT_TRUE(renderer->readPixels(width, height, pixels));
         ASSERT_EQ(width, w);
@@ -58,10 +56,9 @@ class ScreenshotTest : public RenderFixture,
     }
     void TearDown() override {
         // The renderer's GL objects go before the context that holds them.
-        engine.reset();
+        endEngine();
         renderer.reset();
         window.reset();
-        RenderFixture::TearDown();
     }
     // Pixel at a screen point (origin bottom-left).
     Rgb at(Vec3 screen) const {
@@ -99,7 +96,7 @@ TEST_P(ScreenshotTest, DemoShowsSkyLitPropsAndShadows) {
 
     // The sun's shadow of the ball on the flat ground is much darker than open ground beside
     // it. The shadow centre lies where the ray from the ball's centre along the light meets y=0.
-    Vec3 dir = Light::sun(*engine)->direction();
+    Vec3 dir = Light::sun(engine())->direction();
     Vec3 ballCentre{1.5f, 1.3f, 1.5f};
     Vec3 shadow = ballCentre + dir * (-ballCentre.y / dir.y);
     Vec3 open = shadow + Vec3{-4.5f, 0, -1.5f};
@@ -112,7 +109,7 @@ TEST_P(ScreenshotTest, DemoShowsSkyLitPropsAndShadows) {
     // The UI over it: the white label "Play" on its blue button, its glyphs drawn from the
     // font atlas. Inside the label's box most pixels keep the button's blue and some are the
     // text's white.
-    SceneObject* label = engine->findPath("Canvas/Panel/Play/Label");
+    SceneObject* label = engine().findPath("Canvas/Panel/Play/Label");
     ASSERT_TRUE(label);
     UiRect r = label->getComponent<Graphic>()->rect();
     Vec3 a = label->transformPoint({r.x, r.y, 0});

@@ -10,6 +10,7 @@
 #include "platform/store/DataDir.h"
 #include "platform/store/MemoryIntStore.h"
 #include "platform/store/SqliteIntStore.h"
+#include "tests/support/QuietLog.h"
 #include "tests/support/TempDir.h"
 
 namespace zk {
@@ -29,10 +30,10 @@ void PrintTo(const Backend& b, std::ostream* os) {
 class storeContract : public ::testing::TestWithParam<Backend> {
   protected:
     void SetUp() override {
-        Log::setEcho(false);
         store = GetParam().make(dir);
         ASSERT_NE(store, nullptr);
     }
+    test::QuietLog quiet;
     test::TempDir dir;
     std::unique_ptr<IntStore> store;
 };
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(store, ValuesSurviveReopenInANewNestedDirectory) {
-    Log::setEcho(false);
+    test::QuietLog quiet;
     test::TempDir dir;
     const auto dataDir = dir / "a" / "b";
     {
@@ -104,7 +105,7 @@ TEST(store, ValuesSurviveReopenInANewNestedDirectory) {
 // Coins spent and the item bought go to disk together: a batch that cannot be written leaves
 // neither on disk, and both land in one go once writing works again.
 TEST(store, ABatchIsHeldAndLandsTogether) {
-    Log::setEcho(false);
+    test::QuietLog quiet;
     test::TempDir dir;
     auto onDisk = [&](const char* key) {
         auto other = SqliteIntStore::open(dir.path());

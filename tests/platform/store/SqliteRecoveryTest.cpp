@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/MemoryIntStore.h"
 #include "platform/store/SqliteIntStore.h"
+#include "tests/support/QuietLog.h"
 #include "tests/support/TempDir.h"
 
 namespace zk {
@@ -52,10 +53,7 @@ std::size_t errorLinesWith(std::initializer_list<std::string_view> fragments) {
 
 class storeRecovery : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        Log::clearRecent();
-    }
+    test::QuietLog quiet;
     test::TempDir dir;
     fs::path db = dir / "progress.db";
 };

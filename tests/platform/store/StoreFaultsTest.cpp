@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/MemoryIntStore.h"
 #include "platform/store/SqliteIntStore.h"
+#include "tests/support/QuietLog.h"
 #include "tests/support/TempDir.h"
 
 namespace zk {
@@ -153,10 +154,7 @@ void PrintTo(const Fault& f, std::ostream* os) {
 
 class storeFault : public ::testing::TestWithParam<Fault> {
   protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        Log::clearRecent();
-    }
+    test::QuietLog quiet;
     test::TempDir dir;
 };
 
@@ -262,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Read back from the connection: a store opened without a WAL journal or with synchronous=OFF
 // would pass every kill test (the page cache survives SIGKILL) and still lose a power cut.
 TEST(storeSettings, WalJournalAndNormalSync) {
-    Log::setEcho(false);
+    test::QuietLog quiet;
     test::TempDir dir;
     auto store = SqliteIntStore::open(dir.path());
     ASSERT_NE(store, nullptr);

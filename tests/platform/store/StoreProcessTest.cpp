@@ -18,6 +18,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/SqliteIntStore.h"
+#include "tests/support/QuietLog.h"
 #include "tests/support/TempDir.h"
 
 namespace zk {
@@ -46,7 +47,7 @@ constexpr int writesPerChild = 20000;
 
 // Runs in the child; never returns. Exit codes other than 0 are failures the parent reports.
 [[noreturn]] void writeAndAcknowledge(const fs::path& dir, int ackFd, std::int32_t base) {
-    Log::setEcho(false);
+    test::QuietLog quiet;
     auto store = SqliteIntStore::open(dir);
     if (store == nullptr) ::_exit(2);
     for (int i = 0; i < writesPerChild; ++i) {
@@ -59,7 +60,7 @@ constexpr int writesPerChild = 20000;
 }
 
 TEST(storeProcess, KilledWriterLosesNoAcknowledgedWrite) {
-    Log::setEcho(false);
+    test::QuietLog quiet;
     const long rounds = envOr("ZEMBRIK_KILL_ROUNDS", 200);
     const auto seed = static_cast<unsigned>(envOr("ZEMBRIK_KILL_SEED", 1));
     ASSERT_LE(rounds, std::numeric_limits<std::int32_t>::max() / writesPerChild);
@@ -125,7 +126,7 @@ TEST(storeProcess, KilledWriterLosesNoAcknowledgedWrite) {
 // Both processes write their own keys and one shared key at the same time; every write must
 // reach the file (the busy timeout absorbs the lock contention) and both sets must persist.
 TEST(storeProcess, TwoProcessesWriteTheSameStore) {
-    Log::setEcho(false);
+    test::QuietLog quiet;
     test::TempDir dir;
     constexpr int count = 400;
     auto writeSet = [&](SqliteIntStore& store, const std::string& prefix) {

@@ -58,7 +58,7 @@ TEST_F(UiTest, AnchoredWidgetsKeepTheirEdgesOnEveryScreen) {
 // of fields, places, scales and the screen it gives what a full walk gives.
 TEST_F(UiTest, ALayoutRunAgainAgreesWithAFullWalk) {
     SceneObject& panel = box("Panel", {0, 0}, {800, 400});
-    SceneObject& plain = engine.createObject("Plain", &panel);  // no rectangle of its own
+    SceneObject& plain = engine().createObject("Plain", &panel);  // no rectangle of its own
     plain.setLocalPosition({30, -20, 0});
     SceneObject& corner = widget("Corner", &plain, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {50, 50});
     corner.addComponent<Image>();
@@ -86,7 +86,7 @@ TEST_F(UiTest, ALayoutRunAgainAgreesWithAFullWalk) {
     ui->setScreenSize(1280, 720);
     std::vector<float> again = snapshot();
     // Anything that changes the make-up brings a full walk.
-    engine.createObject("Other", canvasObject);
+    engine().createObject("Other", canvasObject);
     std::vector<float> full = snapshot();
     EXPECT_EQ(again, full);
     EXPECT_NEAR(screenRect(fill).width, 600 * 1.5f * 0.25f * 720 / 1080, 0.01f)

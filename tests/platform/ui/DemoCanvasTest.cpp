@@ -11,23 +11,21 @@ namespace zk::test {
 namespace {
 
 TEST_F(UiTest, DemoPanelLoadsFitsTheScreenAndBatches) {
-    registerAudioTypes();
-    registerGameUiTypes();
     Json demo = readJsonFile(Engine::defaultAssetsDir() / "scenes" / "demo.json");
     Json canvasOnly = {{"objects", Json::array()}};
     for (const auto& o : demo["objects"]) {
         if (o.value("name", "") == "Canvas") canvasOnly["objects"].push_back(o);
     }
     ASSERT_EQ(canvasOnly["objects"].size(), 1u);
-    engine.registerScene("demo_ui", canvasOnly);
-    engine.loadScene("demo_ui");
+    engine().registerScene("demo_ui", canvasOnly);
+    engine().loadScene("demo_ui");
     for (const char* path :
          {"Canvas/Panel/Caption", "Canvas/Panel/EnergyBack/EnergyFill", "Canvas/Panel/Play",
           "Canvas/Panel/Controls/Tilt", "Canvas/Panel/Volume", "Canvas/Panel/Timer/Ring"}) {
-        EXPECT_NE(engine.findPath(path), nullptr) << path;
+        EXPECT_NE(engine().findPath(path), nullptr) << path;
     }
-    EXPECT_NE(engine.findPath("Canvas/Panel/Caption")->getComponent<Gradient>(), nullptr);
-    engine.runFrames(1);
+    EXPECT_NE(engine().findPath("Canvas/Panel/Caption")->getComponent<Gradient>(), nullptr);
+    engine().runFrames(1);
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}}) {
         ui->setScreenSize(w, h);
         ui->layout();
@@ -43,11 +41,11 @@ TEST_F(UiTest, DemoPanelLoadsFitsTheScreenAndBatches) {
         }
     }
     // Play clicks through its binding into the canvas's audio source.
-    Vec2 play = {engine.findPath("Canvas/Panel/Play")->position().x,
-                 engine.findPath("Canvas/Panel/Play")->position().y - 40};
+    Vec2 play = {engine().findPath("Canvas/Panel/Play")->position().x,
+                 engine().findPath("Canvas/Panel/Play")->position().y - 40};
     pointers({down(1, play)});
     pointers({up(1, play)});
-    auto* fx = engine.findPath("Canvas")->getComponent<AudioSource>();
+    auto* fx = engine().findPath("Canvas")->getComponent<AudioSource>();
     EXPECT_EQ(fx->playOnceCount(), 1);
     EXPECT_EQ(fx->lastClipPlayed(), "click") << "the synthesised click is in assets/sounds";
 }

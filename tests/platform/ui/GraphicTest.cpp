@@ -114,7 +114,7 @@ TEST_F(UiTest, DrawListBatchesAtlasGraphicsAndRunsTheMeshHook) {
         SceneObject& l = box("L", {0, 0}, {150, 80}, &b);
         l.addComponent<Text>()->text = "Lv " + std::to_string(i + 1);
     }
-    auto* hook = engine.find("B3")->addComponent<Recolour>();
+    auto* hook = engine().find("B3")->addComponent<Recolour>();
     ui->layout();
     const UiDrawList& list = ui->buildDrawList();
     ASSERT_EQ(list.batches.size(), 1u) << "panels, images and labels share the atlas";

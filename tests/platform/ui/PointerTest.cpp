@@ -105,17 +105,17 @@ TEST_F(UiTest, ClickRunsTheBoundOperationWithItsArgument) {
     };
     for (const Case& c : cases) {
         // Loading replaces the fixture's own canvas with the scene's.
-        engine.registerScene("ui", Json::parse(std::string(R"({"objects": [
+        engine().registerScene("ui", Json::parse(std::string(R"({"objects": [
             {"name": "Menu", "components": [{"type": "UiTarget"}]},
             {"name": "Panel", "components": [{"type": "Canvas"}], "children": [
               {"name": "Play", "components": [
                 {"type": "RectTransform", "fields": {"sizeDelta": [300, 100]}},
                 {"type": "Image"},
                 {"type": "Button", "fields": {"onClick": )") +
-                                               c.binding + "}}]}]}]}"));
-        engine.loadScene("ui");
-        auto* target = engine.find("Menu")->getComponent<UiTarget>();
-        auto* play = engine.findPath("Panel/Play")->getComponent<Button>();
+                                                 c.binding + "}}]}]}]}"));
+        engine().loadScene("ui");
+        auto* target = engine().find("Menu")->getComponent<UiTarget>();
+        auto* play = engine().findPath("Panel/Play")->getComponent<Button>();
         pointers({down(1, at(0, 0))});
         pointers({up(1, at(0, 0))});
         EXPECT_EQ(play->clickCount(), 1) << c.binding;
@@ -123,9 +123,9 @@ TEST_F(UiTest, ClickRunsTheBoundOperationWithItsArgument) {
         EXPECT_EQ(target->total, c.total) << c.binding;
         EXPECT_EQ(target->said, c.said) << c.binding;
     }
-    engine.registerScene("bad", Json::parse(R"({"objects": [{"name": "Play", "components": [
+    engine().registerScene("bad", Json::parse(R"({"objects": [{"name": "Play", "components": [
         {"type": "Button", "fields": {"onClick": {"target": "Nowhere", "operation": "Bump"}}}]}]})"));
-    EXPECT_THROW(engine.loadScene("bad"), SceneError) << "the scene checker sees bad bindings";
+    EXPECT_THROW(engine().loadScene("bad"), SceneError) << "the scene checker sees bad bindings";
 }
 
 TEST_F(UiTest, ANonInteractableButtonSwallowsPointersAndDoesNothing) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/TestContext.h"
 
 namespace zk::test {
 
@@ -40,28 +40,20 @@ class UiTarget : public Component {
     }
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public ::testing::Test, public TestContext {
   protected:
     void SetUp() override {
-        registerUiTypes();
         Registry::instance().add<UiTarget>("UiTarget");
-        Log::setEcho(false);
-        Log::clearRecent();
-        Input::current().reset();
-        ui = &UiSystem::install(engine);
+        ui = &UiSystem::install(engine());
         ui->setReadsInput(false);
         ui->setScreenSize(1920, 1080);
-        canvasObject = &engine.createObject("Canvas");
+        canvasObject = &engine().createObject("Canvas");
         canvas = canvasObject->addComponent<Canvas>();
-    }
-    void TearDown() override {
-        Input::current().reset();
-        Log::setEcho(true);
     }
 
     SceneObject& widget(const std::string& name, SceneObject* parent, Vec2 anchorMin,
                         Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-        SceneObject& o = engine.createObject(name, parent ? parent : canvasObject);
+        SceneObject& o = engine().createObject(name, parent ? parent : canvasObject);
         auto* rt = o.addComponent<RectTransform>();
         rt->anchorMin = anchorMin;
         rt->anchorMax = anchorMax;
@@ -100,8 +92,8 @@ class UiTest : public ::testing::Test {
     static Pointer up(int id, Vec2 at) { return {id, at, false, false, true}; }
     // Centre of the screen plus an offset in canvas units at scale 1.
     static Vec2 at(float x, float y) { return {960 + x, 540 + y}; }
+    using TestContext::at;
 
-    Engine engine;
     UiSystem* ui = nullptr;
     SceneObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;

@@ -26,11 +26,11 @@ class ToggleTest : public UiTest {
 };
 
 TEST_F(ToggleTest, AGroupKeepsExactlyOneOn) {
-    auto* group = engine.createObject("Quality").addComponent<ToggleGroup>();
+    auto* group = engine().createObject("Quality").addComponent<ToggleGroup>();
     Toggle& low = toggle("low", -200, true, group);
     Toggle& medium = toggle("medium", 0, false, group);
     Toggle& high = toggle("high", 200, false, group);
-    engine.runFrames(1);
+    engine().runFrames(1);
 
     tap(0);
     EXPECT_FALSE(low.isOn);
@@ -54,13 +54,13 @@ TEST_F(ToggleTest, AGroupKeepsExactlyOneOn) {
 }
 
 TEST_F(ToggleTest, AGroupStartingWithSeveralOnKeepsTheFirstAndTogglesRunTheirBinding) {
-    auto* target = engine.createObject("Settings").addComponent<UiTarget>();
-    auto* group = engine.createObject("Controls").addComponent<ToggleGroup>();
+    auto* target = engine().createObject("Settings").addComponent<UiTarget>();
+    auto* group = engine().createObject("Controls").addComponent<ToggleGroup>();
     Toggle& arrows = toggle("arrows", -100, true, group);
     Toggle& tilt = toggle("tilt", 100, true, group);
     tilt.onValueChanged.target = &target->object();
     tilt.onValueChanged.operation = "Bump";
-    engine.runFrames(1);
+    engine().runFrames(1);
     EXPECT_TRUE(arrows.isOn);
     EXPECT_FALSE(tilt.isOn);
     EXPECT_EQ(target->bumps, 0) << "settling the group at start is not a change";
@@ -77,7 +77,7 @@ TEST_F(ToggleTest, AGroupStartingWithSeveralOnKeepsTheFirstAndTogglesRunTheirBin
 }
 
 TEST_F(UiTest, SliderClampsFollowsThePointerAndPassesItsValue) {
-    auto* target = engine.createObject("Mixer").addComponent<UiTarget>();
+    auto* target = engine().createObject("Mixer").addComponent<UiTarget>();
     SceneObject& o = box("Volume", {0, 0}, {1000, 50});
     o.addComponent<Image>();
     SceneObject& fill = widget("Fill", &o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -1,0 +1,156 @@
+// Every button of the level's panels can be reached on a phone: on screen and not covered by
+// another widget, at 16:9 and 21:9 sizes, for both steering layouts.
+#include <algorithm>
+
+#include "bike/bicycle_code.h"
+#include "level/GameManager.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/scenes/SceneFixture.h"
+
+namespace zk::test {
+namespace {
+
+class PanelLayout : public LevelScene {
+  protected:
+    // Loads career level 3 on a screen of the given size, as a phone opens it.
+    void loadOn(int width, int height) {
+        beforeLoad = [=, this](Engine& e) {
+            UiSystem& ui = UiSystem::install(e);
+            ui.setReadsInput(readsPointers);
+            ui.setScreenSize(width, height);
+        };
+        load("ZUV_bicycle_FullSuspension", 1, "Levels", 3);
+        where_ = " at " + std::to_string(width) + "x" + std::to_string(height);
+        size_ = {float(width), float(height)};
+    }
+    // Checks that each shown button or toggle under `panel` lies on the screen and is the
+    // widget a finger on its centre reaches; with `clearOfRectangle`, also that none reaches
+    // under the medium-rectangle banner (300 x 250 dp at the bottom left) that the panel shows.
+    void expectReachable(const std::string& panel, bool clearOfRectangle = false) {
+        UiSystem& ui = UiSystem::of(engine());
+        ui.layout();
+        SceneObject* root = engine().findPath(panel);
+        ASSERT_TRUE(root && root->activeInHierarchy()) << panel;
+        int checked = 0;
+        for (Selectable* s : root->getComponentsInChildren<Selectable>()) {
+            auto* g = s->object().getComponent<Graphic>();
+            ASSERT_TRUE(g) << s->object().path();
+            UiRect r = g->rect();
+            Vec3 a = s->object().transformPoint({r.x, r.y, 0});
+            Vec3 b = s->object().transformPoint({r.x + r.width, r.y + r.height, 0});
+            std::string where = s->object().path() + where_;
+            EXPECT_GE(std::min(a.x, b.x), 0) << where;
+            EXPECT_GE(std::min(a.y, b.y), 0) << where;
+            EXPECT_LE(std::max(a.x, b.x), size_.x) << where;
+            EXPECT_LE(std::max(a.y, b.y), size_.y) << where;
+            Vec2 centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
+            EXPECT_EQ(ui.selectableAt(centre), s) << where << " is covered";
+            if (clearOfRectangle) {
+                float density = std::max(1.0f, std::min(size_.x, size_.y) / 360.0f);
+                bool under =
+                    std::min(a.x, b.x) < 300 * density && std::min(a.y, b.y) < 250 * density;
+                EXPECT_FALSE(under) << where << " lies under the rectangle banner";
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << panel;
+    }
+    // The centre of a widget in window pixels.
+    Vec2 centreOf(const std::string& path) {
+        SceneObject* o = engine().findPath(path);
+        UiRect r = o->getComponent<Graphic>()->rect();
+        Vec3 c = o->transformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
+        return {c.x, c.y};
+    }
+    void expectOnMarker(const std::string& button, const std::string& marker) {
+        UiSystem::of(engine()).layout();
+        Vec3 b = engine().findPath("Canvas/GamePlay/" + button)->position();
+        Vec3 m = engine().findPath("Canvas/GamePlay/" + marker)->position();
+        EXPECT_LT(distance(b, m), 1.0f) << button << " is not on " << marker << where_;
+    }
+
+    bool readsPointers = false;
+    std::string where_;
+    Vec2 size_;
+};
+
+constexpr int kSizes[][2] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2520, 1080}};
+
+TEST_F(PanelLayout, InRideControlsOfBothSteeringLayouts) {
+    for (auto& size : kSizes) {
+        for (int controls : {0, 1}) {
+            presets["Controls"] = controls;
+            loadOn(size[0], size[1]);
+            GameManager::Instance->PlayGame();
+            expectReachable("Canvas/GamePlay");
+            expectOnMarker("Race", controls ? "RaceMarkTilt" : "RaceMark");
+            expectOnMarker("Brake", controls ? "BrakeMarkTilt" : "BrakeMark");
+        }
+    }
+}
+
+// A window made fullscreen, or a phone's split screen, changes the size during a level.
+TEST_F(PanelLayout, TheRidingButtonsStayOnTheirMarkersWhenTheScreenChanges) {
+    for (int controls : {0, 1}) {
+        presets["Controls"] = controls;
+        loadOn(1280, 720);
+        GameManager::Instance->PlayGame();
+        for (auto& size : kSizes) {
+            UiSystem::of(engine()).setScreenSize(size[0], size[1]);
+            where_ = " resized to " + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+            size_ = {float(size[0]), float(size[1])};
+            expectReachable("Canvas/GamePlay");
+            expectOnMarker("Race", controls ? "RaceMarkTilt" : "RaceMark");
+            expectOnMarker("Brake", controls ? "BrakeMarkTilt" : "BrakeMark");
+        }
+    }
+}
+
+TEST_F(PanelLayout, PauseSettingsAndEndOfLevelCards) {
+    for (auto& size : kSizes) {
+        loadOn(size[0], size[1]);
+        for (const char* panel : {"Canvas/Pause", "Canvas/Settings", "Canvas/Complete",
+                                  "Canvas/Failed", "Canvas/Revive", "Canvas/Reward"}) {
+            SceneObject* p = engine().findPath(panel);
+            p->setActive(true);
+            expectReachable(panel, true);
+            p->setActive(false);
+        }
+    }
+}
+
+// Two fingers on the pedal and steering buttons ride the bike through the real pointer path;
+// the brake button then slows it down.
+TEST_F(PanelLayout, TheOnScreenButtonsRideTheBike) {
+    readsPointers = true;
+    presets["Controls"] = 0;
+    loadOn(2340, 1080);
+    engine().runFor(4.5);  // the countdown
+    ASSERT_TRUE(engine().findPath("Canvas/GamePlay")->activeSelf());
+    auto* bike = engine().findPath("Bikes/Trail/rigid_bike")->getComponent<bicycle_code>();
+    ASSERT_TRUE(bike);
+    Input& input = Input::current();
+    input.pointerDown(1, centreOf("Canvas/GamePlay/Race"));
+    engine().runFor(4.0);
+    EXPECT_GT(bike->bikeSpeed, 10) << "km/h after four seconds on the pedal button";
+    const float yaw = bike->object().eulerAngles().y;
+    input.pointerDown(2, centreOf("Canvas/GamePlay/Left"));
+    engine().runFor(1.5);
+    // The direction, not only the size: swapped buttons would turn as far the other way.
+    EXPECT_LT(input.getAxis("Horizontal"), 0) << "the left button steers left";
+    EXPECT_LT(deltaAngle(yaw, bike->object().eulerAngles().y), -5)
+        << "degrees of turn to the left with the left button held";
+    input.pointerUp(2, centreOf("Canvas/GamePlay/Left"));
+    input.pointerUp(1, centreOf("Canvas/GamePlay/Race"));
+    input.pointerDown(3, centreOf("Canvas/GamePlay/Brake"));
+    float before = bike->bikeSpeed;
+    engine().runFor(3.0);
+    EXPECT_GT(before, 15);
+    EXPECT_LT(bike->bikeSpeed, 5) << "km/h after three seconds on the brake button";
+    input.pointerUp(3, centreOf("Canvas/GamePlay/Brake"));
+}
+
+}  // namespace
+}  // namespace zk::test
