@@ -150,7 +150,9 @@ TEST(Meshes, GroundFacesUpAndItsNormalsFollowTheSlope) {
 
 template <class T>
 bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+    // Empty vectors may have no storage at all, which memcmp must not be handed.
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 bool sameBits(const MeshData& a, const MeshData& b) {
