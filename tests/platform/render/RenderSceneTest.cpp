@@ -1,10 +1,17 @@
-// The data side of the renderer without a GPU: materials shared through scene files,
-// quality levels and what they change in the gathered frame, particles and their budget.
+// The data side of the renderer without a GPU: materials shared through scene files, meshes
+// and textures named in them, quality levels and what they change in the gathered frame, particles
+// and their budget.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 namespace zk::test {
 namespace {
@@ -67,6 +74,50 @@ TEST_F(RenderSceneTest, BadRenderFieldsAreSceneErrors) {
     unknownMesh["components"][0]["fields"]["mesh"] = "teapot";
     engine().registerScene("bad2", Json{{"objects", {unknownMesh}}});
     EXPECT_THROW(engine().loadScene("bad2"), SceneError);
+}
+
+// A scene file names a mesh or a texture the same way: a name its library knows, or null for
+// none. The checker's messages name the kind of asset; a name read twice is one asset.
+struct NoSceneYet : CheckContext {
+    bool objectExists(const std::string&) const override { return false; }
+    std::vector<std::string> componentsAt(const std::string&) const override { return {}; }
+    bool templateExists(const std::string&) const override { return false; }
+};
+struct NothingToResolve : ResolveContext {
+    SceneObject* objectAt(const std::string&) const override { return nullptr; }
+};
+
+template <class Asset>
+void expectNamedAsset(const std::string& known,
+                      const std::vector<std::pair<Json, std::string>>& checks) {
+    using C = Codec<std::shared_ptr<Asset>>;
+    NoSceneYet scene;
+    NothingToResolve resolve;
+    for (const auto& [value, message] : checks)
+        EXPECT_EQ(C::check(value, scene), message) << value.dump();
+    std::shared_ptr<Asset> first, second;
+    C::read(known, first, resolve);
+    C::read(known, second, resolve);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second) << "one " << known << " per process";
+    EXPECT_EQ(C::write(first), Json(known));
+    C::read(Json(), first, resolve);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(C::write(first), Json());
+}
+
+TEST_F(RenderSceneTest, MeshesAndTexturesAreNamedAlike) {
+    expectNamedAsset<Mesh>("box", {{"box", ""},
+                                   {Json(), ""},
+                                   {"teapot", "no mesh named 'teapot'"},
+                                   {5, "expected a mesh name, got an integer"},
+                                   {Json::array(), "expected a mesh name, got an array"}});
+    expectNamedAsset<Texture>("checker",
+                              {{"checker", ""},
+                               {Json(), ""},
+                               {"teapot", "no texture named 'teapot'"},
+                               {true, "expected a texture name, got a bool"},
+                               {Json::object(), "expected a texture name, got an object"}});
 }
 
 TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
