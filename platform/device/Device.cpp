@@ -9,7 +9,8 @@
 
 namespace zk {
 
-Device::Device(Engine& engine) : engine_(&engine), backend_(std::make_unique<SilentDeviceBackend>()) {}
+Device::Device(Engine& engine)
+    : engine_(&engine), backend_(std::make_unique<SilentDeviceBackend>()) {}
 
 Device& Device::of(Engine& engine) {
     return engine.ensureService<Device>();
