@@ -63,6 +63,13 @@ bool Log::contains(std::string_view fragment) {
     return false;
 }
 
+bool Log::containsLine(std::string_view line) {
+    for (const auto& l : state().lines) {
+        if (l.text == line) return true;
+    }
+    return false;
+}
+
 void Log::clearRecent() {
     state().lines.clear();
     state().errors = 0;

@@ -26,7 +26,10 @@ class Log {
 
     // The most recent lines, oldest first (at most `capacity` of them).
     static std::vector<LogLine> recent();
+    // Some recent line holds `fragment` somewhere in its text.
     static bool contains(std::string_view fragment);
+    // Some recent line's text is exactly `line` (for lines too short to find as a fragment).
+    static bool containsLine(std::string_view line);
     static void clearRecent();
     static std::size_t errorCount();
 

@@ -74,12 +74,26 @@ TEST_F(AdsTest, TestModeUsesTheNetworksTestIdentifiers) {
     EXPECT_TRUE(manager->istest);
 }
 
+// Both requests for an interstitial, the plain one and the priority one, go to the primary
+// while it has one loaded.
 TEST_F(AdsTest, InterstitialComesFromThePrimaryElseTheSecondaryElseNothing) {
     struct Case {
+        const char* name;
+        void (AdsManager::*request)();
         double primaryFill, secondaryFill;
         std::string shownBy;  // "" = nothing
     };
-    for (const Case& c : {Case{1, 1, kPrimary}, Case{0, 1, kSecondary}, Case{0, 0, ""}}) {
+    const Case cases[] = {
+        {"ShowInterstitail", &AdsManager::ShowInterstitail, 1, 1, kPrimary},
+        {"ShowInterstitail", &AdsManager::ShowInterstitail, 0, 1, kSecondary},
+        {"ShowInterstitail", &AdsManager::ShowInterstitail, 0, 0, ""},
+        {"priorityad", &AdsManager::priorityad, 1, 1, kPrimary},
+        {"priorityad", &AdsManager::priorityad, 0, 1, kSecondary},
+        {"priorityad", &AdsManager::priorityad, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) +
+                     (c.primaryFill > 0 ? ", primary filled" : ", primary empty"));
         Engine& e = restart();
         ads::LocalAdOptions o;
         o.primaryFill = c.primaryFill;
@@ -88,7 +102,8 @@ TEST_F(AdsTest, InterstitialComesFromThePrimaryElseTheSecondaryElseNothing) {
         auto* m = e.createObject("AdsManager").addComponent<AdsManager>();
         m->secondaryGameId = "7654321";
         e.runFrames(70);
-        m->ShowInterstitail();
+        ASSERT_EQ(m->interstitial->isLoaded(), c.primaryFill > 0);
+        (m->*c.request)();
         e.runFrames(2);
         EXPECT_EQ(n->fullScreensShown(), c.shownBy.empty() ? 0 : 1) << c.shownBy;
         if (!c.shownBy.empty()) {

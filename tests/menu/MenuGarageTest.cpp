@@ -131,24 +131,49 @@ TEST_F(MenuGarage, AHandlebarChoiceShowsAgainAfterARestartATyreChoiceIsOnlyStore
 }
 
 // Stored choices outside the scene's lists (an old or damaged store) show the first entry with
-// a log line; the set-up goes on and nothing stored is rewritten.
+// a log line, and the set-up goes on. The last entry of each list is a choice like any other;
+// one past it is outside. (The scene has two bikes, three riders and two handlebars a bike.)
+// Nothing stored is rewritten, but for the bike: an owned bike shown becomes the one the levels
+// use, as in the garage.
 TEST_F(MenuGarage, StoredChoicesOutOfRangeFallBackToTheFirstEntry) {
-    set(keys::Bikes, 7);
-    set(keys::Rider, -2);
-    set(composedKey(keys::Handles, 0), 9);
-    load();
-    EXPECT_EQ(menu->i, 0);
-    EXPECT_EQ(menu->j, 0);
-    EXPECT_TRUE(shown("Bikes/Bike0"));
-    EXPECT_TRUE(shown("Bikes/Bike0/Handle0"));
-    EXPECT_EQ(riderLook(), "menu_test_look_0");
-    EXPECT_TRUE(Log::contains("stored \"Bikes\" = 7"));
-    EXPECT_TRUE(Log::contains("stored \"Rider\" = -2"));
-    EXPECT_TRUE(Log::contains("stored \"Handles0\" = 9"));
-    EXPECT_EQ(get(keys::Rider), -2);
-    EXPECT_EQ(get(composedKey(keys::Handles, 0)), 9);
-    EXPECT_EQ(Log::errorCount(), 0u);
-    EXPECT_FALSE(shown("UI/Career/L1/Lock")) << "the set-up went on to the level lists";
+    struct Row {
+        std::string key;
+        int stored;
+        int shownIndex;
+        int storedAfter;
+    };
+    const std::string bikes(keys::Bikes), riders(keys::Rider);
+    const std::string handles = composedKey(keys::Handles, 0);
+    const Row rows[] = {
+        {bikes, 1, 1, 1},   {bikes, 2, 0, 0},   {bikes, 7, 0, 0},
+        {riders, 2, 2, 2},  {riders, 3, 0, 3},  {riders, -2, 0, -2},
+        {handles, 1, 1, 1}, {handles, 2, 0, 2}, {handles, 9, 0, 9},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key + " = " + std::to_string(r.stored));
+        restartApp();
+        Log::clearRecent();  // each row reads its own lines and errors
+        set(r.key, r.stored);
+        load();
+        int bike = r.key == bikes ? r.shownIndex : 0;
+        int rider = r.key == riders ? r.shownIndex : 0;
+        int handle = r.key == handles ? r.shownIndex : 0;
+        EXPECT_EQ(menu->i, bike);
+        EXPECT_EQ(menu->j, rider);
+        for (int n = 0; n < 2; ++n) {
+            std::string path = "Bikes/Bike" + std::to_string(n);
+            EXPECT_EQ(shown(path), n == bike) << path;
+            EXPECT_EQ(shown("Bikes/Bike" + std::to_string(bike) + "/Handle" + std::to_string(n)),
+                      n == handle)
+                << n;
+        }
+        EXPECT_EQ(riderLook(), "menu_test_look_" + std::to_string(rider));
+        bool warns = r.shownIndex != r.stored;
+        EXPECT_EQ(Log::contains("stored \"" + r.key + "\" = " + std::to_string(r.stored)), warns);
+        EXPECT_EQ(get(r.key), r.storedAfter);
+        EXPECT_EQ(Log::errorCount(), 0u);
+        EXPECT_FALSE(shown("UI/Career/L1/Lock")) << "the set-up went on to the level lists";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "MiniFixture.h"
+#include "platform/analytics/RecordingAnalytics.h"
 
 namespace zk::test {
 namespace {
@@ -86,6 +87,31 @@ TEST_F(MiniScene, CompletingUnlocksTheNextLevelOnlyFromTheNewest) {
         manager->Completed();
         EXPECT_EQ(ProgressStore::ReadInt("UnlockLevelsMini"), c.after)
             << "level " << c.level << " with " << c.unlocked << " unlocked";
+    }
+}
+
+// A run reports its start and its end, finished or failed, each once, with the level played.
+TEST_F(MiniScene, ARunReportsItsStartAndItsEndOnce) {
+    struct Case {
+        bool finishes;
+        const char* end;
+    };
+    for (Case c : {Case{true, "level_complete"}, Case{false, "level_fail"}}) {
+        SCOPED_TRACE(c.end);
+        load(6);
+        if (c.finishes) {
+            SceneObject* finish = engine().findWithTag("Complete");
+            ASSERT_NE(finish, nullptr);
+            sensor->onTriggerEnter(*finish);
+            sensor->onTriggerEnter(*finish);
+            seconds(1.0);
+        } else {
+            sensor->onTriggerEnter(*ground);
+            engine().runFrames(80, kFrame);
+            ASSERT_TRUE(shown("Canvas/Failed"));
+        }
+        EXPECT_EQ(analytics().events(), (std::vector<AnalyticsEvent>{{"level_start", "mini_q4n", 6},
+                                                                     {c.end, "mini_q4n", 6}}));
     }
 }
 

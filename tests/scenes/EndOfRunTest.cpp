@@ -121,7 +121,7 @@ TEST_F(Outcome, ACrashBeforeAnyCheckpointFailsWithoutAnOffer) {
     topple();
     run(1.0f / 60);
     ASSERT_TRUE(bike->crashed);
-    EXPECT_TRUE(Log::contains("2"));
+    EXPECT_TRUE(Log::containsLine("2"));
     EXPECT_EQ(bike->reviveLimit, 2);
     EXPECT_FALSE(timer().timerIsRunning);
     run(1.6f);
@@ -151,7 +151,7 @@ class Revive : public Outcome {
 
 TEST_F(Revive, TheOfferShowsAfterOneAndAHalfSecondsAndExpiresAtEight) {
     crashAfterCheckpoint();
-    EXPECT_TRUE(Log::contains("1"));
+    EXPECT_TRUE(Log::containsLine("1"));
     EXPECT_EQ(bike->reviveLimit, 1);
     EXPECT_TRUE(manager->revive);
     EXPECT_TRUE(manager->music->mute);

@@ -68,6 +68,34 @@ TEST_F(CoinBurst, APoolOfFiveServesOneBurstAndDropsTheNextWhileItFlies) {
     EXPECT_EQ(anim->Coins(), 0);
 }
 
+// A partial burst leaves the queue's head partway round the ring; the sprites that land go back
+// behind the ones still idle, and the next bursts still find every sprite of the pool, each once.
+TEST_F(CoinBurst, BurstsAfterAPartialOneStillFindEverySprite) {
+    anim->AnimatePlus({100, 100, 0}, 3);
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(anim->idleCount(), 2u);
+    anim->AnimatePlus({100, 100, 0}, 4);  // two left: the other two are dropped
+    EXPECT_EQ(shown(), 5);
+    EXPECT_EQ(anim->idleCount(), 0u);
+    engine().runFor(1.0);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(anim->Coins(), 5);
+    EXPECT_EQ(anim->idleCount(), 5u);
+    anim->AnimatePlus({100, 100, 0}, 2);
+    engine().runFor(1.0);
+    EXPECT_EQ(anim->Coins(), 7);
+    for (int burst = 0; burst < 3; ++burst) {
+        SCOPED_TRACE(burst);
+        anim->AddCoins();
+        EXPECT_EQ(shown(), 5) << "five different sprites fly";
+        EXPECT_EQ(anim->idleCount(), 0u);
+        engine().runFor(1.0);
+        EXPECT_EQ(shown(), 0);
+        EXPECT_EQ(anim->idleCount(), 5u);
+    }
+    EXPECT_EQ(anim->Coins(), 22);
+}
+
 TEST_F(CoinBurst, AnEmptyBurstOnlySoundsAndAMovedTargetDoesNotMoveTheLanding) {
     anim->AnimatePlus({100, 100, 0}, 0);
     EXPECT_EQ(sound->playOnceCount(), 1);

@@ -136,6 +136,23 @@ TEST_F(Pedals, AFlipRaisesTheFlagsAndHandsTheCameraBackAtItsLastPulse) {
     EXPECT_FALSE(pedals->stuntIsOn);
 }
 
+// A hold on its own (no flip or turn under it) lifts the crash test for half a second and
+// gives it back at its end; left on, the bike could never crash again in the run.
+TEST_F(Pedals, AHoldAloneSuspendsTheCrashTestForHalfASecond) {
+    ASSERT_FALSE(bike->stunt());
+    pedals->startRoutine(pedals->StuntHoldForOneSecond());
+    EXPECT_TRUE(pedals->stuntIsOn);
+    EXPECT_FALSE(pedals->inStunt) << "a hold is no flip or turn";
+    EXPECT_TRUE(bike->stunt());
+    engine().runFor(0.4, kFrame);
+    EXPECT_TRUE(bike->stunt()) << "still holding";
+    engine().runFor(0.2, kFrame);
+    EXPECT_FALSE(pedals->stuntIsOn) << "the hold is over";
+    EXPECT_FALSE(bike->stunt());
+    engine().runFor(2.0, kFrame);
+    EXPECT_FALSE(bike->stunt());
+}
+
 class Skids : public Pedals {
   protected:
     void SetUp() override {
