@@ -190,7 +190,7 @@ void GameManager::GameRevive() {
 }
 
 bicycle_code* GameManager::currentCycle() {
-    SceneObject* b = bike[ProgressStore::ReadInt(keys::Bikes)].get();
+    SceneObject* b = bike[bikeIndex()].get();
     return b ? b->getComponent<bicycle_code>() : nullptr;
 }
 
