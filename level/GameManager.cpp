@@ -1,11 +1,13 @@
 #include "level/GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AnalyticsEvents.h"
 #include "ads/RewardDispatch.h"
 #include "bike/SmoothFallow.h"
 #include "bike/bicycle_code.h"
+#include "level/CutScene.h"
 #include "level/Timer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Toggle.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/StoredChoice.h"
 
 namespace zk {
 
@@ -24,20 +27,28 @@ GameManager* GameManager::Instance = nullptr;
 
 namespace {
 
+constexpr std::string_view kReader = "GameManager";
+
 std::string levelCaption(int n) {
     return "LEVEL NO : " + std::to_string(n);
 }
 
 }  // namespace
 
+// The stored choices are taken first, each one the scene has (a damaged store's value falls
+// back, with a warning, and the fallback is stored): every later reader, here and in the bike's
+// parts, finds a value the scene can play.
 void GameManager::onCreated() {
     Instance = this;
     RewardDispatch::Register(RewardSide::Level, *this);
     Time::setTimeScale(1);
     connectGearLabel();
-    switch (ProgressStore::ReadInt(keys::Mode)) {
+    int mode = storedMode();
+    int b = bikeIndex();
+    if (b < cycle.size()) handlebarIndex(b);
+    switch (mode) {
         case 1: {
-            int n = ProgressStore::ReadInt(keys::Levels);
+            int n = levelNumber(keys::Levels);
             currentBike().setActive(true);
             placeBike(*levelsTransform[n - 1]);
             showHandlebar();
@@ -49,7 +60,7 @@ void GameManager::onCreated() {
             break;
         }
         case 2: {
-            int n = ProgressStore::ReadInt(keys::LevelsStunt);
+            int n = levelNumber(keys::LevelsStunt);
             mainCamera->setActive(false);
             cutScene->setActive(true);
             levels[n - 1]->setActive(true);
@@ -57,7 +68,7 @@ void GameManager::onCreated() {
             freeModeProps->setActive(false);
             break;
         }
-        case 0:
+        default:  // 0, free ride
             currentBike().setActive(true);
             placeBike(*freeTransform);
             showHandlebar();
@@ -66,8 +77,6 @@ void GameManager::onCreated() {
             levelShowImage->setActive(false);
             counterPanel->setActive(true);
             events::send(events::level_start, events::free_q4n, 1);
-            break;
-        default:
             break;
     }
 }
@@ -88,7 +97,7 @@ void GameManager::onDestroyed() {
 }
 
 void GameManager::GamePlay() {
-    int n = ProgressStore::ReadInt(keys::LevelsStunt);
+    int n = levelNumber(keys::LevelsStunt);
     currentBike().setActive(true);
     mainCamera->setActive(true);
     counterPanel->setActive(true);
@@ -135,14 +144,36 @@ void GameManager::connectGearLabel() {
     }
 }
 
+// A scene with the stunt intro plays all three modes; one without it (the off-road scene holds
+// a bare object in its place) cannot play a stunt level, whose bike shows when the intro ends.
+// A mode the scene cannot play falls back to the one it is made for.
+int GameManager::storedMode() {
+    bool intro = cutScene.get() && cutScene->getComponent<CutScene>();
+    return storedIndex(kReader, keys::Mode, intro ? 3 : 2, intro ? 2 : 1, StoredFallback::Store);
+}
+
+int GameManager::levelNumber(std::string_view key) {
+    int count = std::min(levels.size(), levelsTransform.size());
+    return storedLevel(kReader, key, count, 1, StoredFallback::Store);
+}
+
+int GameManager::bikeIndex() {
+    int count = std::min(bike.size(), cycle.size());
+    return storedIndex(kReader, keys::Bikes, count, 0, StoredFallback::Store);
+}
+
+int GameManager::handlebarIndex(int b) {
+    return storedIndex(kReader, composedKey(keys::Handles, b), cycle[b].handle.size(), 0,
+                       StoredFallback::Store);
+}
+
 SceneObject& GameManager::currentBike() {
-    return *bike[ProgressStore::ReadInt(keys::Bikes)];
+    return *bike[bikeIndex()];
 }
 
 void GameManager::showHandlebar() {
-    int b = ProgressStore::ReadInt(keys::Bikes);
-    int variant = ProgressStore::ReadInt(composedKey(keys::Handles, b));
-    cycle[b].handle[variant]->setActive(true);
+    int b = bikeIndex();
+    cycle[b].handle[handlebarIndex(b)]->setActive(true);
 }
 
 // A body moved by its node alone would keep the speed it had; the new start is a standstill.

@@ -174,6 +174,11 @@ class GameManager : public Component {
     static void reflect(TypeBuilder<GameManager>& t);
 
   private:
+    // The stored choices the level plays, each one the scene has (GameManager.cpp).
+    int storedMode();
+    int levelNumber(std::string_view key);  // "Levels" or "LevelsStunt", from 1
+    int bikeIndex();
+    int handlebarIndex(int bike);
     SceneObject& currentBike();
     void connectGearLabel();
     void showHandlebar();

@@ -15,6 +15,7 @@
 #include "progress/LevelCounts.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/StoredChoice.h"
 
 namespace zk {
 
@@ -27,12 +28,12 @@ void add(std::string_view key, int amount) {
     ProgressStore::WriteInt(key, ProgressStore::ReadInt(key) + amount);
 }
 
-// The level after n opens when n is the highest one open; the last level opens nothing. It
-// opens as level n + 1, not by counting up: a store that never had its first-run value (0)
-// would otherwise open only level 1 again after level 1 was finished.
+// The level after n opens (unlockedAfter, the mini game's rule too); the count is written only
+// when it changes.
 void unlockAfter(std::string_view unlockKey, int n, int lastLevel) {
-    if (n >= ProgressStore::ReadInt(unlockKey) && n != lastLevel)
-        ProgressStore::WriteInt(unlockKey, n + 1);
+    int stored = ProgressStore::ReadInt(unlockKey);
+    int next = unlockedAfter(n, stored, lastLevel);
+    if (next != stored) ProgressStore::WriteInt(unlockKey, next);
 }
 
 // The end of a run, completed or failed: the rectangle banner, then an interstitial.
@@ -190,7 +191,7 @@ void GameManager::GameRevive() {
 }
 
 bicycle_code* GameManager::currentCycle() {
-    SceneObject* b = bike[ProgressStore::ReadInt(keys::Bikes)].get();
+    SceneObject* b = bike[bikeIndex()].get();
     return b ? b->getComponent<bicycle_code>() : nullptr;
 }
 

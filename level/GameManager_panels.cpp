@@ -173,7 +173,7 @@ Routine GameManager::LoadingScene(std::string SceneName) {
 void GameManager::ChangeCamera() {
     bool followShown = mainCamera->activeSelf();
     mainCamera->setActive(!followShown);
-    cycle[ProgressStore::ReadInt(keys::Bikes)].cameraFront->setActive(followShown);
+    cycle[bikeIndex()].cameraFront->setActive(followShown);
 }
 
 }  // namespace zk

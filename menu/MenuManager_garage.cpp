@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/StoredChoice.h"
 
 namespace zk {
 
@@ -31,11 +32,7 @@ constexpr float kStagingSeconds = 1;
 }  // namespace
 
 int MenuManager::storedIndex(std::string_view key, std::size_t listSize) const {
-    int value = ProgressStore::ReadInt(key);
-    if (value >= 0 && static_cast<std::size_t>(value) < listSize) return value;
-    Log::warning("MenuManager: stored \"" + std::string(key) + "\" = " + std::to_string(value) +
-                 " is not one of the " + std::to_string(listSize) + " the scene has; showing 0");
-    return 0;
+    return zk::storedIndex("MenuManager", key, static_cast<int>(listSize), 0);
 }
 
 void MenuManager::CashAdjustment() {

@@ -10,21 +10,15 @@
 #include "progress/LevelCounts.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/StoredChoice.h"
 
 namespace zk {
 
 // A stored count of unlocked levels, kept inside what the list can show. An old or damaged
-// store may hold more than the list has buttons (or a negative count); the list then opens what
-// it has, and the stored value stays as it is.
+// store may hold more than the list has buttons, or a count below 1; the list then opens what
+// it has, or level 1, and the stored value stays as it is.
 int MenuManager::storedCount(std::string_view key, std::size_t listSize) const {
-    int value = ProgressStore::ReadInt(key);
-    int limit = static_cast<int>(listSize);
-    if (value >= 0 && value <= limit) return value;
-    int used = value < 0 ? 0 : limit;
-    Log::warning("MenuManager: stored \"" + std::string(key) + "\" = " + std::to_string(value) +
-                 " lies outside 0.." + std::to_string(limit) + "; the list shows " +
-                 std::to_string(used));
-    return used;
+    return zk::storedCount("MenuManager", key, static_cast<int>(listSize));
 }
 
 void MenuManager::UnlockLevels() {
@@ -68,11 +62,11 @@ void MenuManager::StarFun() {
 }
 
 void MenuManager::checkIAP() {
-    if (ProgressStore::ReadInt(keys::UnlockLevels) == kCareerLevels)
+    if (storedCount(keys::UnlockLevels, kCareerLevels) == kCareerLevels)
         levelsButton2->setActive(false);
-    if (ProgressStore::ReadInt(keys::UnlockLevelsMini) == kMiniLevels)
+    if (storedCount(keys::UnlockLevelsMini, kMiniLevels) == kMiniLevels)
         levelsButton->setActive(false);
-    if (ProgressStore::ReadInt(keys::UnlockLevelsStunt) == kStuntLevels)
+    if (storedCount(keys::UnlockLevelsStunt, kStuntLevels) == kStuntLevels)
         levelsButtonstunt->setActive(false);
 }
 

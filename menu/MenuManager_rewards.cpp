@@ -56,10 +56,11 @@ void MenuManager::CoinsGiven() {
     adsBannerToStandard();
 }
 
-// A grant that finds the list already full hides its offer button instead; the one that
-// fills the list leaves it for the next start of the menu to hide.
+// A grant opens the level after the highest open one (a count below 1 counts as level 1 open).
+// A grant that finds the list already full hides its offer button instead; the one that fills
+// the list leaves it for the next start of the menu to hide.
 void MenuManager::unlockNext(std::string_view key, int limit, SceneObject& offerButton) {
-    int unlocked = ProgressStore::ReadInt(key);
+    int unlocked = storedCount(key, static_cast<std::size_t>(limit));
     if (unlocked >= limit) {
         offerButton.setActive(false);
     } else {

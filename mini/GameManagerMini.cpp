@@ -1,5 +1,6 @@
 #include "mini/GameManagerMini.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ads/AnalyticsEvents.h"
@@ -12,8 +13,13 @@
 #include "platform/ui/Text.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/StoredChoice.h"
 
 namespace zk {
+
+namespace {
+constexpr std::string_view kReader = "mini";
+}  // namespace
 
 void GameManagerMini::reflect(TypeBuilder<GameManagerMini>& t) {
     t.field("cars", &GameManagerMini::cars);
@@ -55,26 +61,20 @@ void GameManagerMini::reflect(TypeBuilder<GameManagerMini>& t) {
 }
 
 int GameManagerMini::selectedLevel() const {
-    int n = ProgressStore::ReadInt(keys::SelectedLevel);
-    int count = std::min(levels.size(), levelDistance.size());
-    return n >= 1 && n <= count ? n : 1;
+    return storedLevel(kReader, keys::SelectedLevel, levelCount(), 1);
+}
+
+int GameManagerMini::levelCount() const {
+    return std::min(levels.size(), levelDistance.size());
 }
 
 void GameManagerMini::onStarted() {
     Time::setTargetFrameRate(60);
     Time::setTimeScale(1);
-    int stored = ProgressStore::ReadInt(keys::SelectedLevel);
-    Log::debug(std::to_string(stored));
-    int n = selectedLevel();
-    if (n != stored) {
-        // A level the scene does not hold would index past its lists: play the first one, and
-        // store it, so the unlock rule and the reports speak of the level that is played.
-        Log::warning("mini: \"SelectedLevel\" " + std::to_string(stored) +
-                     " is not a level of this scene (1 to " +
-                     std::to_string(std::min(levels.size(), levelDistance.size())) +
-                     "); playing level 1");
-        ProgressStore::WriteInt(keys::SelectedLevel, 1);
-    }
+    Log::debug(std::to_string(ProgressStore::ReadInt(keys::SelectedLevel)));
+    // A level the scene does not hold would index past its lists: play the first one, and
+    // store it, so the unlock rule and the reports speak of the level that is played.
+    int n = storedLevel(kReader, keys::SelectedLevel, levelCount(), 1, StoredFallback::Store);
     levels[n - 1]->setActive(true);
     DitanceSlider->object().setActive(true);
     DitanceSlider->maxValue = static_cast<float>(levelDistance[n - 1]);

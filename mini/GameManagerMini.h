@@ -53,7 +53,8 @@ class GameManagerMini : public Component {
     void onStarted() override;
     void onUpdate() override;
     void AddCoin(int value);
-    // The level number the run plays: the stored "SelectedLevel", or 1 when that is no level.
+    // The level number the run plays: the stored "SelectedLevel", or 1 (with a warning) when
+    // that is no level of the scene.
     int selectedLevel() const;
 
     // --- Outcome (GameManagerMini_outcome.cpp) ---
@@ -76,6 +77,7 @@ class GameManagerMini : public Component {
     Routine TakeCoins();
 
   private:
+    int levelCount() const;  // the levels the scene holds
     void click();
     // Hides the medium-rectangle banner, where the ad manager has one.
     void hideRectangle();

@@ -9,6 +9,7 @@
 #include "progress/LevelCounts.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/StoredChoice.h"
 
 namespace zk {
 
@@ -44,8 +45,8 @@ void GameManagerMini::Completed() {
     Finished = true;
     int level = ProgressStore::ReadInt(keys::SelectedLevel);
     int unlocked = ProgressStore::ReadInt(keys::UnlockLevelsMini);
-    if (level >= unlocked && level != kMiniLevels)
-        ProgressStore::WriteInt(keys::UnlockLevelsMini, unlocked + 1);
+    int next = unlockedAfter(level, unlocked, kMiniLevels);
+    if (next != unlocked) ProgressStore::WriteInt(keys::UnlockLevelsMini, next);
     sound->PlayOneShot(levelCompleteSound);
     music->mute = true;
     completePanel->setActive(true);

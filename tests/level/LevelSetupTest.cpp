@@ -103,22 +103,38 @@ TEST_F(LevelTest, PlacingTheBikeStopsItsBody) {
         << "the physics took the new start, not the old pose";
 }
 
-TEST_F(LevelTest, AnyOtherModeLeavesTheSceneAsAuthored) {
-    for (int mode : {3, -1}) {
-        SCOPED_TRACE(mode);
-        analytics().clear();
-        set(keys::Mode, mode);
+// A mode the scene cannot play falls back to the one it is made for, says so and is stored. This
+// scene has the stunt intro, so the stunt level plays; without an intro (the off-road scene's
+// bare object) a stunt level could never start, and the career level plays.
+TEST_F(LevelTest, AModeTheSceneCannotPlayFallsBackToItsOwn) {
+    struct Case {
+        int mode;
+        bool intro;
+        int played;
+    } cases[] = {{3, true, 2}, {-1, true, 2}, {2, false, 1}, {9, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.intro ? " with the intro" : " without"));
+        restart();
+        SetUp();
+        if (!c.intro) {
+            Json bare = scene;
+            for (Json& o : bare["objects"])
+                if (o["name"] == "CutScene") o.erase("components");
+            engine().registerScene("level", bare);
+        }
+        set(keys::Mode, c.mode);
+        set(keys::Levels, 2);
+        set(keys::LevelsStunt, 3);
         load();
-        EXPECT_FALSE(shown("Bikes/Bike0"));
-        EXPECT_FALSE(shown("Bikes/Bike1"));
-        EXPECT_FALSE(shown("UI/Counter"));
-        EXPECT_FALSE(shown("CutScene"));
-        EXPECT_TRUE(shown("MainCamera"));
-        EXPECT_TRUE(shown("FreeProps"));
-        EXPECT_EQ(component<Text>("UI/LevelText").text, "");
-        EXPECT_TRUE(events().empty());
-        engine().runFor(6);
-        EXPECT_FALSE(timerRunning()) << "no countdown ran";
+        engine().runFor(2.5);  // past the intro's end
+        EXPECT_TRUE(shown("Bikes/Bike0"));
+        EXPECT_TRUE(shown(c.played == 2 ? "Levels/L3" : "Levels/L2"));
+        EXPECT_EQ(events(), (std::vector<AnalyticsEvent>{
+                                {"level_start", c.played == 2 ? "stunt_q4n" : "offroad_q4n",
+                                 c.played == 2 ? 3 : 2}}));
+        EXPECT_EQ(get(keys::Mode), c.played);
+        EXPECT_TRUE(Log::contains("stored \"Mode\" = " + std::to_string(c.mode)));
+        EXPECT_EQ(Log::errorCount(), 0u);
     }
 }
 

@@ -1,5 +1,7 @@
 // The level lists: locks and stars from the store, the unlock-by-video offers of full lists,
 // and the start of a chosen level.
+#include <climits>
+
 #include "MenuFixture.h"
 #include "ads/AnalyticsEvents.h"
 #include "platform/analytics/RecordingAnalytics.h"
@@ -26,19 +28,22 @@ class MenuLevels : public MenuTest {
 };
 
 // Each list opens exactly the first `count` levels; a count the list cannot hold (an old or
-// damaged store) opens what it has, and the stored value is left alone.
+// damaged store) opens what it has, a count below 1 opens level 1, and the stored value is left
+// alone.
 TEST_F(MenuLevels, ListsOpenTheStoredNumberOfLevels) {
     struct Case {
         int stored;  // -1: never written
         int careerOpen, miniOpen;
         bool warns;
     } cases[] = {
-        {-1, 1, 1, false},  {0, 0, 0, false},   {1, 1, 1, false}, {15, 15, 15, false},
-        {20, 20, 15, true}, {25, 20, 15, true}, {-3, 0, 0, true},
+        {-1, 1, 1, false},   {0, 1, 1, true},       {1, 1, 1, false},
+        {15, 15, 15, false}, {20, 20, 15, true},    {25, 20, 15, true},
+        {-3, 1, 1, true},    {INT_MIN, 1, 1, true}, {INT_MAX, 20, 15, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         restartApp();
+        Log::clearRecent();  // each case's own warnings
         if (c.stored != -1) {
             set(keys::UnlockLevels, c.stored);
             set(keys::UnlockLevelsStunt, c.stored);

@@ -1,5 +1,7 @@
 // The menu's rewards as the ad manager grants them, the share message through the Java
 // runtime, and the links.
+#include <climits>
+
 #include "MenuFixture.h"
 #include "ads/AnalyticsEvents.h"
 #include "ads/RewardDispatch.h"
@@ -61,6 +63,13 @@ TEST_F(MenuRewards, GrantsPayCoinsAndUnlockUpToEachListsLimit) {
          "UI/Mini/L15"},
         {&MenuManager::IapUnlockLevelsMini, keys::UnlockLevelsMini, 15, 15, "UI/Mini/Offer", false,
          nullptr},
+        // A count below 1 has level 1 open: the grant opens level 2.
+        {&MenuManager::IapUnlockLevelsCareer, keys::UnlockLevels, -3, 2, "UI/Career/Offer", true,
+         "UI/Career/L2"},
+        {&MenuManager::IapUnlockLevelsStunt, keys::UnlockLevelsStunt, INT_MIN, 2, "UI/Stunt/Offer",
+         true, "UI/Stunt/L2"},
+        {&MenuManager::IapUnlockLevelsMini, keys::UnlockLevelsMini, 0, 2, "UI/Mini/Offer", true,
+         "UI/Mini/L2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.before));

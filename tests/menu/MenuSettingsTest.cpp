@@ -46,6 +46,30 @@ TEST_F(MenuTest, AQualityChosenInTheMenuSurvivesLaterStarts) {
     EXPECT_TRUE(component<Toggle>("UI/Setting/Medium").isOn);
 }
 
+// A quality the run chose (the command line's --quality) holds against the stored one the menu
+// puts in force as it starts, also when the menu starts again; with no choice of the run the
+// stored one applies. Either way the player's tap on the panel replaces it.
+TEST_F(MenuTest, ARunsQualityHoldsAgainstTheStoredOneTheMenuApplies) {
+    constexpr int kNone = -1;
+    struct Case {
+        int run, stored, drawn;
+    } cases[] = {{4, 0, 4}, {0, 4, 0}, {kNone, 0, 0}, {kNone, 4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("run " + std::to_string(c.run) + ", stored " + std::to_string(c.stored));
+        restartApp();
+        set(keys::Quality, c.stored);
+        set(keys::Memory, 1);  // the player's earlier choice: the menu guesses nothing
+        if (c.run != kNone) QualitySettings::of(engine()).request(c.run, QualitySource::Run);
+        load();
+        EXPECT_EQ(QualitySettings::current(), c.drawn);
+        load();  // back in the menu from a level
+        EXPECT_EQ(QualitySettings::current(), c.drawn);
+        EXPECT_EQ(get(keys::Quality), c.stored) << "the run's choice is not stored";
+        component<Toggle>("UI/Setting/Medium").setIsOn(true);
+        EXPECT_EQ(QualitySettings::current(), 2);
+    }
+}
+
 TEST_F(MenuTest, SoundOffSilencesTheClicks) {
     load();
     menu->SoundOff();

@@ -1,4 +1,5 @@
 // The run of a mini level: set-up, distance, coins, the one-second ground rule, the finish.
+#include <climits>
 #include <cmath>
 
 #include "MiniFixture.h"
@@ -77,13 +78,20 @@ TEST_F(MiniScene, CoinsPopTheCounterAndThePayoutAddsTheBonus) {
 }
 
 // "UnlockLevelsMini" grows only when the newest unlocked level is finished, and never past 15.
+// It becomes the finished level + 1, as the career's count does: a first start straight into
+// the mini scene (the key never written) opens level 2 when level 1 is finished.
 TEST_F(MiniScene, CompletingUnlocksTheNextLevelOnlyFromTheNewest) {
+    constexpr int kMissing = INT_MIN;
     struct Case {
         int level, unlocked, after;
     };
-    for (Case c :
-         {Case{3, 3, 4}, Case{3, 4, 4}, Case{2, 5, 5}, Case{14, 14, 15}, Case{15, 15, 15}}) {
-        load(c.level, {{"UnlockLevelsMini", c.unlocked}});
+    for (Case c : {Case{3, 3, 4}, Case{3, 4, 4}, Case{2, 5, 5}, Case{14, 14, 15}, Case{15, 15, 15},
+                   Case{1, kMissing, 2}, Case{1, 0, 2}, Case{1, -3, 2}, Case{6, 2, 7}}) {
+        if (c.unlocked == kMissing) {
+            load(c.level);
+        } else {
+            load(c.level, {{"UnlockLevelsMini", c.unlocked}});
+        }
         manager->Completed();
         EXPECT_EQ(ProgressStore::ReadInt("UnlockLevelsMini"), c.after)
             << "level " << c.level << " with " << c.unlocked << " unlocked";

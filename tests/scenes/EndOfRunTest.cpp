@@ -87,6 +87,9 @@ TEST_F(Outcome, CompletionUnlocksRatesAndKeepsTheBest) {
     for (Row r : {
              Row{"first finish of the last open level", 1, 5, 5, 0, 0, 44.0f, 6, 3, 3, 440},
              Row{"a store without its first-run unlock", 1, 1, 0, 0, 0, 30.0f, 2, 2, 2, 300},
+             Row{"a count below 1", 1, 1, -3, 0, 0, 30.0f, 2, 2, 2, 300},
+             Row{"a level past the count", 1, 7, 3, 0, 0, 60.0f, 8, 2, 2, 600},
+             Row{"a stunt store without its first-run unlock", 2, 1, 0, 0, 0, 30.0f, 2, 2, 2, 300},
              Row{"below the highest open level", 1, 5, 9, 3, 300, 46.0f, 9, 2, 3, 300},
              Row{"worse stars, better time", 1, 5, 9, 2, 700, 66.0f, 9, 1, 2, 660},
              Row{"the last career level", 1, 20, 20, 0, 0, 120.0f, 20, 3, 3, 1200},
