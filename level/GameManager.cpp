@@ -1,5 +1,6 @@
 #include "level/GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AnalyticsEvents.h"
@@ -28,6 +29,16 @@ std::string levelCaption(int n) {
     return "LEVEL NO : " + std::to_string(n);
 }
 
+// The stored level under `key`, checked before anything is worked out from it: one the scene's
+// lists do not have is an error naming the key and its value (a stored INT_MIN must not wrap
+// round into some other index).
+int storedLevel(std::string_view key, int count) {
+    int n = ProgressStore::ReadInt(key);
+    if (n >= 1 && n <= count) return n;
+    throw SceneError("stored \"" + std::string(key) + "\" = " + std::to_string(n) +
+                     " is not a level of this scene (1 to " + std::to_string(count) + ")");
+}
+
 }  // namespace
 
 void GameManager::onCreated() {
@@ -37,7 +48,7 @@ void GameManager::onCreated() {
     connectGearLabel();
     switch (ProgressStore::ReadInt(keys::Mode)) {
         case 1: {
-            int n = ProgressStore::ReadInt(keys::Levels);
+            int n = storedLevel(keys::Levels, std::min(levels.size(), levelsTransform.size()));
             currentBike().setActive(true);
             placeBike(*levelsTransform[n - 1]);
             showHandlebar();
@@ -49,7 +60,7 @@ void GameManager::onCreated() {
             break;
         }
         case 2: {
-            int n = ProgressStore::ReadInt(keys::LevelsStunt);
+            int n = storedLevel(keys::LevelsStunt, levels.size());
             mainCamera->setActive(false);
             cutScene->setActive(true);
             levels[n - 1]->setActive(true);
@@ -88,7 +99,7 @@ void GameManager::onDestroyed() {
 }
 
 void GameManager::GamePlay() {
-    int n = ProgressStore::ReadInt(keys::LevelsStunt);
+    int n = storedLevel(keys::LevelsStunt, levelsTransform.size());
     currentBike().setActive(true);
     mainCamera->setActive(true);
     counterPanel->setActive(true);
