@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/Saturating.h"
 #include "ui/QueueSpritesAnimator.h"
 
 namespace zk {
@@ -86,7 +87,8 @@ void bicycle_code::onTriggerEnter(SceneObject& other) {
             const Bonus& bonus = kBonuses[std::size_t(ran)];
             showJoy(0, bonus.word);
             showJoy(1, "+" + std::to_string(bonus.coins));
-            ProgressStore::WriteInt(keys::Val, ProgressStore::ReadInt(keys::Val) + bonus.coins);
+            ProgressStore::WriteInt(keys::Val,
+                                    saturatingAdd(ProgressStore::ReadInt(keys::Val), bonus.coins));
             startRoutine(TextOf());
             randamValue = true;
         }
@@ -99,15 +101,20 @@ void bicycle_code::onTriggerEnter(SceneObject& other) {
         completed = true;
         m.sound->PlayOneShot(m.levelCompleteSound);
         int mode = ProgressStore::ReadInt(keys::Mode);
-        if (mode == 1) m.particles[ProgressStore::ReadInt(keys::Levels) - 1]->setActive(true);
-        if (mode == 2) m.particles[ProgressStore::ReadInt(keys::LevelsStunt) - 1]->setActive(true);
+        // The level's finish effect; a stored level the list does not have shows none.
+        auto effect = [&](int n) {
+            if (n >= 1 && n <= m.particles.size()) m.particles[n - 1]->setActive(true);
+        };
+        if (mode == 1) effect(ProgressStore::ReadInt(keys::Levels));
+        if (mode == 2) effect(ProgressStore::ReadInt(keys::LevelsStunt));
         cameraTo(10, 3, nullptr);
     }
     if (is("Coins")) {
         m.sound->PlayOneShot(m.coinCollectionSound);
         showJoy(0, "+" + std::to_string(kCoinValue));
         startRoutine(TextOf());
-        ProgressStore::WriteInt(keys::Cash, ProgressStore::ReadInt(keys::Cash) + kCoinValue);
+        ProgressStore::WriteInt(keys::Cash,
+                                saturatingAdd(ProgressStore::ReadInt(keys::Cash), kCoinValue));
         if (QueueSpritesAnimator* burst = coinsanim.get()) burst->AddCoins();
         engine().destroy(other);
     }
@@ -158,7 +165,8 @@ void bicycle_code::stuntRamp(SceneObject& volume, const std::string& tag) {
     flip = true;
     showJoy(0, "+" + std::to_string(kStuntValue));
     startRoutine(TextOf());
-    ProgressStore::WriteInt(keys::Cash, ProgressStore::ReadInt(keys::Cash) + kStuntValue);
+    ProgressStore::WriteInt(keys::Cash,
+                            saturatingAdd(ProgressStore::ReadInt(keys::Cash), kStuntValue));
     engine().destroy(volume);
 }
 

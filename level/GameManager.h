@@ -20,6 +20,7 @@ namespace zk {
 class AudioSource;
 class bicycle_code;
 class Image;
+class ProgressBatch;
 class Text;
 class Timer;
 class Toggle;
@@ -186,7 +187,7 @@ class GameManager : public Component {
     void click();
     void restartSteps();
     void nextSteps(std::string_view levelKey, const char* scene);
-    void rate(std::string_view starsKey, std::string_view bestKey, int n);
+    void rate(ProgressBatch& changes, std::string_view starsKey, std::string_view bestKey, int n);
     bicycle_code* currentCycle();
     bool coinsDoubled_ = false;
     // Runs an operation's steps; a failing step is logged with the operation's name and the

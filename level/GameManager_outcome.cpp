@@ -13,8 +13,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "progress/LevelCounts.h"
+#include "progress/ProgressBatch.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/Saturating.h"
 #include "progress/StoredChoice.h"
 
 namespace zk {
@@ -24,16 +26,12 @@ namespace {
 constexpr int kLevelBonus = 100;
 constexpr float kFailedPanelDelay = 0.2f;
 
-void add(std::string_view key, int amount) {
-    ProgressStore::WriteInt(key, ProgressStore::ReadInt(key) + amount);
-}
-
-// The level after n opens (unlockedAfter, the mini game's rule too); the count is written only
-// when it changes.
-void unlockAfter(std::string_view unlockKey, int n, int lastLevel) {
-    int stored = ProgressStore::ReadInt(unlockKey);
+// The level after n opens (unlockedAfter, the mini game's rule too), as part of the outcome's
+// batch; the count is written only when it changes.
+void unlockAfter(ProgressBatch& changes, std::string_view unlockKey, int n, int lastLevel) {
+    int stored = changes.read(unlockKey);
     int next = unlockedAfter(n, stored, lastLevel);
-    if (next != stored) ProgressStore::WriteInt(unlockKey, next);
+    if (next != stored) changes.set(unlockKey, next);
 }
 
 // The end of a run, completed or failed: the rectangle banner, then an interstitial.
@@ -60,27 +58,33 @@ std::string GameManager::tenthsText(int tenths) {
     return text;
 }
 
+// The unlock, the rating, the best time and the payout are one batch: a kill of the game keeps
+// all of them or none, never the next level open without the coins.
 void GameManager::GameCompleted() {
     int mode = ProgressStore::ReadInt(keys::Mode);
+    int v = ProgressStore::ReadInt(keys::Val);
+    int payout = saturatingAdd(v, kLevelBonus);
+    ProgressBatch changes;
+    int n = 0;
     if (mode == 1) {
-        int n = ProgressStore::ReadInt(keys::Levels);
-        unlockAfter(keys::UnlockLevels, n, kCareerLevels);
-        Completed();
-        events::send(events::level_complete, events::offroad_q4n, n);
+        n = ProgressStore::ReadInt(keys::Levels);
+        unlockAfter(changes, keys::UnlockLevels, n, kCareerLevels);
+        rate(changes, keys::Timer, keys::BestTime, n);
     } else if (mode == 2) {
-        int n = ProgressStore::ReadInt(keys::LevelsStunt);
-        unlockAfter(keys::UnlockLevelsStunt, n, kStuntLevels);
-        CompletedStunt();
-        events::send(events::level_complete, events::stunt_q4n, n);
+        n = ProgressStore::ReadInt(keys::LevelsStunt);
+        unlockAfter(changes, keys::UnlockLevelsStunt, n, kStuntLevels);
+        rate(changes, keys::TimerStunt, keys::BestTimeStunt, n);
     }
+    changes.set(keys::DoubleCoins, payout);
+    changes.add(keys::Cash, payout);
+    changes.commit();
+    if (mode == 1) events::send(events::level_complete, events::offroad_q4n, n);
+    if (mode == 2) events::send(events::level_complete, events::stunt_q4n, n);
     completePanel->setActive(true);
     gamePlayPanel->setActive(false);
-    int v = ProgressStore::ReadInt(keys::Val);
     levelBonus->text = std::to_string(kLevelBonus);
     checkPoints->text = std::to_string(v);
-    total->text = std::to_string(v + kLevelBonus);
-    ProgressStore::WriteInt(keys::DoubleCoins, v + kLevelBonus);
-    add(keys::Cash, v + kLevelBonus);
+    total->text = std::to_string(payout);
     Timer& t = timer();
     t.timerIsRunning = false;
     if (mode == 0) {
@@ -92,28 +96,33 @@ void GameManager::GameCompleted() {
 }
 
 void GameManager::Completed() {
-    rate(keys::Timer, keys::BestTime, ProgressStore::ReadInt(keys::Levels));
+    ProgressBatch changes;
+    rate(changes, keys::Timer, keys::BestTime, ProgressStore::ReadInt(keys::Levels));
+    changes.commit();
 }
 
 void GameManager::CompletedStunt() {
-    rate(keys::TimerStunt, keys::BestTimeStunt, ProgressStore::ReadInt(keys::LevelsStunt));
+    ProgressBatch changes;
+    rate(changes, keys::TimerStunt, keys::BestTimeStunt, ProgressStore::ReadInt(keys::LevelsStunt));
+    changes.commit();
 }
 
 // This run's stars are shown; the stored rating and best time only ever get better.
-void GameManager::rate(std::string_view starsKey, std::string_view bestKey, int n) {
+void GameManager::rate(ProgressBatch& changes, std::string_view starsKey, std::string_view bestKey,
+                       int n) {
     Timer& t = timer();
     int stars = starsFor(n, t.timeRemaining);
     star1->setActive(true);
     star2->setActive(stars >= 2);
     star3->setActive(stars >= 3);
     std::string key = composedKey(starsKey, n);
-    if (ProgressStore::ReadInt(key) <= stars) ProgressStore::WriteInt(key, stars);
+    if (changes.read(key) <= stars) changes.set(key, stars);
     music->mute = true;
 
     int tenths = int(std::lround(double(t.timeRemaining) * 10.0));
     std::string best = composedKey(bestKey, n);
-    int stored = ProgressStore::ReadInt(best);
-    if (stored <= 0 || tenths < stored) ProgressStore::WriteInt(best, stored = tenths);
+    int stored = changes.read(best);
+    if (stored <= 0 || tenths < stored) changes.set(best, stored = tenths);
     if (Text* label = rideTime.get()) label->text = tenthsText(tenths);
     if (Text* label = bestTime.get()) label->text = tenthsText(stored);
 }
@@ -127,10 +136,14 @@ void GameManager::CoinsGiven() {
         }
         doubleCoinsButton->setActive(false);
         int payout = ProgressStore::ReadInt(keys::DoubleCoins);
-        add(keys::Cash, payout);
+        int doubled = saturatingAdd(payout, payout);
+        // The coins and the doubled total land together.
+        ProgressBatch changes;
+        changes.add(keys::Cash, payout);
+        changes.set(keys::DoubleCoins, doubled);
+        changes.commit();
         coinsDoubled_ = true;
-        ProgressStore::WriteInt(keys::DoubleCoins, 2 * payout);
-        total->text = std::to_string(2 * payout);
+        total->text = std::to_string(doubled);
         rewardPanel->setActive(false);
         completePanel->setActive(true);
     });

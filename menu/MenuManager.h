@@ -25,6 +25,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Material.h"
+#include "platform/store/IntStore.h"
 
 namespace zk {
 
@@ -208,8 +209,9 @@ class MenuManager : public Component {
     int storedIndex(std::string_view key, std::size_t listSize) const;
     void startLevel(std::string_view levelKey, int level, SceneObject& list, bool cancelDelayed,
                     const char* scene, std::string_view parameter);
-    // Spends coins on an item: the coins and the ownership are written together or not at all.
-    bool buy(std::int32_t price, std::string_view ownedKey);
+    // Spends coins on an item: the coins and the purchase's values (the ownership, and for a
+    // bike its selection) are written together or not at all.
+    bool buy(std::int32_t price, IntStore::Batch purchase);
     void unlockNext(std::string_view key, int limit, SceneObject& offerButton);
     void showBikeOwnership();
     void showChosenRiderLook();

@@ -180,22 +180,26 @@ void MenuManager::SetTyre(int val) {
     });
 }
 
-bool MenuManager::buy(std::int32_t price, std::string_view ownedKey) {
+bool MenuManager::buy(std::int32_t price, IntStore::Batch purchase) {
     std::int32_t coins = ProgressStore::ReadInt(keys::Cash);
     if (price < 0 || coins < price) {
         notEnoughCoins->setActive(true);
         invoke("NotEnough", 2);
         return false;
     }
-    ProgressStore::WriteInts(
-        {{std::string(ownedKey), 1}, {std::string(keys::Cash), coins - price}});
+    // What is bought and the coins it costs land together.
+    purchase.emplace_back(keys::Cash, coins - price);
+    ProgressStore::WriteInts(purchase);
     return true;
 }
 
+// A bought bike is the one that rides from then on, in the same batch as the purchase.
 void MenuManager::BuyBike() {
     guarded("BuyBike", [&] {
         click();
-        if (!buy(playerCost.at(i), composedKey(keys::BuyBikes, i))) return;
+        if (!buy(playerCost.at(i),
+                 {{composedKey(keys::BuyBikes, i), 1}, {std::string(keys::Bikes), i}}))
+            return;
         CashAdjustment();
         SelectedPlayer();
     });
@@ -204,7 +208,7 @@ void MenuManager::BuyBike() {
 void MenuManager::BuyRider() {
     guarded("BuyRider", [&] {
         click();
-        if (!buy(riderCost.at(j), composedKey(keys::BuyRider, j))) return;
+        if (!buy(riderCost.at(j), {{composedKey(keys::BuyRider, j), 1}})) return;
         CashAdjustment();
         SelectedRider();
     });

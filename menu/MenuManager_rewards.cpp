@@ -10,6 +10,7 @@
 #include "progress/LevelCounts.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/Saturating.h"
 
 namespace zk {
 
@@ -50,7 +51,8 @@ void MenuManager::ShowRewardedVideo() {
 }
 
 void MenuManager::CoinsGiven() {
-    ProgressStore::WriteInt(keys::Cash, ProgressStore::ReadInt(keys::Cash) + kCoinsRewardAmount);
+    ProgressStore::WriteInt(keys::Cash,
+                            saturatingAdd(ProgressStore::ReadInt(keys::Cash), kCoinsRewardAmount));
     CashAdjustment();
     rewardPanel->setActive(false);
     adsBannerToStandard();

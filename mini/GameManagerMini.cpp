@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/Saturating.h"
 #include "progress/StoredChoice.h"
 
 namespace zk {
@@ -103,7 +104,7 @@ void GameManagerMini::AddCoin(int value) {
     Vec3 s = label.localScale();
     label.setLocalScale({s.x, s.y + 0.7f, s.z});
     if (!coinCollectionSound.empty()) sound->PlayOneShot(coinCollectionSound);
-    Coins += value;
+    Coins = saturatingAdd(Coins, value);
     CoinTXT->text = std::to_string(Coins);
 }
 

@@ -7,8 +7,10 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "progress/LevelCounts.h"
+#include "progress/ProgressBatch.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
+#include "progress/Saturating.h"
 #include "progress/StoredChoice.h"
 
 namespace zk {
@@ -45,15 +47,19 @@ void GameManagerMini::Completed() {
     Finished = true;
     int level = ProgressStore::ReadInt(keys::SelectedLevel);
     int unlocked = ProgressStore::ReadInt(keys::UnlockLevelsMini);
+    int payout = saturatingAdd(Coins, kFinishBonus);
+    // The unlock and the coins are one batch: a kill keeps both or neither.
+    ProgressBatch changes;
     int next = unlockedAfter(level, unlocked, kMiniLevels);
-    if (next != unlocked) ProgressStore::WriteInt(keys::UnlockLevelsMini, next);
+    if (next != unlocked) changes.set(keys::UnlockLevelsMini, next);
+    changes.add(keys::Cash, payout);
+    changes.commit();
     sound->PlayOneShot(levelCompleteSound);
     music->mute = true;
     completePanel->setActive(true);
     mainPanel->setActive(false);
-    ProgressStore::WriteInt(keys::Cash, ProgressStore::ReadInt(keys::Cash) + Coins + kFinishBonus);
     coincompleteText->text = std::to_string(Coins);
-    totalText->text = std::to_string(Coins + kFinishBonus);
+    totalText->text = std::to_string(payout);
     SceneObject* car = engine().findWithTag("Car");
     if (!car) throw SceneError(describe() + ": no shown object tagged \"Car\" to hide");
     (car->parent() ? car->parent() : car)->setActive(false);

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -97,6 +99,83 @@ std::string fileUri(const fs::path& file, std::string_view query) {
     return uri;
 }
 
+// The one column of every row of `sql`, with `bound` as its parameter ?1; an error code when it
+// fails.
+int queryLines(sqlite3* db, const char* sql, std::string_view bound,
+               std::vector<std::string>& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_bind_text(stmt, 1, bound.data(), static_cast<int>(bound.size()), SQLITE_STATIC);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        out.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// What makes up the table `table`, one line each: every schema entry on it as stored (the
+// table's statement, its indexes' and its triggers'), its columns (type, not null, default,
+// place in the key, hidden or generated), its indexes with their columns, and its foreign keys.
+// Two tables give the same lines only when they take, keep and give back every value alike.
+int shapeOf(sqlite3* db, std::string_view table, std::vector<std::string>& shape) {
+    static constexpr const char* queries[] = {
+        "SELECT printf('%s %s: %s', type, name, coalesce(sql, 'made for its key'))"
+        " FROM sqlite_master WHERE tbl_name = ?1 ORDER BY type, name",
+        "SELECT printf('column %d: %s %s, not null %d, default %s, key %d, hidden %d', cid, name,"
+        " type, \"notnull\", coalesce(dflt_value, 'none'), pk, hidden)"
+        " FROM pragma_table_xinfo(?1) ORDER BY cid",
+        "SELECT printf('index %s: unique %d, made by %s, partial %d', name, \"unique\", origin,"
+        " partial) FROM pragma_index_list(?1) ORDER BY name",
+        "SELECT printf('foreign key %d.%d: %s(%s) to %s, %s, %s, %s', id, seq, \"table\", \"to\","
+        " \"from\", on_update, on_delete, \"match\") FROM pragma_foreign_key_list(?1)"
+        " ORDER BY id, seq",
+    };
+    for (const char* sql : queries) {
+        if (int rc = queryLines(db, sql, table, shape); rc != SQLITE_OK) return rc;
+    }
+    std::vector<std::string> indexes;
+    int rc = queryLines(db, "SELECT name FROM pragma_index_list(?1) ORDER BY name", table, indexes);
+    for (auto it = indexes.begin(); rc == SQLITE_OK && it != indexes.end(); ++it) {
+        rc = queryLines(db,
+                        "SELECT printf('index %s column %d: %s, descending %d, collation %s,"
+                        " key %d', ?1, seqno, coalesce(name, '(row id)'), \"desc\", coll, key)"
+                        " FROM pragma_index_xinfo(?1) ORDER BY seqno",
+                        *it, shape);
+    }
+    return rc;
+}
+
+// Whether the file's `schema.exactTable` is exactly the one `schema.create` makes; when it is
+// not, `difference` says what differs. An error code when the file cannot be read.
+int compareShape(sqlite3* db, const SqliteSchema& schema, std::string& difference) {
+    std::vector<std::string> found, expected;
+    if (int rc = shapeOf(db, schema.exactTable, found); rc != SQLITE_OK) return rc;
+    sqlite3* reference = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &reference, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    const std::string create(schema.create);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(reference, create.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = shapeOf(reference, schema.exactTable, expected);
+    sqlite3_close_v2(reference);
+    if (rc != SQLITE_OK) return rc;
+    difference.clear();
+    for (std::size_t i = 0; difference.empty() && i < std::max(found.size(), expected.size());
+         ++i) {
+        if (i >= found.size()) {
+            difference = "no " + expected[i];
+        } else if (i >= expected.size() || found[i] != expected[i]) {
+            difference = found[i];
+        }
+    }
+    if (!difference.empty()) {
+        difference =
+            "the table \"" + std::string(schema.exactTable) + "\" is not the game's: " + difference;
+    }
+    return SQLITE_OK;
+}
+
 bool prepares(sqlite3* db, std::string_view sql, int& rc) {
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
@@ -165,6 +244,17 @@ Attempt tryOpen(const fs::path& file, const SqliteSchema& schema, std::string_vi
     if (!prepares(attempt.db, schema.probe, rc) || !prepares(attempt.db, schema.write, rc)) {
         return fail(attempt, rc, Verdict::Foreign);
     }
+    // Nor does one that takes our statements but is not exactly our table.
+    if (!schema.exactTable.empty()) {
+        std::string difference;
+        if ((rc = compareShape(attempt.db, schema, difference)) != SQLITE_OK) {
+            return fail(attempt, rc);
+        }
+        if (!difference.empty()) {
+            sqlite3_close_v2(attempt.db);
+            return Attempt{nullptr, Verdict::Foreign, difference};
+        }
+    }
     // A sound file: the last connection to close may checkpoint and tidy up again.
     if (access == Access::ReadWrite) setKeepOnClose(attempt.db, false);
     return attempt;
@@ -230,6 +320,22 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
         }
     }
 
+    // A link whose target cannot be reached now (a card taken out, a folder this user may not
+    // enter, no file there) says nothing about the file it leads to: the link stays, nothing is
+    // made through it, and the run goes on without it, as for any file that cannot be opened now.
+    if (std::error_code linkError; fs::is_symlink(fs::symlink_status(file, linkError))) {
+        std::error_code targetError;
+        const fs::file_status target = fs::status(file, targetError);
+        if (!fs::exists(target)) {
+            std::error_code readError;
+            Log::error(who + ": cannot open " + quoted(file) + ", a link to " +
+                       quoted(fs::read_symlink(file, readError)) + " that cannot be reached (" +
+                       (targetError ? targetError.message() : "no such file") +
+                       "); the file is left as it is and opened again at the next start");
+            return nullptr;
+        }
+    }
+
     Attempt first = tryOpen(file, schema, owner, Access::ReadWrite);
     if (first.db != nullptr) {
         if (sqlite3_db_readonly(first.db, "main") == 1) {
@@ -241,8 +347,10 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
 
     std::error_code ec;
     const bool present = pathExists(file);
-    // A directory or other non-file in the file's place can never be a database.
-    if (present && fs::status(file, ec).type() != fs::file_type::regular) {
+    // A directory or other non-file in the file's place can never be a database; what cannot
+    // be looked at now may still be one.
+    if (const fs::file_status status = fs::status(file, ec);
+        present && !ec && status.type() != fs::file_type::regular) {
         first.verdict = Verdict::Damaged;
     }
     if (first.verdict == Verdict::Unavailable && present && !writable(file)) {

@@ -24,6 +24,13 @@ struct SqliteSchema {
     // columns, no unique key where a write needs one, a view) counts as foreign.
     std::string_view probe;
     std::string_view write;
+    // A table whose shape must be exactly the one `create` makes in an empty database: its
+    // statement, its columns with their types, defaults and constraints, its key, its indexes,
+    // and no trigger on it. A table of that name in another shape can take the probe and the
+    // write and still lose what is written (a TEXT value reads back as text, a trigger swallows
+    // writes, a CHECK or an extra NOT NULL column refuses them), so the file is foreign. Empty:
+    // only the statements must prepare.
+    std::string_view exactTable;
 };
 
 class SqliteDatabase {
@@ -36,8 +43,9 @@ class SqliteDatabase {
     // as a database or that fails the check is renamed to FILE.corrupt-N, and one whose tables
     // are of another shape to FILE.foreign-N (its -wal and -shm follow it, so the pair still
     // opens for a post-mortem); a fresh file takes its place and nothing is deleted. A file that
-    // merely cannot be opened now (no descriptors left, no permission, a lock) stays where it
-    // is: nullptr. A file in a place this process may not write is opened read-only.
+    // merely cannot be opened now (no descriptors left, no permission, a lock, a link whose
+    // target cannot be reached) stays where it is: nullptr; nothing is made through such a link.
+    // A file in a place this process may not write is opened read-only.
     // Every outcome other than a clean open is logged as an error that starts with `owner` and
     // names the file. When a foreign file was moved aside, `foreignAside` gets its new path, so
     // that the caller can copy what it can read from there.

@@ -16,7 +16,14 @@ constexpr SqliteSchema schema{
     "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
     "SELECT key, value FROM progress",
     "INSERT INTO progress(key, value) VALUES(?1, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value"};
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+    "progress"};
+
+// A foreign table's rows. A TEXT value column holds the numbers the game wrote into it as their
+// decimal text: those read as the numbers they are; any other text still reads as 0.
+constexpr std::string_view salvageQuery =
+    "SELECT key, CASE WHEN typeof(value) = 'text' AND CAST(CAST(value AS INTEGER) AS TEXT) = value"
+    " THEN CAST(value AS INTEGER) ELSE value END FROM progress";
 
 // How many held keys the loss report at close names; the rest are counted.
 constexpr std::size_t namedLostKeys = 10;
@@ -60,7 +67,7 @@ Values salvage(const std::filesystem::path& file) {
     if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, schema.probe.data(), static_cast<int>(schema.probe.size()),
+        if (sqlite3_prepare_v2(db, salvageQuery.data(), static_cast<int>(salvageQuery.size()),
                                &stmt, nullptr) == SQLITE_OK) {
             readRows(stmt, file, values);
         }

@@ -3,9 +3,10 @@
 // table progress(key TEXT PRIMARY KEY, value INTEGER).
 //
 // Implements: reads from an in-memory mirror loaded at open (a read never touches the disk);
-// every write its own committed transaction, so a killed process loses nothing a write call
-// returned from, and a power cut leaves the file at some earlier whole state; unusable files
-// moved aside at open (see SqliteDatabase), and the values of a foreign file's progress table
+// every write (and every batch) its own committed transaction, so a killed process loses
+// nothing a write call returned from, and a power cut leaves the file at some earlier whole
+// state; unusable files moved aside at open (see SqliteDatabase), a progress table that is not
+// exactly the game's counting as foreign, and the values of a foreign file's progress table
 // copied into the fresh one; values that are not 32-bit integers read as 0 with a warning;
 // failed writes held and retried.
 // Does not: notice writes made by another process after open. Two game processes may share

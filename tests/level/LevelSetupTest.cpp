@@ -2,7 +2,11 @@
 // manager's registration.
 #include "tests/level/LevelFixture.h"
 
+#include <limits>
+#include <string>
+
 #include "ads/RewardDispatch.h"
+#include "platform/core/Log.h"
 
 namespace zk::test {
 namespace {
@@ -135,6 +139,35 @@ TEST_F(LevelTest, AModeTheSceneCannotPlayFallsBackToItsOwn) {
         EXPECT_EQ(get(keys::Mode), c.played);
         EXPECT_TRUE(Log::contains("stored \"Mode\" = " + std::to_string(c.mode)));
         EXPECT_EQ(Log::errorCount(), 0u);
+    }
+}
+
+// A stored level is checked before anything is worked out from it: INT_MIN does not wrap round
+// into some other index, and the log names the key and the value it holds.
+TEST_F(LevelTest, AStoredLevelIsCheckedBeforeUse) {
+    constexpr int low = std::numeric_limits<std::int32_t>::min();
+    constexpr int high = std::numeric_limits<std::int32_t>::max();
+    struct Row {
+        int mode;
+        std::string_view key;
+        int value;
+    };
+    for (Row r : {Row{1, keys::Levels, low}, Row{1, keys::Levels, high}, Row{1, keys::Levels, 0},
+                  Row{1, keys::Levels, 4}, Row{2, keys::LevelsStunt, low},
+                  Row{2, keys::LevelsStunt, high}, Row{2, keys::LevelsStunt, -1}}) {
+        const std::string stored = "\"" + std::string(r.key) + "\" = " + std::to_string(r.value);
+        SCOPED_TRACE(stored);
+        Log::clearRecent();
+        set(keys::Mode, r.mode);
+        set(r.key, r.value);
+        load();
+        engine().runFor(2.5);  // a stunt level's intro hands over to the ride
+        bool named = false;
+        for (const LogLine& line : Log::recent()) {
+            named = named || line.text.find(stored) != std::string::npos;
+            EXPECT_EQ(line.text.find("index 2147483647"), std::string::npos) << line.text;
+        }
+        EXPECT_TRUE(named) << "no log line names " << stored;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/render/Material.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "tests/support/KillableStore.h"
 
 namespace zk::test {
 namespace {
@@ -47,6 +48,30 @@ TEST_F(MenuGarage, BuyingNeedsTheCoinsAndWritesCoinsAndOwnershipTogether) {
         for (int f = 0; f < 130; ++f)
             engine().frame(1.0 / 60.0);
         EXPECT_FALSE(shown("UI/NotEnough")) << "the notice goes after two seconds";
+    }
+}
+
+// A kill of the game at any write of a purchase leaves all of it or none of it: the bike owned,
+// paid for and the one that rides, or still for sale with the coins in hand.
+TEST_F(MenuGarage, AKillAtAnyWriteOfAPurchaseKeepsAllOfItOrNone) {
+    struct Row {
+        const char* what;
+        void (MenuManager::*browse)();
+        void (MenuManager::*buy)();
+    };
+    for (Row r : {Row{"a bike", &MenuManager::NextPlayer, &MenuManager::BuyBike},
+                  Row{"a rider", &MenuManager::NextRider, &MenuManager::BuyRider}}) {
+        SCOPED_TRACE(r.what);
+        expectAllOrNothing(
+            *this,
+            [&] {
+                restartApp();
+                set(keys::Cash, 2000);
+                load();
+                menu->ToPlay();
+                (menu->*r.browse)();
+            },
+            [&] { (menu->*r.buy)(); });
     }
 }
 

@@ -1,6 +1,7 @@
 // The menu's rewards as the ad manager grants them, the share message through the Java
 // runtime, and the links.
 #include <climits>
+#include <limits>
 
 #include "MenuFixture.h"
 #include "ads/AnalyticsEvents.h"
@@ -8,6 +9,7 @@
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/java/DesktopJavaRuntime.h"
 #include "platform/ui/Button.h"
+#include "tests/support/KillableStore.h"
 
 namespace zk::test {
 namespace {
@@ -92,6 +94,33 @@ TEST_F(MenuRewards, GrantsPayCoinsAndUnlockUpToEachListsLimit) {
     EXPECT_EQ(get(keys::Cash), 140);
     EXPECT_EQ(component<Text>("UI/Main/Cash").text, "140");
     EXPECT_FALSE(shown("UI/Reward"));
+}
+
+// A reward's payout is whole after a kill at any of its writes, and the coins stop at the
+// 32-bit limit: a hundred coins on a balance near the top leave the top.
+TEST_F(MenuRewards, ARewardIsWholeAfterAKillAndItsCoinsStopAtTheLimit) {
+    constexpr int top = std::numeric_limits<std::int32_t>::max();
+    for (int kind : {2, 3, 4, 5}) {
+        SCOPED_TRACE("reward kind " + std::to_string(kind));
+        expectAllOrNothing(
+            *this,
+            [&] {
+                restartApp();
+                set(keys::Cash, 40);
+                load();
+                menu->ToReward(kind);
+            },
+            [&] { EXPECT_TRUE(RewardDispatch::Dispatch(kind)); });
+    }
+    for (int cash : {top - 50, top}) {
+        restartApp();
+        set(keys::Cash, cash);
+        load();
+        menu->ToReward(2);
+        EXPECT_TRUE(RewardDispatch::Dispatch(2));
+        EXPECT_EQ(get(keys::Cash), top) << cash;
+        EXPECT_EQ(component<Text>("UI/Main/Cash").text, std::to_string(top));
+    }
 }
 
 // The ad manager's earned rewards reach the menu through the dispatch while it lives.

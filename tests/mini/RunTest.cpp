@@ -1,9 +1,11 @@
 // The run of a mini level: set-up, distance, coins, the one-second ground rule, the finish.
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "MiniFixture.h"
 #include "platform/analytics/RecordingAnalytics.h"
+#include "tests/support/KillableStore.h"
 
 namespace zk::test {
 namespace {
@@ -121,6 +123,40 @@ TEST_F(MiniScene, ARunReportsItsStartAndItsEndOnce) {
         EXPECT_EQ(analytics().events(), (std::vector<AnalyticsEvent>{{"level_start", "mini_q4n", 6},
                                                                      {c.end, "mini_q4n", 6}}));
     }
+}
+
+// A kill of the game at any write of the finish leaves all of it or none of it: the next
+// level's unlock and the run's coins together.
+TEST_F(MiniScene, AKillAtAnyWriteOfTheFinishKeepsAllOfItOrNone) {
+    for (int unlocked : {3, 0}) {
+        SCOPED_TRACE(unlocked == 0 ? "no unlock stored" : "level 3 the newest");
+        expectAllOrNothing(
+            *this,
+            [&] {
+                load(3, {{"Cash", 50}, {"UnlockLevelsMini", unlocked}});
+                manager->AddCoin(100);
+                manager->AddCoin(190);
+            },
+            [&] { manager->Completed(); });
+    }
+}
+
+// The run's coins and the payout stop at the 32-bit limit, never a wrapped, negative balance.
+TEST_F(MiniScene, ThePayoutNearTheLimitLeavesTheLimit) {
+    constexpr int top = std::numeric_limits<std::int32_t>::max();
+    load(3, {{"Cash", top - 150}, {"UnlockLevelsMini", 3}});
+    manager->AddCoin(100);
+    manager->Completed();
+    EXPECT_EQ(ProgressStore::ReadInt("Cash"), top);
+    EXPECT_EQ(manager->totalText->text, "200");
+
+    load(3, {{"Cash", 0}});
+    manager->AddCoin(top);
+    manager->AddCoin(top);
+    EXPECT_EQ(manager->Coins, top);
+    manager->Completed();
+    EXPECT_EQ(ProgressStore::ReadInt("Cash"), top);
+    EXPECT_EQ(manager->totalText->text, std::to_string(top));
 }
 
 // The one-second rule, through the roof sensor's own trigger calls.

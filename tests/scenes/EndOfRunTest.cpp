@@ -1,8 +1,13 @@
 // The end of a run on the real level scenes: the finish with its stars, unlocks and payout; the
 // crash rules, the revive offer with its timings, the failure panel and their reports.
+#include <functional>
+#include <limits>
+
+#include "ads/RewardDispatch.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/ui/Selectable.h"
 #include "tests/scenes/OutcomeFixture.h"
+#include "tests/support/KillableStore.h"
 
 namespace zk::test {
 namespace {
@@ -115,6 +120,73 @@ TEST_F(Outcome, CompletionUnlocksRatesAndKeepsTheBest) {
         EXPECT_EQ(reports().back(),
                   (AnalyticsEvent{"level_complete", stunt ? "stunt_q4n" : "offroad_q4n", r.level}))
             << r.what;
+    }
+}
+
+// A kill of the game at any write of an outcome leaves all of it or none of it: never the
+// unlock and the stars without the coins. Each row starts its level afresh, with coins from a
+// checkpoint and a balance, and plays the outcome through the game's own path: the finish line's
+// volume, the double-coins video's reward through the dispatch.
+TEST_F(Outcome, AKillAtAnyWriteOfAnOutcomeKeepsAllOfItOrNone) {
+    presets = {{std::string(keys::Cash), 500}};
+    auto finish = [&] {
+        bike->onTriggerEnter(volume("Finish/Line"));
+        run(2.1f);
+        ASSERT_TRUE(manager->completePanel->activeSelf());
+    };
+    auto rideCareer = [&] {
+        career(1);
+        run(5);
+        ProgressStore::WriteInt(keys::Val, 20);
+    };
+    auto rideStunt = [&] {
+        stunt(1);
+        ASSERT_TRUE(bike);
+        ProgressStore::WriteInt(keys::Val, 15);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> start, outcome;
+    };
+    for (const Row& r : {
+             Row{"career level 1 finished", rideCareer, finish},
+             Row{"stunt level 1 finished", rideStunt, finish},
+             Row{"the double coins of career level 1",
+                 [&] {
+                     rideCareer();
+                     finish();
+                 },
+                 [&] { EXPECT_TRUE(RewardDispatch::Dispatch(1)); }},
+         }) {
+        SCOPED_TRACE(r.what);
+        expectAllOrNothing(*this, r.start, r.outcome);
+    }
+}
+
+// Coins stop at the 32-bit limit: a payout on a balance near the top leaves the top, and a
+// payout that is itself near the top doubles to the top, never into a negative balance.
+TEST_F(Outcome, TheLevelsPayoutAndItsDoubleStopAtTheLimit) {
+    constexpr int top = std::numeric_limits<std::int32_t>::max();
+    struct Row {
+        int val, cash;
+        int payout, cashAfter, doubled, cashAfterDouble;
+    };
+    for (Row r : {Row{20, top - 50, 120, top, 240, top}, Row{top - 30, 0, top, top, top, top},
+                  Row{20, std::numeric_limits<std::int32_t>::min(), 120,
+                      std::numeric_limits<std::int32_t>::min() + 120, 240,
+                      std::numeric_limits<std::int32_t>::min() + 240}}) {
+        SCOPED_TRACE("Val " + std::to_string(r.val) + ", Cash " + std::to_string(r.cash));
+        career(1);
+        set(keys::Val, r.val);
+        set(keys::Cash, r.cash);
+        manager->GameCompleted();
+        EXPECT_EQ(get(keys::DoubleCoins), r.payout);
+        EXPECT_EQ(manager->total->text, std::to_string(r.payout));
+        EXPECT_EQ(get(keys::Cash), r.cashAfter);
+        manager->CoinsGiven();
+        EXPECT_EQ(get(keys::DoubleCoins), r.doubled);
+        EXPECT_EQ(manager->total->text, std::to_string(r.doubled));
+        EXPECT_EQ(get(keys::Cash), r.cashAfterDouble);
     }
 }
 

@@ -1,5 +1,6 @@
 // The track's trigger volumes on the real level scenes: what each tag does, and only in its
 // state; the checkpoint bonus and its pop-up; coins; ramps; the slope camera and the start.
+#include <limits>
 #include <map>
 #include <set>
 
@@ -97,6 +98,27 @@ TEST_F(Outcome, CoinsPayInEveryStateAndGo) {
         ASSERT_TRUE(count);
         EXPECT_EQ(count->text, std::to_string(cash)) << r.state;
     }
+}
+
+// The coins of the ride stop at the 32-bit limit: a coin, a checkpoint's bonus or a stunt
+// ramp's on a count near the top leaves the top, never a wrapped, negative count.
+TEST_F(Outcome, PickUpsNearTheLimitLeaveTheLimit) {
+    constexpr int top = std::numeric_limits<std::int32_t>::max();
+    career(5);
+    ASSERT_TRUE(bike);
+    set(keys::Cash, top - 2);
+    bike->onTriggerEnter(*engine().findWithTag("Coins"));
+    EXPECT_EQ(get(keys::Cash), top) << "a coin";
+    set(keys::Val, top - 1);
+    bike->onTriggerEnter(volume("CheckPoints/CheckPoint1/Volume"));
+    EXPECT_EQ(get(keys::Val), top) << "a checkpoint";
+
+    stunt(5);
+    ASSERT_TRUE(bike);
+    set(keys::Cash, top - 5);
+    bike->bikeSpeed = 30;
+    bike->onTriggerEnter(*engine().findWithTag("BackFlip"));
+    EXPECT_EQ(get(keys::Cash), top) << "a stunt ramp";
 }
 
 TEST_F(Outcome, StuntRampsFireOnceFromThirtyKmhWithNoStuntRunning) {

@@ -49,6 +49,16 @@ void saveCash(const fs::path& dir) {
     SqliteIntStore::open(dir)->writeInt("Cash", 100);
 }
 
+// The game's own table, as the store makes it.
+constexpr std::string_view gameTable =
+    "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+
+// "Cash" 100 saved in DIR/card/progress.db, and DIR/progress.db a link to it.
+void saveCashBehindLink(const fs::path& dir) {
+    saveCash(dir / "card");
+    fs::create_symlink(fs::path("card") / "progress.db", dir / "progress.db");
+}
+
 // Makes progress.db the way some other program (or hand) left it: `sql` runs on an open file.
 void makeFile(const fs::path& dir, std::string sql) {
     static std::vector<std::string> keep;  // SqliteSchema holds views
@@ -143,9 +153,9 @@ struct Fault {
     std::function<void(const fs::path& dir)> make;
     // What the store reads for "Cash" while the fault lasts, and after it at the next start.
     std::int32_t cashSeen, cashAfter;
-    bool writesLand;    // this run's writes are on disk at the next start
-    const char* aside;  // the name the file is moved to, or "" when it must stay
-    const char* logged;
+    bool writesLand;     // this run's writes are on disk at the next start
+    const char* aside;   // the name the file is moved to, or "" when it must stay
+    const char* logged;  // what an error or warning says, or "" when none may be logged
     std::function<std::optional<std::int32_t>(const fs::path& dir)> run = readAndWrite;
 };
 void PrintTo(const Fault& f, std::ostream* os) {
@@ -163,11 +173,20 @@ TEST_P(storeFault, KeepsTheSavedProgress) {
     fault.make(dir.path());
     Log::clearRecent();
     std::optional<std::int32_t> cash = fault.run(dir.path());
-    if (!cash) GTEST_SKIP() << "this fault cannot be made for this user";
+    if (!cash) {
+        GTEST_SKIP() << "this fault cannot be made here for this user (a folder's mode does not "
+                        "bind root)";
+    }
     EXPECT_EQ(*cash, fault.cashSeen);
-    EXPECT_GE(linesWith(LogLevel::Error, fault.logged) + linesWith(LogLevel::Warning, fault.logged),
-              1u)
-        << "no log line says: " << fault.logged;
+    if (*fault.logged) {
+        EXPECT_GE(
+            linesWith(LogLevel::Error, fault.logged) + linesWith(LogLevel::Warning, fault.logged),
+            1u)
+            << "no log line says: " << fault.logged;
+    } else {
+        EXPECT_EQ(linesWith(LogLevel::Error, "") + linesWith(LogLevel::Warning, ""), 0u)
+            << "a sound file opens without a word";
+    }
 
     // The next, healthy start.
     auto store = SqliteIntStore::open(dir.path());
@@ -215,6 +234,107 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"otherColumns",
               [](const fs::path& dir) { makeFile(dir, "CREATE TABLE progress(name TEXT)"); }, 0, 0,
               true, "progress.db.foreign-1", "another shape"},
+        // Tables of our name that are not the game's, though our statements prepare on them:
+        // each would lose writes or read them back wrong, so each is foreign.
+        Fault{"valueText",
+              [](const fs::path& dir) {
+                  makeFile(dir,
+                           "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+                           "INSERT INTO progress VALUES('Cash', 100)");
+              },
+              100, 100, true, "progress.db.foreign-1", "another shape"},
+        Fault{"valueTextStrict",
+              [](const fs::path& dir) {
+                  makeFile(dir,
+                           "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"
+                           " STRICT; INSERT INTO progress VALUES('Cash', 100)");
+              },
+              100, 100, true, "progress.db.foreign-1", "another shape"},
+        Fault{"triggerIgnoringUpdates",
+              [](const fs::path& dir) {
+                  makeFile(dir, std::string(gameTable) +
+                                    "; INSERT INTO progress VALUES('Cash', 100), ('Bikes', 0);"
+                                    "CREATE TRIGGER keep BEFORE UPDATE ON progress"
+                                    " BEGIN SELECT RAISE(IGNORE); END");
+              },
+              100, 100, true, "progress.db.foreign-1", "another shape"},
+        Fault{"triggerDeletingInserts",
+              [](const fs::path& dir) {
+                  makeFile(dir, std::string(gameTable) +
+                                    "; INSERT INTO progress VALUES('Cash', 100);"
+                                    "CREATE TRIGGER gone AFTER INSERT ON progress"
+                                    " BEGIN DELETE FROM progress WHERE key = NEW.key; END");
+              },
+              100, 100, true, "progress.db.foreign-1", "another shape"},
+        Fault{"extraNotNullColumn",
+              [](const fs::path& dir) {
+                  makeFile(dir,
+                           "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL,"
+                           " value INTEGER NOT NULL, since INTEGER NOT NULL);"
+                           "INSERT INTO progress VALUES('Cash', 100, 0)");
+              },
+              100, 100, true, "progress.db.foreign-1", "another shape"},
+        Fault{"checkConstraint",
+              [](const fs::path& dir) {
+                  makeFile(dir,
+                           "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL,"
+                           " value INTEGER NOT NULL CHECK(value >= 100));"
+                           "INSERT INTO progress VALUES('Cash', 100)");
+              },
+              100, 100, true, "progress.db.foreign-1", "another shape"},
+        Fault{"integerKey",
+              [](const fs::path& dir) {
+                  makeFile(dir,
+                           "CREATE TABLE progress(key INTEGER PRIMARY KEY, value INTEGER NOT NULL);"
+                           "INSERT INTO progress VALUES(1, 100)");
+              },
+              0, 0, true, "progress.db.foreign-1", "another shape"},
+        Fault{"uniqueIndexOnValue",
+              [](const fs::path& dir) {
+                  makeFile(dir, std::string(gameTable) +
+                                    "; INSERT INTO progress VALUES('Cash', 100), ('Rider', 2);"
+                                    "CREATE UNIQUE INDEX once ON progress(value)");
+              },
+              100, 100, true, "progress.db.foreign-1", "another shape"},
+        // The game's own table, beside another program's table with its own index and trigger.
+        Fault{"gamesOwnTable",
+              [](const fs::path& dir) {
+                  makeFile(dir, std::string(gameTable) +
+                                    "; INSERT INTO progress VALUES('Cash', 100);"
+                                    "CREATE TABLE notes(line TEXT); CREATE INDEX byLine ON notes(line);"
+                                    "CREATE TRIGGER stamp AFTER INSERT ON notes BEGIN SELECT 1; END");
+              },
+              100, 100, true, "", ""},
+        // A link to the file whose target cannot be reached now (a card taken out, a folder the
+        // user may not enter) stays as it is; the run goes on in memory, and the next start with
+        // the target back reads the saved progress through it.
+        Fault{"danglingLink", saveCashBehindLink, 0, 100, false, "", "left as it is",
+              [](const fs::path& dir) -> std::optional<std::int32_t> {
+                  fs::rename(dir / "card", dir / "card-out");
+                  auto cash = readAndWrite(dir);
+                  EXPECT_TRUE(fs::is_symlink(dir / "progress.db"));
+                  fs::rename(dir / "card-out", dir / "card");
+                  return cash;
+              }},
+        Fault{"linkToAMissingFile", saveCashBehindLink, 0, 100, false, "", "left as it is",
+              [](const fs::path& dir) -> std::optional<std::int32_t> {
+                  fs::rename(dir / "card" / "progress.db", dir / "progress.away");
+                  auto cash = readAndWrite(dir);
+                  EXPECT_FALSE(fs::exists(dir / "card" / "progress.db"))
+                      << "a file was made through the link";
+                  fs::rename(dir / "progress.away", dir / "card" / "progress.db");
+                  return cash;
+              }},
+        Fault{"linkIntoAClosedFolder", saveCashBehindLink, 0, 100, false, "", "left as it is",
+              [](const fs::path& dir) -> std::optional<std::int32_t> {
+                  const fs::path card = dir / "card";
+                  EXPECT_EQ(::chmod(card.c_str(), 0600), 0);
+                  std::optional<std::int32_t> cash;
+                  // Root enters any folder whatever its mode: the row is skipped for root.
+                  if (::access((card / "progress.db").c_str(), R_OK) != 0) cash = readAndWrite(dir);
+                  EXPECT_EQ(::chmod(card.c_str(), 0755), 0);
+                  return cash;
+              }},
         Fault{"oddValues",
               [](const fs::path& dir) {
                   makeFile(dir,

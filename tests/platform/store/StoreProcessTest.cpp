@@ -123,6 +123,77 @@ TEST(storeProcess, KilledWriterLosesNoAcknowledgedWrite) {
     EXPECT_LT(killedBeforeFirstAck, rounds) << "no kill landed among the writes";
 }
 
+// The kill test's rounds for batches, as one outcome of the game writes them (an unlock, the
+// stars, the best time and the coins): the child writes batches of the same value under every
+// key and acknowledges each; after each kill every key holds the same value, at least the last
+// acknowledged one. A batch cut in two would leave two values.
+[[noreturn]] void writeBatchesAndAcknowledge(const fs::path& dir, int ackFd, std::int32_t base) {
+    test::QuietLog quiet;
+    auto store = SqliteIntStore::open(dir);
+    if (store == nullptr) ::_exit(2);
+    for (int i = 0; i < writesPerChild; ++i) {
+        store->writeInts({{"UnlockLevels", base + i},
+                          {"Timer" + std::to_string(i % 20), base + i},
+                          {"BestTime", base + i},
+                          {"Cash", base + i}});
+        if (store->heldWrites() != 0) ::_exit(3);
+        if (::write(ackFd, &i, sizeof i) != sizeof i) ::_exit(4);
+    }
+    ::_exit(0);
+}
+
+TEST(storeProcess, KilledWriterLeavesEveryBatchWholeOrAbsent) {
+    test::QuietLog quiet;
+    const long rounds = envOr("ZEMBRIK_KILL_ROUNDS", 200) / 4 + 1;
+    const auto seed = static_cast<unsigned>(envOr("ZEMBRIK_KILL_SEED", 1));
+    ASSERT_LE(rounds, std::numeric_limits<std::int32_t>::max() / writesPerChild);
+    SCOPED_TRACE("ZEMBRIK_KILL_SEED=" + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(0, 8000);
+    test::TempDir dir;
+    std::int32_t acknowledged = -1;
+    long killedAmongWrites = 0;
+
+    for (long round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto base = static_cast<std::int32_t>(round * writesPerChild);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            writeBatchesAndAcknowledge(dir.path(), fds[1], base);
+        }
+        ::close(fds[1]);
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int last = -1;
+        for (int i; ::read(fds[0], &i, sizeof i) == sizeof i;)
+            last = i;
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+        if (last >= 0) acknowledged = base + last;
+        killedAmongWrites += last >= 0 ? 1 : 0;
+
+        auto store = SqliteIntStore::open(dir.path());
+        ASSERT_NE(store, nullptr);
+        ASSERT_EQ(store->integrityCheck(), "ok");
+        if (acknowledged < 0) continue;
+        const std::int32_t cash = store->readInt("Cash");
+        ASSERT_GE(cash, acknowledged);
+        ASSERT_LE(cash, base + last + 1) << "at most one batch past the last acknowledgement";
+        EXPECT_EQ(store->readInt("UnlockLevels"), cash);
+        EXPECT_EQ(store->readInt("BestTime"), cash);
+        const int i = static_cast<int>(cash % writesPerChild);
+        EXPECT_EQ(store->readInt("Timer" + std::to_string(i % 20)), cash)
+            << "the batch with Cash " << cash;
+    }
+    EXPECT_GT(killedAmongWrites, 0) << "no kill landed among the writes";
+}
+
 // Both processes write their own keys and one shared key at the same time; every write must
 // reach the file (the busy timeout absorbs the lock contention) and both sets must persist.
 TEST(storeProcess, TwoProcessesWriteTheSameStore) {
