@@ -136,11 +136,20 @@ void MiniTrack::buildTrenches() {
     std::size_t bridge = 0;
     for (const MiniProfile::Trench& t : profile_.trenches) {
         ++index;
+        // The trench's back wall, where the ground's top ends behind the track: dirt from the
+        // floor up to the line between the lips, so the water and the gap over it show the
+        // trench's far side rather than the hills beyond.
+        Painter back;
+        back.quad({t.x0, t.floorY, kBackZ}, {t.x1, t.floorY, kBackZ}, {t.x1, t.farLipY, kBackZ},
+                  {t.x0, t.lipY, kBackZ}, shade(deepColor, 0.8f), shade(dirtColor, 0.75f));
+        drawn(e, object(), "BackWall" + std::to_string(index), std::move(back.d),
+              vertexColoured("mini_trench_wall"));
+
         // Water fills the trench up to a little below the lower lip: the roof sensor meets it
         // as ground, so a car that falls in fails.
         SceneObject& water = e.createObject("Water" + std::to_string(index), &object());
         water.setTag("Ground");
-        float top = std::min(t.lipY, t.lipY) - 1.6f;
+        float top = std::min(t.lipY, t.farLipY) - 1.6f;
         water.setPosition({(t.x0 + t.x1) * 0.5f, (t.floorY + top) * 0.5f, 0});
         auto* sensor = water.addComponent<BoxCollider2D>();
         sensor->isTrigger = true;
