@@ -141,5 +141,36 @@ TEST_F(MiniScene, EveryTrenchIsClosedAtTheBackWithItsWaterBelowTheLowerLip) {
     EXPECT_GT(trenches, 20);
 }
 
+// The finish banner faces the camera squarely, so it never turns edge-on as the view passes it:
+// every upright face of the finish's look points at the camera (along -z), stands behind the car
+// (its body is 1.1 deep, about z = 0), and the chequers hang over the line, above the car's roof.
+// The rest lies flat on the grass.
+TEST_F(MiniScene, TheFinishBannerFacesTheCamera) {
+    load(1);
+    SceneObject& finish = *engine().findPath("Levels/Level1/Finish");
+    const MiniProfile& prof =
+        engine().findPath("Levels/Level1")->getComponent<MiniTrack>()->profile();
+    float groundY = prof.heightAt(prof.finishX);
+    const MeshData& d = finish.findChild("Look")->getComponent<MeshRenderer>()->mesh->data();
+    int upright = 0, overTheLine = 0;
+    for (std::size_t k = 0; k + 2 < d.indices.size(); k += 3) {
+        Vec3 a = finish.transformPoint(d.positions[d.indices[k]]);
+        Vec3 b = finish.transformPoint(d.positions[d.indices[k + 1]]);
+        Vec3 c = finish.transformPoint(d.positions[d.indices[k + 2]]);
+        Vec3 n = cross(b - a, c - a).normalized();
+        if (std::abs(n.y) > 0.99f) continue;  // on the grass
+        ++upright;
+        EXPECT_LT(n.z, -0.999f) << "face " << k / 3 << " is turned from the camera";
+        for (Vec3 p : {a, b, c})
+            EXPECT_GT(p.z, 0.6f) << "face " << k / 3 << " stands in front of the car";
+        float lo = std::min({a.x, b.x, c.x}), hi = std::max({a.x, b.x, c.x});
+        if (std::min({a.y, b.y, c.y}) > groundY + 3 && lo <= prof.finishX + 0.5f &&
+            hi >= prof.finishX - 0.5f)
+            ++overTheLine;
+    }
+    EXPECT_GE(upright, 4) << "two poles and a banner";
+    EXPECT_GT(overTheLine, 0) << "the banner hangs over the line";
+}
+
 }  // namespace
 }  // namespace zk::test
