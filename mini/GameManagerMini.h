@@ -76,6 +76,8 @@ class GameManagerMini : public Component {
     Routine TakeCoins();
 
   private:
+    // The read-out and the bar at x along the level.
+    void showDistance(float x);
     void click();
     // Hides the medium-rectangle banner, where the ad manager has one.
     void hideRectangle();
