@@ -150,6 +150,7 @@ MiniProfile buildMiniProfile(const MiniTrackParams& p) {
                 g.push_back({tr.x0 + 0.02f, tr.floorY});
                 g.push_back({tr.x1 - 0.02f, tr.floorY});
                 float landY = ft.bridge ? y : tr.lipY - kLandingDrop;
+                tr.farLipY = landY;
                 g.push_back({tr.x1, landY});
                 if (ft.bridge) {
                     std::vector<Vec2> planks;

@@ -136,11 +136,20 @@ void MiniTrack::buildTrenches() {
     std::size_t bridge = 0;
     for (const MiniProfile::Trench& t : profile_.trenches) {
         ++index;
+        // The trench's back wall, where the ground's top ends behind the track: dirt from the
+        // floor up to the line between the lips, so the water and the gap over it show the
+        // trench's far side rather than the hills beyond.
+        Painter back;
+        back.quad({t.x0, t.floorY, kBackZ}, {t.x1, t.floorY, kBackZ}, {t.x1, t.farLipY, kBackZ},
+                  {t.x0, t.lipY, kBackZ}, shade(deepColor, 0.8f), shade(dirtColor, 0.75f));
+        drawn(e, object(), "BackWall" + std::to_string(index), std::move(back.d),
+              vertexColoured("mini_trench_wall"));
+
         // Water fills the trench up to a little below the lower lip: the roof sensor meets it
         // as ground, so a car that falls in fails.
         SceneObject& water = e.createObject("Water" + std::to_string(index), &object());
         water.setTag("Ground");
-        float top = std::min(t.lipY, t.lipY) - 1.6f;
+        float top = std::min(t.lipY, t.farLipY) - 1.6f;
         water.setPosition({(t.x0 + t.x1) * 0.5f, (t.floorY + top) * 0.5f, 0});
         auto* sensor = water.addComponent<BoxCollider2D>();
         sensor->isTrigger = true;
@@ -191,25 +200,24 @@ void MiniTrack::buildFinishAndWalls() {
     auto* line = finish.addComponent<BoxCollider2D>();
     line->isTrigger = true;
     line->size = {1, 20};
-    // A chequered banner on two poles, over the line.
+    // A chequered banner on two poles over the line, facing the camera from behind the car's
+    // plane: the car drives past in front of it, and it reads the same from any side of the view.
     Painter f;
     Color pole{0.85f, 0.85f, 0.88f, 1}, dark{0.08f, 0.08f, 0.1f, 1}, light{0.97f, 0.97f, 0.97f, 1};
-    float base = -10, z = kFrontZ - 0.1f;
-    for (float px : {-0.15f, 0.15f}) {
-        float zz = px < 0 ? z : kBackZ - 0.2f;
-        f.quad({px - 0.1f, base, zz}, {px + 0.1f, base, zz}, {px + 0.1f, base + 4.2f, zz},
-               {px - 0.1f, base + 4.2f, zz}, pole, pole);
-    }
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 6; ++col) {
-            float y0 = base + 3.4f + 0.4f * static_cast<float>(row);
-            float z0 = z + 0.42f * static_cast<float>(col);
+    constexpr int kColumns = 8, kRows = 2;
+    constexpr float kCell = 0.4f, kPoleHeight = 4.2f;
+    float base = -10, z = kBackZ - 0.2f;
+    float half = kCell * static_cast<float>(kColumns) * 0.5f;
+    for (float px : {-half - 0.1f, half + 0.1f})
+        f.quad({px - 0.1f, base, z}, {px + 0.1f, base, z}, {px + 0.1f, base + kPoleHeight, z},
+               {px - 0.1f, base + kPoleHeight, z}, pole, pole);
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kColumns; ++col) {
+            float y0 = base + kPoleHeight - kCell * static_cast<float>(kRows - row);
+            float x0 = -half + kCell * static_cast<float>(col);
             Color c = (row + col) % 2 ? dark : light;
-            // The banner faces the camera's side: drawn across the track's depth.
-            f.quad({0, y0, z0}, {0, y0, z0 + 0.42f}, {0, y0 + 0.4f, z0 + 0.42f}, {0, y0 + 0.4f, z0},
-                   c, c);
-            f.quad({0, y0, z0 + 0.42f}, {0, y0, z0}, {0, y0 + 0.4f, z0}, {0, y0 + 0.4f, z0 + 0.42f},
-                   c, c);
+            f.quad({x0, y0, z}, {x0 + kCell, y0, z}, {x0 + kCell, y0 + kCell, z},
+                   {x0, y0 + kCell, z}, c, c);
         }
     // The finish stripe across the grass.
     for (int k = 0; k < 6; ++k) {

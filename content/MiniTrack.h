@@ -46,7 +46,9 @@ struct MiniProfile {
     std::vector<Vec2> ground;  // the whole surface, left to right, trench walls included
     struct Trench {
         float x0 = 0, x1 = 0;  // lips
-        float lipY = 0, floorY = 0;
+        float lipY = 0;        // the near lip, where the car takes off
+        float farLipY = 0;     // the far lip, where it lands: lower than the near one after a ramp
+        float floorY = 0;
         bool bridge = false;
     };
     std::vector<Trench> trenches;

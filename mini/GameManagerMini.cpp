@@ -91,11 +91,13 @@ void GameManagerMini::onStarted() {
 void GameManagerMini::onUpdate() {
     if (!Started) return;
     float x = player->position().x;
-    if (x >= DistanceTemp) {
-        DistanceTXT->text = std::to_string(static_cast<long long>(std::floor(x)));
-        DistanceTemp = x;
-        DitanceSlider->setValue(x, false);
-    }
+    if (x >= DistanceTemp) showDistance(x);
+}
+
+void GameManagerMini::showDistance(float x) {
+    DistanceTXT->text = std::to_string(static_cast<long long>(std::floor(x)));
+    DistanceTemp = x;
+    DitanceSlider->setValue(x, false);
 }
 
 void GameManagerMini::AddCoin(int value) {

@@ -78,6 +78,8 @@ class GameManagerMini : public Component {
 
   private:
     int levelCount() const;  // the levels the scene holds
+    // The read-out and the bar at x along the level.
+    void showDistance(float x);
     void click();
     // Hides the medium-rectangle banner, where the ad manager has one.
     void hideRectangle();

@@ -45,6 +45,9 @@ void GameManagerMini::Completed() {
     if (Finished) return;
     Started = false;
     Finished = true;
+    // The car's centre is still short of the line when its sensor meets it: at the finish the
+    // read-out and the bar show the level's whole length.
+    showDistance(static_cast<float>(levelDistance[selectedLevel() - 1]));
     int level = ProgressStore::ReadInt(keys::SelectedLevel);
     int unlocked = ProgressStore::ReadInt(keys::UnlockLevelsMini);
     int payout = saturatingAdd(Coins, kFinishBonus);

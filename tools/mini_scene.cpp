@@ -16,6 +16,12 @@ const std::string kManager = "GameManager";
 const std::string kCar = "MiniCar";
 const std::string kBody = "MiniCar/Body";
 constexpr int kCarLayer = 8;  // the car's own ray cast leaves this layer out
+// The suspension's bump stops, along the joints' line from the wheels' anchors: the springs sag
+// about 6 cm under the car at rest; on a hard landing the stop takes the blow before the hub
+// rises to the body's underside (0.25 above the anchors), so a wheel never sinks into the body.
+// Hanging, a wheel drops at most this far.
+constexpr double kWheelCompression = 0.15;
+constexpr double kWheelDroop = 0.2;
 
 // The levels: each row a harder track than the one before (longer, higher and steeper hills,
 // more and wider trenches, bridges), every one of them finishable by the car.
@@ -144,11 +150,17 @@ J car() {
                                     {"frequency", 4},
                                     {"dampingRatio", 0.7},
                                     {"useMotor", true},
-                                    {"motor", {{"motorSpeed", 0}, {"maxMotorTorque", 900}}}}));
+                                    {"motor", {{"motorSpeed", 0}, {"maxMotorTorque", 900}}},
+                                    {"useLimits", true},
+                                    {"lowerTranslation", -kWheelDroop},
+                                    {"upperTranslation", kWheelCompression}}));
     add(body, comp("WheelJoint2D", {{"connectedBody", ref("MiniCar/WheelFront", "RigidBody2D")},
                                     {"anchor", v2(1.0f, -0.55f)},
                                     {"frequency", 4},
-                                    {"dampingRatio", 0.7}}));
+                                    {"dampingRatio", 0.7},
+                                    {"useLimits", true},
+                                    {"lowerTranslation", -kWheelDroop},
+                                    {"upperTranslation", kWheelCompression}}));
     add(body, comp("CarController", {{"centerOfMass", kBody + "/CenterOfMass"},
                                      {"motorWheel", ref(kBody, "WheelJoint2D")},
                                      {"isMobile", true},

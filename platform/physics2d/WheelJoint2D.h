@@ -1,6 +1,7 @@
 #pragma once
 // A wheel joint: holds the connected body (the wheel) on a suspension line through `anchor`
-// of this object's body, free to turn, sprung along the line, optionally driven by a motor.
+// of this object's body, free to turn, sprung along the line, optionally driven by a motor and
+// optionally held within a travel along the line (a bump stop).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -32,6 +33,13 @@ class WheelJoint2D : public Component {
     float dampingRatio = 0.7f;
     bool useMotor = false;
     JointMotor2D motor;
+    // The suspension's travel, read when the joint is built: the wheel's centre stays between
+    // these translations along the line (positive along suspensionAngle, so with the wheel below
+    // the body and the line pointing up, upperTranslation is the most the spring may compress
+    // and lowerTranslation, below 0, the farthest the wheel may hang). Off: the spring alone.
+    bool useLimits = false;
+    float lowerTranslation = 0;
+    float upperTranslation = 0;
 
     void onEnabled() override;
     void onDisabled() override;
@@ -42,7 +50,7 @@ class WheelJoint2D : public Component {
     JointMotor2D getMotor() const { return motor; }
     void setMotor(JointMotor2D m);
     float jointSpeed() const;        // degrees per second, wheel relative to body
-    float jointTranslation() const;  // along the suspension line
+    float jointTranslation() const;  // along the suspension line, from the anchor
 
     detail::Joint2D* handle() const { return handle_; }
     void setHandle(detail::Joint2D* h) { handle_ = h; }

@@ -1,8 +1,13 @@
 // The car's drive, air control, signed speed and engine pitch on the real car of the scene,
 // one physics step at a time with the car's state set by hand.
+#include <algorithm>
+#include <vector>
+
 #include "MiniFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/physics2d/Collider2D.h"
+#include "platform/physics2d/WheelJoint2D.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace zk::test {
@@ -161,6 +166,54 @@ TEST_F(MiniCar, HeldGasDrivesTheCarForward) {
     EXPECT_TRUE(car->isGrounded);
     EXPECT_GT(car->speed, 6);
     EXPECT_LE(car->speed, car->maxSpeed + 1);
+}
+
+// Hard landings: dropped from a height onto the start pad, and the kicker's back flip with the
+// gas held, each wheel's suspension stops at its travel, so the hub never rises into the body (the
+// car's shape ends 0.25 above the wheels' anchors). At rest the springs carry the car clear of
+// the stops.
+TEST_F(MiniScene, HardLandingsStopAtTheSuspensionsTravel) {
+    struct Case {
+        const char* name;
+        float dropFrom;  // metres above the pad; 0: the kicker's flight instead
+        double seconds;
+    };
+    for (Case c : {Case{"dropped 3 m", 3, 3}, Case{"dropped 12 m", 12, 4},
+                   Case{"the kicker's back flip", 0, 12}}) {
+        load(1);
+        SceneObject& body = car->object();
+        std::vector<WheelJoint2D*> wheels = body.getComponentsInChildren<WheelJoint2D>();
+        ASSERT_EQ(wheels.size(), 2u);
+        float underside = 1e9f;
+        for (Vec2 p : body.getComponent<PolygonCollider2D>()->points)
+            underside = std::min(underside, p.y);
+        if (c.dropFrom > 0) {
+            SceneObject& whole = *body.parent();
+            whole.setPosition(whole.position() + Vec3{0, c.dropFrom, 0});
+        } else {
+            seconds(0.4);
+            car->HoriTemp = 1;
+        }
+        std::vector<float> most(wheels.size(), -1e9f);
+        for (double t = 0; t < c.seconds; t += kFrame) {
+            seconds(kFrame);
+            for (std::size_t i = 0; i < wheels.size(); ++i)
+                most[i] = std::max(most[i], wheels[i]->jointTranslation());
+        }
+        EXPECT_FALSE(shown("Canvas/Failed")) << c.name;
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            const WheelJoint2D& w = *wheels[i];
+            EXPECT_TRUE(w.useLimits) << c.name << ", wheel " << i;
+            // The stop gives a few centimetres on the step of the impact.
+            EXPECT_LE(most[i], w.upperTranslation + 0.05f) << c.name << ", wheel " << i;
+            EXPECT_LT(w.anchor.y + most[i], underside)
+                << c.name << ", wheel " << i << ": the hub rose into the body";
+            EXPECT_GT(most[i], w.upperTranslation - 0.01f) << c.name << ": a hard landing";
+            if (c.dropFrom > 0) {
+                EXPECT_NEAR(w.jointTranslation(), 0.056f, 0.02f) << c.name << ": at rest";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "MiniFixture.h"
 #include "platform/analytics/RecordingAnalytics.h"
@@ -50,6 +51,40 @@ TEST_F(MiniScene, DistanceFollowsTheFarthestPointOnly) {
     EXPECT_EQ(manager->DistanceTXT->text, "42");
     EXPECT_NEAR(manager->DitanceSlider->value, 42.7f, 0.2f);
     EXPECT_NEAR(manager->DistanceTemp, 42.7f, 0.2f);
+}
+
+// The finish is reported while the car's centre is still short of the line (its roof sensor
+// meets the line's box first): the read-out and the bar then show the level's whole length, on
+// a run driven to the line with the gas held and on a finish reported from farther back.
+TEST_F(MiniScene, TheReadOutShowsTheWholeLengthAtTheFinish) {
+    struct Case {
+        int level;
+        bool drive;
+    };
+    for (Case c : {Case{1, true}, Case{8, false}, Case{15, false}}) {
+        load(c.level);
+        const int length = manager->levelDistance[c.level - 1];
+        if (c.drive) {
+            seconds(0.4);
+            car->HoriTemp = 1;
+            for (int i = 0; i < 50 * 40 && !shown("Canvas/Complete"); ++i)
+                seconds(kFrame);
+            ASSERT_TRUE(shown("Canvas/Complete")) << "level " << c.level;
+            EXPECT_LT(car->object().position().x, static_cast<float>(length))
+                << "the centre is short of the line";
+        } else {
+            SceneObject& body = car->object();
+            SceneObject& whole = *body.parent();
+            whole.setPosition(whole.position() +
+                              Vec3{static_cast<float>(length) - 20 - body.position().x, 0, 0});
+            seconds(0.1);
+            sensor->onTriggerEnter(*engine().findWithTag("Complete"));
+        }
+        EXPECT_EQ(manager->DistanceTXT->text, std::to_string(length)) << "level " << c.level;
+        EXPECT_FLOAT_EQ(manager->DitanceSlider->value, manager->DitanceSlider->maxValue)
+            << "level " << c.level;
+        EXPECT_FLOAT_EQ(manager->DitanceSlider->maxValue, static_cast<float>(length));
+    }
 }
 
 // Each coin pops the read-out up by 0.7 for 0.03 s; two in a row each add and later remove

@@ -1,9 +1,14 @@
 // The generated mini tracks in their scene: the kicker gives air for a flip or a roof landing,
 // and the levels get harder one by one.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "MiniFixture.h"
 #include "content/MiniTrack.h"
+#include "platform/physics2d/Collider2D.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace zk::test {
 namespace {
@@ -74,6 +79,97 @@ TEST_F(MiniScene, EveryLevelBuildsAndTheyGetHarder) {
         lastLength = prof.finishX;
         lastTrenches = static_cast<int>(prof.trenches.size());
     }
+}
+
+// Every trench of every level, as built in the scene: its water stands 1.6 below the lower of
+// its two lips (the landing lip after a ramp), and a wall closes it at the back edge of the
+// ground's top, facing the camera from the floor up to the lips over the trench's whole width,
+// so nothing behind the track shows through the water or the gap.
+TEST_F(MiniScene, EveryTrenchIsClosedAtTheBackWithItsWaterBelowTheLowerLip) {
+    int trenches = 0;
+    for (int n = 1; n <= 15; ++n) {
+        load(n);
+        SceneObject& level = *engine().findPath("Levels/Level" + std::to_string(n));
+        const MiniProfile& prof = level.getComponent<MiniTrack>()->profile();
+        float backEdge = -1e9f;
+        for (Vec3 p : engine()
+                          .findPath("Levels/Level" + std::to_string(n) + "/Ground/Look")
+                          ->getComponent<MeshRenderer>()
+                          ->mesh->data()
+                          .positions)
+            backEdge = std::max(backEdge, p.z);
+        int index = 0;
+        for (const MiniProfile::Trench& t : prof.trenches) {
+            const std::string where =
+                "level " + std::to_string(n) + ", trench " + std::to_string(++index);
+            ++trenches;
+            // The lips as the ground has them, each just outside the trench.
+            float nearLip = prof.heightAt(t.x0 - 1e-3f), farLip = prof.heightAt(t.x1 + 1e-3f);
+            float lower = std::min(nearLip, farLip);
+            SceneObject* water = level.findChild("Water" + std::to_string(index));
+            ASSERT_NE(water, nullptr) << where;
+            auto* box = water->getComponent<BoxCollider2D>();
+            EXPECT_NEAR(water->position().y + box->size.y / 2, lower - 1.6f, 1e-3f) << where;
+            EXPECT_NEAR(water->position().y - box->size.y / 2, t.floorY, 1e-3f) << where;
+
+            SceneObject* wall = level.findChild("BackWall" + std::to_string(index));
+            if (!wall) {
+                ADD_FAILURE() << where << ": no back wall";
+                continue;
+            }
+            const MeshData& d = wall->getComponent<MeshRenderer>()->mesh->data();
+            ASSERT_FALSE(d.indices.empty()) << where;
+            Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+            for (Vec3 p : d.positions) {
+                Vec3 w = wall->transformPoint(p);
+                lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+                hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+            }
+            EXPECT_NEAR(lo.z, backEdge, 1e-3f) << where << ": at the ground's back edge";
+            EXPECT_NEAR(hi.z, backEdge, 1e-3f) << where;
+            EXPECT_LE(lo.x, t.x0 + 1e-3f) << where;
+            EXPECT_GE(hi.x, t.x1 - 1e-3f) << where;
+            EXPECT_LE(lo.y, t.floorY + 1e-3f) << where;
+            EXPECT_GE(hi.y, std::max(nearLip, farLip) - 1e-3f) << where;
+            for (std::size_t k = 0; k + 2 < d.indices.size(); k += 3) {
+                Vec3 a = d.positions[d.indices[k]], b = d.positions[d.indices[k + 1]],
+                     c = d.positions[d.indices[k + 2]];
+                EXPECT_LT(cross(b - a, c - a).z, 0) << where << ": faces the camera";
+            }
+        }
+    }
+    EXPECT_GT(trenches, 20);
+}
+
+// The finish banner faces the camera squarely, so it never turns edge-on as the view passes it:
+// every upright face of the finish's look points at the camera (along -z), stands behind the car
+// (its body is 1.1 deep, about z = 0), and the chequers hang over the line, above the car's roof.
+// The rest lies flat on the grass.
+TEST_F(MiniScene, TheFinishBannerFacesTheCamera) {
+    load(1);
+    SceneObject& finish = *engine().findPath("Levels/Level1/Finish");
+    const MiniProfile& prof =
+        engine().findPath("Levels/Level1")->getComponent<MiniTrack>()->profile();
+    float groundY = prof.heightAt(prof.finishX);
+    const MeshData& d = finish.findChild("Look")->getComponent<MeshRenderer>()->mesh->data();
+    int upright = 0, overTheLine = 0;
+    for (std::size_t k = 0; k + 2 < d.indices.size(); k += 3) {
+        Vec3 a = finish.transformPoint(d.positions[d.indices[k]]);
+        Vec3 b = finish.transformPoint(d.positions[d.indices[k + 1]]);
+        Vec3 c = finish.transformPoint(d.positions[d.indices[k + 2]]);
+        Vec3 n = cross(b - a, c - a).normalized();
+        if (std::abs(n.y) > 0.99f) continue;  // on the grass
+        ++upright;
+        EXPECT_LT(n.z, -0.999f) << "face " << k / 3 << " is turned from the camera";
+        for (Vec3 p : {a, b, c})
+            EXPECT_GT(p.z, 0.6f) << "face " << k / 3 << " stands in front of the car";
+        float lo = std::min({a.x, b.x, c.x}), hi = std::max({a.x, b.x, c.x});
+        if (std::min({a.y, b.y, c.y}) > groundY + 3 && lo <= prof.finishX + 0.5f &&
+            hi >= prof.finishX - 0.5f)
+            ++overTheLine;
+    }
+    EXPECT_GE(upright, 4) << "two poles and a banner";
+    EXPECT_GT(overTheLine, 0) << "the banner hangs over the line";
 }
 
 }  // namespace

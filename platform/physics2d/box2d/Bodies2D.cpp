@@ -143,6 +143,9 @@ void WheelJoint2D::reflect(TypeBuilder<WheelJoint2D>& t) {
     t.field("dampingRatio", &WheelJoint2D::dampingRatio).range(0, 100);
     t.field("useMotor", &WheelJoint2D::useMotor);
     t.field("motor", &WheelJoint2D::motor);
+    t.field("useLimits", &WheelJoint2D::useLimits);
+    t.field("lowerTranslation", &WheelJoint2D::lowerTranslation).range(-100, 100);
+    t.field("upperTranslation", &WheelJoint2D::upperTranslation).range(-100, 100);
 }
 
 void WheelJoint2D::onEnabled() {

@@ -376,6 +376,14 @@ void PhysicsWorld2D::Impl::buildJoint(WheelJoint2D& j) {
         def.enableLimit = true;
         def.lowerTranslation = def.upperTranslation = 0;
     }
+    if (j.frequency > 0 && j.useLimits && std::isfinite(j.lowerTranslation) &&
+        std::isfinite(j.upperTranslation)) {
+        // The spring works between the stops; a travel written the wrong way round is the same
+        // travel.
+        def.enableLimit = true;
+        def.lowerTranslation = std::min(j.lowerTranslation, j.upperTranslation);
+        def.upperTranslation = std::max(j.lowerTranslation, j.upperTranslation);
+    }
     auto rec = std::make_unique<detail::Joint2D>();
     rec->owner = &j;
     rec->joint = static_cast<b2WheelJoint*>(world.CreateJoint(&def));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -62,6 +63,64 @@ TEST_F(Physics2dTest, AWheelJointMotorDrivesTheCar) {
     steps(150);
     EXPECT_NEAR(carBody->velocity().x, 0, 0.3f) << "it still rocks on its springs";
     EXPECT_NEAR(drive->jointSpeed(), 0, 1);
+}
+
+// A wheel joint's travel: dropped from 3 m, the spring alone lets the wheel ride half a metre up
+// towards the body and a wheel flung down hangs far below its anchor; with stops the wheel's
+// centre stays within them, written either way round. Between the stops the spring still carries
+// the body.
+TEST_F(Physics2dTest, AWheelJointsStopsHoldItsTravel) {
+    struct Case {
+        const char* name;
+        bool limits;
+        float lower, upper;
+        float flung;  // the wheel's speed down, relative to the body, at the start
+    };
+    const Case cases[] = {
+        {"the spring alone gives way", false, 0, 0, 0},
+        {"a flung wheel on the spring alone", false, 0, 0, 9},
+        {"stops hold the landing", true, -0.1f, 0.15f, 0},
+        {"stops written the wrong way round", true, 0.15f, -0.1f, 0},
+        {"stops hold a flung wheel", true, -0.05f, 0.15f, 9},
+    };
+    constexpr float kSlop = 0.03f;  // the solver's give on the step of the impact
+    for (const Case& c : cases) {
+        restart();
+        engine().clock().setFixedStep(dt);
+        ground({{-50, 0}, {50, 0}});
+        SceneObject& car = engine().createObject("car");
+        car.setPosition({0, 3.7f, 0});
+        car.addComponent<BoxCollider2D>()->size = {2.4f, 0.5f};
+        car.addComponent<RigidBody2D>()->mass = 60;
+        RigidBody2D& wheel = body("wheel", {0, 3.0f}, 10);
+        wheel.object().getComponent<CircleCollider2D>()->radius = 0.5f;
+        auto* j = car.addComponent<WheelJoint2D>();
+        j->connectedBody = &wheel;
+        j->anchor = {0, -0.7f};
+        j->useLimits = c.limits;
+        j->lowerTranslation = c.lower;
+        j->upperTranslation = c.upper;
+        steps(1);
+        wheel.setVelocity({0, -c.flung});
+        float most = -1e9f, least = 1e9f;
+        for (int i = 0; i < 150; ++i) {
+            steps(1);
+            most = std::max(most, j->jointTranslation());
+            least = std::min(least, j->jointTranslation());
+        }
+        if (c.limits) {
+            EXPECT_LE(most, std::max(c.lower, c.upper) + kSlop) << c.name;
+            EXPECT_GE(least, std::min(c.lower, c.upper) - kSlop) << c.name;
+        } else if (c.flung > 0) {
+            EXPECT_LT(least, -0.1f) << c.name << ": no stop, far down";
+        } else {
+            EXPECT_GT(most, 0.3f) << c.name << ": no stop, far up";
+        }
+        // At rest on the ground the spring carries the whole body: a sag of about 11 cm, between
+        // the stops, not on one.
+        EXPECT_NEAR(j->jointTranslation(), 0.109f, 0.01f) << c.name;
+        EXPECT_NEAR(wheel.position().y, 0.5f, 0.03f) << c.name;
+    }
 }
 
 // The mass is the field's whatever the shape, and the centre of mass moves where it is told.
