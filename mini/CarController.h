@@ -59,7 +59,8 @@ class CarController : public Component {
     void onStarted() override;
     void onLateUpdate() override;
     Routine RaycCast();
-    // Gas and brake as the drive reads them: the raw "Horizontal" axis or HoriTemp.
+    // Gas and brake as the drive reads them: the raw "Horizontal" axis (Right and Left, D and
+    // A, the gamepad's left stick through the bindings) or HoriTemp (the on-screen pedals).
     bool gas() const;
     bool brake() const;
 
