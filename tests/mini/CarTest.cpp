@@ -25,7 +25,7 @@ class MiniCar : public MiniScene {
         car->canRotate = !grounded;
         car->speed = speed;
         car->motorBack.motorSpeed = motor;
-        car->onPhysicsStep();
+        car->drive();
         return car->motorBack.motorSpeed;
     }
 };
