@@ -251,7 +251,6 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         err << e.what() << "\n";
         return 1;
     }
-    Log::info("scene '" + scene + "' is running");
 
     std::shared_ptr<Autopilot> pilot;
     // A mini level has its own driver; every other scene rides the bike's route.

@@ -9,6 +9,7 @@
 #include "content/TrackBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "progress/ProgressStore.h"
 
@@ -75,6 +76,10 @@ bool number(const std::string& s, T& out) {
 struct Stopped {
     std::string why;
 };
+
+// The game asked to end (the menu's Quit): the script ends there, successfully, as a run
+// without one ends after the frame that asked.
+struct QuitAsked {};
 
 // A line is echoed in messages only this far, so that a runaway line cannot flood the log.
 std::string shortened(const std::string& text) {
@@ -195,6 +200,8 @@ int ScriptRunner::run() {
                         std::chrono::duration<double>(timeout_));
         try {
             why = execute(c);
+        } catch (const QuitAsked&) {
+            return 0;
         } catch (const Stopped& s) {
             why = s.why;
         } catch (const std::exception& e) {
@@ -205,7 +212,7 @@ int ScriptRunner::run() {
             failure_ = fileName_ + ":" + std::to_string(c.line) + ": " + trimmed + ": " + why;
             return 1;
         }
-        if (quit_) break;
+        if (quit_ || Device::of(engine_).quitRequested()) break;
     }
     return 0;
 }
@@ -220,6 +227,7 @@ SceneObject* ScriptRunner::object(const std::string& path) const {
 
 void ScriptRunner::frame() {
     runFrame_();
+    if (Device::of(engine_).quitRequested()) throw QuitAsked{};
     if (hooks_.interrupted && hooks_.interrupted()) throw Stopped{"interrupted"};
     if (std::chrono::steady_clock::now() > deadline_) {
         std::ostringstream why;

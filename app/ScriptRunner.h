@@ -27,7 +27,9 @@
 //   quit                         stop here, successfully
 //
 // A failed expectation, a command that cannot run or one that runs longer than the timeout
-// stops the script with "FILE:LINE: COMMAND: what went wrong" and a non-zero exit.
+// stops the script with "FILE:LINE: COMMAND: what went wrong" and a non-zero exit. The game
+// asking to end (the menu's Quit, Device::quit) ends it successfully after the frame or the
+// command that asked, as it ends a run without a script.
 #include <chrono>
 #include <filesystem>
 #include <functional>

@@ -74,7 +74,7 @@ void CarController::onStarted() {
     Vec3 com = centerOfMass->localPosition();
     body().setCenterOfMass({com.x, com.y});
     motorBack = motorWheel->getMotor();
-    startRoutine(RaycCast());
+    checkGround();
     EngineSoundS = object().getComponent<AudioSource>();
     powerTemp = motorPower;
     em.system = wheelParticle.get();
@@ -86,21 +86,18 @@ void CarController::onStarted() {
     }
 }
 
-// At the end of every frame, for the car's life: is the track within groundDistance below?
-// The ray leaves out the car's own layer, so it never meets the car.
-Routine CarController::RaycCast() {
-    for (;;) {
-        co_await EndOfFrame{};
-        Vec3 p = object().position();
-        RaycastQuery2D q;
-        q.layerMask = ~(std::uint32_t{1} << (object().layer() & 31));
-        RaycastHit2D hit;
-        float h = 0;
-        if (PhysicsWorld2D::of(engine()).raycast({p.x, p.y}, {0, -1}, 1000, hit, q))
-            h = hit.point.y;
-        isGrounded = std::abs(h - p.y) < groundDistance;
-        canRotate = !isGrounded;
-    }
+// Is the track within groundDistance below? Asked at the start of every physics step, where the
+// last step left the car, so that a run does not depend on how many steps a frame holds. The ray
+// leaves out the car's own layer, so it never meets the car.
+void CarController::checkGround() {
+    Vec3 p = object().position();
+    RaycastQuery2D q;
+    q.layerMask = ~(std::uint32_t{1} << (object().layer() & 31));
+    RaycastHit2D hit;
+    float h = 0;
+    if (PhysicsWorld2D::of(engine()).raycast({p.x, p.y}, {0, -1}, 1000, hit, q)) h = hit.point.y;
+    isGrounded = std::abs(h - p.y) < groundDistance;
+    canRotate = !isGrounded;
 }
 
 bool CarController::gas() const {

@@ -58,13 +58,17 @@ class CarController : public Component {
     void onCreated() override;
     void onStarted() override;
     void onLateUpdate() override;
-    Routine RaycCast();
-    // Gas and brake as the drive reads them: the raw "Horizontal" axis or HoriTemp.
+    // Sets isGrounded and canRotate from a ray down from the body.
+    void checkGround();
+    // Gas and brake as the drive reads them: the raw "Horizontal" axis (Right and Left, D and
+    // A, the gamepad's left stick through the bindings) or HoriTemp (the on-screen pedals).
     bool gas() const;
     bool brake() const;
 
     // --- The drive, air control and sound (CarController_drive.cpp) ---
-    void onPhysicsStep() override;
+    void onPhysicsStep() override;  // the ground test, then the drive
+    // The drive of one step from the state as it stands.
+    void drive();
     void Rotate();
     void EngineSoundMobile();
     void EngineSoundEditor();

@@ -1,4 +1,5 @@
-// The car's physics step: the drive motor, air control, the engine's pitch and the effects.
+// The car's physics step: the ground test, the drive motor, air control, the engine's pitch and
+// the effects.
 #include <algorithm>
 
 #include "mini/CarController.h"
@@ -18,6 +19,12 @@ void blend(float& m, float v, float r, float dt) {
 }  // namespace
 
 void CarController::onPhysicsStep() {
+    checkGround();
+    onLateUpdate();  // the signed speed where the last step left the car
+    drive();
+}
+
+void CarController::drive() {
     float dt = Time::fixedDeltaTime();
     motorPower = speed <= maxSpeed ? powerTemp : 0;
     if (gas()) {

@@ -32,9 +32,9 @@ void ScoreItem::onTriggerEnter(SceneObject& other) {
     Fade = canCompute = true;
 }
 
-void ScoreItem::onUpdate() {
+void ScoreItem::onPhysicsStep() {
     if (!Fade || !canCompute) return;
-    float dt = Time::deltaTime();
+    float dt = Time::fixedDeltaTime();
     trans->translate(trans->transformDirection(Up__Vector3 * (dt * speed)));
     const std::shared_ptr<Material>& m = sprite->material();
     float a = m->color().a;

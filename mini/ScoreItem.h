@@ -1,6 +1,8 @@
 #pragma once
 // A pickup (a coin or a fuel can) the car collects by driving through its sensor: a coin pays
-// its Score into the run, and either kind rises and fades out, staying collectable meanwhile.
+// its Score into the run, and either kind rises and fades out, staying collectable meanwhile. It
+// rises and fades in the physics steps, where the car's sensor meets it, so that whether a
+// rising coin meets the car again does not depend on the frame rate.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflection.h"
@@ -27,7 +29,7 @@ class ScoreItem : public Component {
 
     void onStarted() override;
     void onTriggerEnter(SceneObject& other) override;
-    void onUpdate() override;
+    void onPhysicsStep() override;
     static void reflect(TypeBuilder<ScoreItem>& t);
 };
 

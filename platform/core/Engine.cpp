@@ -408,6 +408,9 @@ void Engine::activate(SceneLoad& load) {
     }
     goLive(std::move(load.staged_), newRoots, nullptr);
     load.blueprint_.reset();
+    // Every scene says so as it starts, the first and every change after it (the log of a
+    // run reads as the player's path through the game).
+    Log::info("scene '" + load.name_ + "' is running");
 #if defined(__GLIBC__)
     // The old scene, the new one's file and its blueprint are freed by now, much of them on the
     // loader's thread, whose heap would otherwise keep the pages: hand them back to the system.

@@ -340,6 +340,7 @@ class Engine {
     std::uint64_t nextLiveOrder_ = 0;
     struct PendingDestroy {
         double due;
+        double delay;
         SceneObject* object;
         Life life;
     };

@@ -163,9 +163,10 @@ void Engine::destroyTree(SceneObject& o) {
 void Engine::destroy(SceneObject& object, float delaySeconds) {
     if (object.destroyed_) return;
     if (delaySeconds > 0) {
-        timedDestroys_.push_back({time_.gameTime + delaySeconds, &object, object.life()});
+        timedDestroys_.push_back(
+            {time_.gameTime + delaySeconds, delaySeconds, &object, object.life()});
     } else {
-        endOfFrameDestroys_.push_back({0, &object, object.life()});
+        endOfFrameDestroys_.push_back({0, 0, &object, object.life()});
     }
 }
 
@@ -198,7 +199,7 @@ void Engine::processDestroys() {
         auto keep = std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),
                                    [&](const PendingDestroy& d) {
                                        if (!d.life->alive) return true;
-                                       if (time_.gameTime + 1e-9 >= d.due) {
+                                       if (timerDue(time_.gameTime, d.due, d.delay)) {
                                            due.push_back(d);
                                            return true;
                                        }

@@ -17,6 +17,7 @@ void setWait(RoutineRecord* r, WaitKind kind, double seconds, std::coroutine_han
     r->kind = kind;
     r->leaf = leaf;
     r->wake = e.frameTime().gameTime + seconds;
+    r->span = seconds;
     // A wait of no time still lasts until the next frame.
     if (kind == WaitKind::Seconds && seconds <= 0) r->kind = WaitKind::NextFrame;
     r->pass = kind == WaitKind::EndOfFrame ? e.endOfFramePass() : e.routinePass();
@@ -103,7 +104,7 @@ void Engine::resumeRoutines(WaitKind phase) {
         } else if (r->kind == WaitKind::NextFrame) {
             due = r->frame < time_.frameCount;
         } else if (r->kind == WaitKind::Seconds) {
-            due = r->frame < time_.frameCount && time_.gameTime + 1e-9 >= r->wake;
+            due = r->frame < time_.frameCount && timerDue(time_.gameTime, r->wake, r->span);
         }
         if (due) resume(*r);
     }
@@ -131,6 +132,7 @@ void Engine::addDelayedCall(Component& owner, std::string_view op, double delay,
     call->owner = &owner;
     call->life = owner.life();
     call->operation = std::string(op);
+    call->since = time_.gameTime;
     call->due = time_.gameTime + std::max(0.0, delay);
     call->repeat = std::max(0.0, repeat);
     delayedCalls_.push_back(std::move(call));
@@ -154,7 +156,7 @@ void Engine::runDelayedCalls() {
     for (std::size_t i = 0; i < n; ++i) {
         DelayedCall* c = delayedCalls_[i].get();
         if (c->cancelled || !c->life->alive) continue;
-        if (time_.gameTime + 1e-9 < c->due) continue;
+        if (!timerDue(time_.gameTime, c->due, c->due - c->since)) continue;
         if (c->repeat > 0) {
             c->due += c->repeat;
         } else {

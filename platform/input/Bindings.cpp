@@ -29,6 +29,10 @@ float InputBindings::axisValue(const Input& input, const std::string& axis) cons
     }
     keys = clampf(keys, -1, 1);
     if (keys != 0) return keys;
+    return stickValue(input, axis);
+}
+
+float InputBindings::stickValue(const Input& input, const std::string& axis) const {
     float pad = 0;
     for (const auto& g : gamepadAxes) {
         if (g.axis != axis) continue;
@@ -60,6 +64,12 @@ void InputBindings::apply(Input& input) {
         float& last = written_[axis];
         if (pad != 0 || last != 0) input.setVirtualAxis(axis, pad);
         last = pad;
+        // The named axis's raw reading is the keys and the bound sticks at once, unramped (the
+        // keys Input reads itself): the sticks' value goes there as it changes.
+        float stick = stickValue(input, axis);
+        float& lastRaw = writtenRaw_[axis];
+        if (stick != lastRaw) input.setRawAxis(axis, stick);
+        lastRaw = stick;
     }
 
     std::set<std::string> holding;

@@ -18,6 +18,9 @@
 // Bindings only write what changed: keys set a digital axis's target (Input ramps the axis
 // towards it), a stick sets the axis while it gives a value and back to 0 once when it lets
 // go, so on-screen buttons that drive the same axis are not overwritten every frame.
+// A bound stick also feeds the raw axis of the same name (Input::setRawAxis("Horizontal")),
+// so getAxisRaw("Horizontal") reads the keys and the left stick at once, with no ramp and a
+// key winning while it is held, as the mini game's car wants.
 #include <map>
 #include <set>
 #include <string>
@@ -68,7 +71,11 @@ class InputBindings {
     float axisValue(const Input& input, const std::string& axis) const;
 
   private:
+    // The bound sticks' part of an axis, dead zone applied.
+    float stickValue(const Input& input, const std::string& axis) const;
+
     std::map<std::string, float> written_;      // by the sticks
+    std::map<std::string, float> writtenRaw_;   // by the sticks, to the raw named axes
     std::map<std::string, float> writtenKeys_;  // the keys' digital targets
     std::set<std::string> held_;
 };

@@ -124,5 +124,23 @@ TEST(appProcess, EndsCleanlyOnASignal) {
     }
 }
 
+// The menu's Quit button ends a scripted run as it ends any other: the game stops after the
+// frame that asked, closes the store and exits 0; the rest of the script does not run.
+TEST(appProcess, TheMenusQuitButtonEndsAScriptedRun) {
+    test::TempDir dir;
+    std::ofstream(dir / "quit.zs") << "wait 1\nclick Canvas/Main/Column/Exit\n"
+                                      "click Canvas/Exit/Card/Yes\nset Cash 7\nwait 100000\n";
+    GameRun run = runGame({"--headless", "--scene", "Menu", "--data-dir", dir.path().string(),
+                           "--script-timeout", "30", "--script", (dir / "quit.zs").string()});
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("the app was asked to quit"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("stopped after"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir / "progress.db-wal")) << "the store was not closed";
+    test::QuietLog quiet;
+    auto store = SqliteIntStore::open(dir.path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(store->readInt("Cash"), 7) << "the script went on after the quit";
+}
+
 }  // namespace
 }  // namespace zk

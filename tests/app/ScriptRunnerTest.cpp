@@ -5,6 +5,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "progress/ProgressStore.h"
 #include "tests/support/TestContext.h"
@@ -20,8 +21,11 @@ class ScriptTarget : public Component {
     std::string name = "target";
     void onUpdate() override {
         if (Input::current().getKeyDown(Key::F)) ++presses;
+        if (Input::current().getButtonDown("Quit")) Quit();
     }
     void AddScore(int n) { score += n; }
+    // The menu's Quit, as its button calls it.
+    void Quit() { Device::of(engine()).quit(); }
     void Rename(std::string s) { name = std::move(s); }
     static void reflect(TypeBuilder<ScriptTarget>& t) {
         t.field("presses", &ScriptTarget::presses);
@@ -29,6 +33,7 @@ class ScriptTarget : public Component {
         t.field("name", &ScriptTarget::name);
         t.operation("AddScore", &ScriptTarget::AddScore);
         t.operation("Rename", &ScriptTarget::Rename);
+        t.operation("Quit", &ScriptTarget::Quit);
     }
 };
 
@@ -144,6 +149,31 @@ TEST_F(Script, HoldsKeysAndVirtualInputAcrossFrames) {
     EXPECT_EQ(play("release F\nrelease-button Jump"), "");
     EXPECT_FALSE(Input::current().getKey(Key::F));
     EXPECT_EQ(play("hold Hyper"), "t.zs:1: hold Hyper: unknown key 'Hyper'");
+}
+
+// The game asking to end (the menu's Quit) ends the script there, successfully: after the frame
+// that asked, or the command, with nothing after it run.
+TEST_F(Script, TheGameAskingToQuitEndsTheScriptAsItEndsARun) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::int64_t frames;  // frames run in all
+    } cases[] = {
+        {"asked by a command", "wait-frames 3\ncall Level/Bike Quit\nset Cash 5\nwait 10\n", 3},
+        {"asked in a frame", "tap-button Quit\nwait 10\nset Cash 5\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine& e = restart();
+        addInput();
+        e.registerScene("s", Json::parse(R"({"objects": [{"name": "Level", "children": [
+            {"name": "Bike", "components": [{"type": "ScriptTarget"}]}]}]})"));
+        e.loadScene("s");
+        EXPECT_EQ(play(c.script), "");
+        EXPECT_TRUE(Device::of(e).quitRequested());
+        EXPECT_EQ(e.frameTime().frameCount, c.frames);
+        EXPECT_EQ(ProgressStore::ReadInt("Cash"), 0) << "the script went on after the quit";
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "MiniFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/physics2d/WheelJoint2D.h"
@@ -16,15 +17,20 @@ namespace {
 class MiniCar : public MiniScene {
   protected:
     void SetUp() override { load(1); }
+    // The arrow keys as a keyboard holds them: +1 Right, -1 Left, 0 neither.
+    static void arrows(int raw) {
+        Input::current().setKey(Key::Right, raw > 0);
+        Input::current().setKey(Key::Left, raw < 0);
+    }
     // One step of the drive from a given state; returns the motor speed it left.
     float drive(int raw, float input, bool grounded, float speed, float motor) {
-        Input::current().setRawAxis("Horizontal", static_cast<float>(raw));
+        arrows(raw);
         car->HoriTemp = input;
         car->isGrounded = grounded;
         car->canRotate = !grounded;
         car->speed = speed;
         car->motorBack.motorSpeed = motor;
-        car->onPhysicsStep();
+        car->drive();
         return car->motorBack.motorSpeed;
     }
 };
@@ -103,14 +109,14 @@ TEST_F(MiniCar, SignedSpeedFollowsTheBrakeInput) {
     auto& body = *car->object().getComponent<RigidBody2D>();
     body.setVelocity({10, 0});
     car->HoriTemp = 0;
-    Input::current().setRawAxis("Horizontal", 0);
+    arrows(0);
     car->onLateUpdate();
     EXPECT_NEAR(car->speed, 10, 1e-3f);
     car->HoriTemp = -1;
     car->onLateUpdate();
     EXPECT_NEAR(car->speed, -10, 1e-3f) << "rolling forwards, braking";
     car->HoriTemp = 1;
-    Input::current().setRawAxis("Horizontal", -1);
+    arrows(-1);
     car->onLateUpdate();
     EXPECT_NEAR(car->speed, -10, 1e-3f) << "gas and brake together: negative";
 }
@@ -130,7 +136,7 @@ TEST_F(MiniCar, EnginePitchFollowsTheInput) {
     }
 }
 
-// Not on a phone, the raw axis replaces the input every step.
+// Not on a phone, the keys and the stick replace the input every step.
 TEST_F(MiniCar, OffThePhoneTheRawAxisIsTheInput) {
     car->isMobile = false;
     drive(-1, 1, true, 0, 0);
@@ -138,6 +144,48 @@ TEST_F(MiniCar, OffThePhoneTheRawAxisIsTheInput) {
     car->isMobile = true;
     drive(0, 1, true, 0, 0);
     EXPECT_EQ(car->HoriTemp, 1);
+}
+
+// The keys and the gamepad's left stick, fed as the devices feed them and turned into axes by
+// the game's bindings, drive the car as the README's controls table says: right is gas, left is
+// brake, a key beats the stick while it is held, and a stick inside its dead zone is centred.
+TEST_F(MiniCar, TheKeysAndTheLeftStickDriveTheCarThroughTheBindings) {
+    engine().addSystem(std::make_shared<InputBindingsSystem>());
+    Input& in = Input::current();
+    struct Row {
+        const char* name;
+        int keys;     // +1 Right, -1 Left, 2 both, 0 none
+        float stick;  // the left stick's x, as the window's event pump sets it
+        int pedal;    // +1 gas, -1 brake, 0 neither
+    };
+    const Row rows[] = {
+        {"stick full right", 0, 1, 1},
+        {"stick half right", 0, 0.5f, 1},
+        {"stick left", 0, -0.8f, -1},
+        {"stick inside the dead zone", 0, 0.1f, 0},
+        {"stick let go", 0, 0, 0},
+        {"Right key", 1, 0, 1},
+        {"Left key", -1, 0, -1},
+        {"Right key against the stick", 1, -0.9f, 1},
+        {"both keys cancel: the stick", 2, 0.6f, 1},
+    };
+    for (const Row& r : rows) {
+        in.setKey(Key::Right, r.keys == 1 || r.keys == 2);
+        in.setKey(Key::Left, r.keys == -1 || r.keys == 2);
+        in.setRawAxis("GamepadLeftX", r.stick);
+        frames(1);
+        EXPECT_EQ(car->gas(), r.pedal > 0) << r.name;
+        EXPECT_EQ(car->brake(), r.pedal < 0) << r.name;
+    }
+    in.setKey(Key::Right, false);
+    in.setKey(Key::Left, false);
+
+    // Held right, the stick alone drives the car off the start pad.
+    in.setRawAxis("GamepadLeftX", 0.7f);
+    float x0 = car->object().position().x;
+    seconds(3);
+    EXPECT_GT(car->object().position().x - x0, 12);
+    EXPECT_GT(car->speed, 6);
 }
 
 // The pedals link 0.3 s into the scene: a press before that does nothing.

@@ -1,11 +1,15 @@
 // The run of a mini level: set-up, distance, coins, the one-second ground rule, the finish.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MiniFixture.h"
 #include "platform/analytics/RecordingAnalytics.h"
+#include "platform/input/Input.h"
 #include "tests/support/KillableStore.h"
 
 namespace zk::test {
@@ -280,6 +284,68 @@ TEST_F(MiniScene, PauseAndNextFollowTheirRules) {
     load(15);
     manager->GameNext();
     EXPECT_EQ(ProgressStore::ReadInt("SelectedLevel"), 15) << "the last level goes to the menu";
+}
+
+// Counts the fixed steps and notes at which step the run's coins change and the run ends, and
+// where the car is every 100 steps.
+class StepLog : public Component {
+  public:
+    GameManagerMini* manager = nullptr;
+    CarController* car = nullptr;
+    int steps = 0;
+    std::vector<std::pair<int, int>> coins;  // (step, coins of the run)
+    std::vector<float> trail;                // the car's x every 100 steps
+    int finishedAt = -1;
+    void onPhysicsStep() override {
+        ++steps;
+        if (coins.empty() || coins.back().second != manager->Coins)
+            coins.emplace_back(steps, manager->Coins);
+        if (finishedAt < 0 && manager->Finished) finishedAt = steps;
+        if (steps % 100 == 0) trail.push_back(car->object().position().x);
+    }
+};
+
+// A run does not depend on the frame rate: the same inputs (Right held from the first frame:
+// over the kickers, flips in the air, the speed limit) take the same coins at the same physics
+// steps, keep the car on the same path and finish at the same step at 30, 50, 60 and 144
+// frames a second.
+TEST_F(MiniScene, TheSameRunGivesTheSameCoinsAndFinishAtAnyFrameRate) {
+    struct Run {
+        std::vector<std::pair<int, int>> coins;
+        std::vector<float> trail;
+        int finishedAt = -1;
+        bool failed = false;
+    };
+    auto ride = [&](int level, double fps) {
+        load(level);
+        auto* log = engine().createObject("step log").addComponent<StepLog>();
+        log->manager = manager;
+        log->car = car;
+        Input::current().setKey(Key::Right, true);
+        // 30 game seconds, or the finish.
+        while (log->steps < 1500 && log->finishedAt < 0)
+            engine().frame(1.0 / fps);
+        Input::current().setKey(Key::Right, false);
+        log->trail.resize(std::min<std::size_t>(log->trail.size(), 15));
+        return Run{log->coins, log->trail, log->finishedAt, shown("Canvas/Failed")};
+    };
+    for (int level : {1, 7, 15}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        const Run at60 = ride(level, 60);
+        ASSERT_GT(at60.coins.size(), 5u);
+        EXPECT_GT(at60.coins.back().second, 0);
+        if (level == 1) {
+            EXPECT_GT(at60.finishedAt, 0) << "Right held all the way finishes";
+        }
+        for (double fps : {30.0, 50.0, 144.0}) {
+            SCOPED_TRACE(testing::Message() << fps << " frames a second");
+            const Run r = ride(level, fps);
+            EXPECT_EQ(r.coins, at60.coins);
+            EXPECT_EQ(r.trail, at60.trail);
+            EXPECT_EQ(r.finishedAt, at60.finishedAt);
+            EXPECT_EQ(r.failed, at60.failed);
+        }
+    }
 }
 
 }  // namespace

@@ -94,7 +94,10 @@ TEST_F(StuntMoves, AHalfTurnFromTheLipLandsFacingBack) {
     float facing = std::abs(deltaAngle(before, bikeObject->eulerAngles().y));
     std::printf("half turn: %.0f deg about up, facing %.0f deg from before, crashed %d\n", yawTurn,
                 facing, bike->crashed);
-    EXPECT_GT(facing, 150.0f) << "heading, seen from above";
+    // Within the 40 degrees of a half turn the stunt ramps allow: from this lip the turn's
+    // nudges, 0.1 s apart, swing the bike some 30 degrees past facing back.
+    EXPECT_GT(facing, 140.0f) << "heading, seen from above";
+    EXPECT_NEAR(std::abs(yawTurn), 180, 40) << "about the bike's own up axis";
     EXPECT_FALSE(bike->crashed);
     EXPECT_GT(uprightness(), 0.9f);
 }

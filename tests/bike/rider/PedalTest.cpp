@@ -153,6 +153,48 @@ TEST_F(Pedals, AHoldAloneSuspendsTheCrashTestForHalfASecond) {
     EXPECT_FALSE(bike->stunt());
 }
 
+// How long each stunt lasts at 60 frames a second, the rate a phone draws at: a flip is eleven
+// pulses 0.1 s apart and 0.7 s to land, 1.8 s; the half turn thirteen pulses and 0.7 s, 2.0 s;
+// a hold keeps the flag 0.5 s; a bunny hop locks the next from 0.3 s to 2.3 s.
+TEST_F(Pedals, EachStuntLastsItsLengthAtSixtyFramesASecond) {
+    struct Row {
+        const char* name;
+        Routine (pedalControls::*stunt)();
+        bool pedalControls::*flag;
+        int frames;  // the first frame at 60 a second on which the flag is down again
+    };
+    const Row rows[] = {
+        {"back flip", &pedalControls::StuntBackFlip360, &pedalControls::inStunt, 108},
+        {"front flip", &pedalControls::StuntFrontFlip360, &pedalControls::inStunt, 108},
+        {"half turn", &pedalControls::StuntTurnLeft180, &pedalControls::inStunt, 120},
+        {"hold", &pedalControls::StuntHoldForOneSecond, &pedalControls::stuntIsOn, 30},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();  // a fresh start for each row
+        pedals->startRoutine((pedals->*row.stunt)());
+        ASSERT_TRUE(pedals->*row.flag);
+        int n = 0;
+        while (pedals->*row.flag && n < 300) {
+            engine().frame(1.0 / 60);
+            ++n;
+        }
+        EXPECT_EQ(n, row.frames);
+        EXPECT_FALSE(pedals->stuntIsOn) << "the flag that makes the bike uncrashable is down";
+    }
+
+    SetUp();
+    pedals->startRoutine(pedals->StuntBunnyHope());
+    int locked = 0, unlocked = 0;
+    for (int n = 1; n <= 200 && !unlocked; ++n) {
+        engine().frame(1.0 / 60);
+        if (!locked && pedals->abc) locked = n;
+        if (locked && !pedals->abc) unlocked = n;
+    }
+    EXPECT_EQ(locked, 18) << "bunny hop: locked from 0.3 s";
+    EXPECT_EQ(unlocked, 138) << "bunny hop: free again at 2.3 s";
+}
+
 class Skids : public Pedals {
   protected:
     void SetUp() override {

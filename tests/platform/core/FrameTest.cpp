@@ -261,5 +261,27 @@ TEST_F(Frame, PersistentObjectsSurviveSceneChanges) {
     EXPECT_EQ(entries("ads").back(), "late");
 }
 
+// Every scene that starts running says so once, however it was loaded: at once, or over frames
+// as the menu loads a level; a scene that fails to load says nothing of the kind.
+TEST_F(Frame, EveryScenesStartIsLogged) {
+    engine().registerScene("one", Json::parse(R"({"objects": [{"name": "level"}]})"));
+    engine().registerScene("two", Json::parse(R"({"objects": [{"name": "menu"}]})"));
+    Log::clearRecent();
+    engine().loadScene("one");
+    engine().frame(0.005);
+    engine().loadScene("two");
+    auto load = engine().loadSceneAsync("one");
+    for (int i = 0; i < 20 && !load->isDone(); ++i)
+        engine().frame(0.005);
+    ASSERT_TRUE(load->isDone());
+    EXPECT_THROW(engine().loadScene("three"), SceneError);
+    std::vector<std::string> running;
+    for (const LogLine& l : Log::recent()) {
+        if (l.text.find("is running") != std::string::npos) running.push_back(l.text);
+    }
+    EXPECT_EQ(running, (std::vector<std::string>{"scene 'one' is running", "scene 'two' is running",
+                                                 "scene 'one' is running"}));
+}
+
 }  // namespace
 }  // namespace zk::test

@@ -35,6 +35,72 @@ TEST_F(Routines, WaitSecondsFollowsGameTimeUnderEveryTimeScale) {
     }
 }
 
+// Every timer of the game clock (a routine's wait, a delayed call, a timed destroy) ends on the
+// first frame whose game time reaches it. At 60 frames a second a wait of 0.1 s is 6 frames:
+// 0.1f is a shade over 0.1 and ten minutes of added frame lengths a shade off, and neither may
+// cost a frame.
+TEST_F(Routines, TimersEndOnTheFrameThatReachesThemAtSixtyFramesASecond) {
+    struct Row {
+        float seconds;
+        std::int64_t frames;
+    };
+    const Row rows[] = {{0.1f, 6},   {0.2f, 12},  {0.3f, 18}, {0.7f, 42},
+                        {1.8f, 108}, {2.0f, 120}, {0.05f, 3}, {60.0f, 3600}};
+    for (double startAfter : {0.0, 600.0}) {
+        Engine& e = restart();
+        e.runFrames(static_cast<int>(startAfter * 60));
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.seconds << " s, " << startAfter << " s in");
+            SceneObject& o = e.createObject("timed");
+            Recorder& r = addRecorder(o, "r");
+            const std::int64_t start = e.frameTime().frameCount;
+            std::int64_t woke = -1, called = -1, destroyed = -1;
+            r.startRoutine([](float s, std::int64_t* at) -> Routine {
+                co_await WaitSeconds{s};
+                *at = Time::frameCount();
+            }(row.seconds, &woke));
+            r.invoke("Bump", row.seconds);
+            SceneObject& doomed = e.createObject("doomed");
+            Life life = doomed.life();
+            e.destroy(doomed, row.seconds);
+            for (int i = 0; i < row.frames + 2 && (woke < 0 || called < 0 || destroyed < 0); ++i) {
+                e.frame(1.0 / 60);
+                if (called < 0 && r.counter > 0) called = e.frameTime().frameCount;
+                if (destroyed < 0 && !life->alive) destroyed = e.frameTime().frameCount;
+            }
+            EXPECT_EQ(woke - start, row.frames) << "routine";
+            EXPECT_EQ(called - start, row.frames) << "delayed call";
+            EXPECT_EQ(destroyed - start, row.frames) << "timed destroy";
+            e.destroyImmediate(o);
+        }
+    }
+}
+
+// A stunt's routine is a chain of waits: a back flip's eleven pulses of 0.1 s and 0.7 s to land
+// take 1.8 s, 108 frames, and a repeating call of 0.1 s comes every sixth frame.
+TEST_F(Routines, ChainedWaitsAndRepeatsAddUpToTheirSum) {
+    SceneObject& o = engine().createObject("o");
+    Recorder& r = addRecorder(o, "r");
+    std::int64_t end = -1;
+    r.startRoutine([](std::int64_t* at) -> Routine {
+        for (int i = 0; i < 11; ++i)
+            co_await WaitSeconds{0.1f};
+        co_await WaitSeconds{0.7f};
+        *at = Time::frameCount();
+    }(&end));
+    r.invokeRepeating("Bump", 0.1f, 0.1f);
+    std::vector<std::int64_t> calls;
+    for (int i = 0; i < 600; ++i) {
+        int before = r.counter;
+        engine().frame(1.0 / 60);
+        if (r.counter != before) calls.push_back(engine().frameTime().frameCount);
+    }
+    EXPECT_EQ(end, 108);
+    ASSERT_EQ(calls.size(), 100u);
+    for (std::size_t k = 0; k < calls.size(); ++k)
+        EXPECT_EQ(calls[k], std::int64_t(6 * (k + 1))) << "call " << k + 1;
+}
+
 TEST_F(Routines, ATinyTimeScaleStillGetsThere) {
     SceneObject& o = engine().createObject("o");
     Recorder& r = addRecorder(o, "r");

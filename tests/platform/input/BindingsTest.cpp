@@ -156,6 +156,36 @@ TEST_F(BindingsTest, OpposingKeysCancelAndKeysBeatTheStick) {
     EXPECT_TRUE(in.getButton("Jump"));
 }
 
+// The raw reading of a named axis is the keys and the bound sticks at once, with no ramp: what
+// the mini game's car reads for its gas and brake.
+TEST_F(BindingsTest, TheRawNamedAxisReadsKeysAndSticksAtOnce) {
+    struct Row {
+        Key key;  // held, or Key::Unknown
+        const char* rawAxis;
+        float stick;
+        const char* axis;
+        float raw;
+    };
+    const Row rows[] = {
+        {Key::Unknown, "GamepadLeftX", -0.7f, "Horizontal", -0.7f},
+        {Key::Unknown, "GamepadLeftX", 0.1f, "Horizontal", 0},
+        {Key::D, "GamepadLeftX", -0.9f, "Horizontal", 1},
+        {Key::Unknown, "GamepadLeftY", 0.5f, "Vertical", 0.5f},
+        {Key::Unknown, "GamepadLeftTrigger", 0.8f, "Vertical", -0.8f},
+        {Key::Unknown, "GamepadLeftX", 0, "Horizontal", 0},
+    };
+    for (const Row& r : rows) {
+        in.setKey(r.key, true);
+        in.setRawAxis(r.rawAxis, r.stick);
+        frame();
+        EXPECT_FLOAT_EQ(in.getAxisRaw(r.axis), r.raw) << r.rawAxis << " " << r.stick;
+        in.setKey(r.key, false);
+        in.setRawAxis(r.rawAxis, 0);
+        frame();
+        EXPECT_EQ(in.getAxisRaw(r.axis), 0.0f) << "let go";
+    }
+}
+
 TEST_F(BindingsTest, IdleBindingsLeaveOnScreenControlsAlone) {
     in.setVirtualAxis("Vertical", 1);  // the accelerate button is held
     frame();
