@@ -54,24 +54,27 @@ TEST_F(MenuGarage, BuyingNeedsTheCoinsAndWritesCoinsAndOwnershipTogether) {
 // A kill of the game at any write of a purchase leaves all of it or none of it: the bike owned,
 // paid for and the one that rides, or still for sale with the coins in hand.
 TEST_F(MenuGarage, AKillAtAnyWriteOfAPurchaseKeepsAllOfItOrNone) {
+    using Step = void (*)(MenuManager&);
     struct Row {
         const char* what;
-        void (MenuManager::*browse)();
-        void (MenuManager::*buy)();
+        Step browse, buy;
     };
-    for (Row r : {Row{"a bike", &MenuManager::NextPlayer, &MenuManager::BuyBike},
-                  Row{"a rider", &MenuManager::NextRider, &MenuManager::BuyRider}}) {
+    const Row rows[] = {
+        {"a bike", [](MenuManager& m) { m.NextPlayer(); }, [](MenuManager& m) { m.BuyBike(); }},
+        {"a rider", [](MenuManager& m) { m.NextRider(); }, [](MenuManager& m) { m.BuyRider(); }},
+    };
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         expectAllOrNothing(
             *this,
-            [&] {
+            [this, &r] {
                 restartApp();
                 set(keys::Cash, 2000);
                 load();
                 menu->ToPlay();
-                (menu->*r.browse)();
+                r.browse(*menu);
             },
-            [&] { (menu->*r.buy)(); });
+            [this, &r] { r.buy(*menu); });
     }
 }
 

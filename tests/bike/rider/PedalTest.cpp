@@ -157,22 +157,29 @@ TEST_F(Pedals, AHoldAloneSuspendsTheCrashTestForHalfASecond) {
 // pulses 0.1 s apart and 0.7 s to land, 1.8 s; the half turn thirteen pulses and 0.7 s, 2.0 s;
 // a hold keeps the flag 0.5 s; a bunny hop locks the next from 0.3 s to 2.3 s.
 TEST_F(Pedals, EachStuntLastsItsLengthAtSixtyFramesASecond) {
+    // The stunts are started through plain functions: this compiler mishandles a coroutine
+    // called through a pointer to a member function under the sanitizers.
+    using Start = Routine (*)(pedalControls&);
     struct Row {
         const char* name;
-        Routine (pedalControls::*stunt)();
+        Start stunt;
         bool pedalControls::*flag;
         int frames;  // the first frame at 60 a second on which the flag is down again
     };
     const Row rows[] = {
-        {"back flip", &pedalControls::StuntBackFlip360, &pedalControls::inStunt, 108},
-        {"front flip", &pedalControls::StuntFrontFlip360, &pedalControls::inStunt, 108},
-        {"half turn", &pedalControls::StuntTurnLeft180, &pedalControls::inStunt, 120},
-        {"hold", &pedalControls::StuntHoldForOneSecond, &pedalControls::stuntIsOn, 30},
+        {"back flip", [](pedalControls& p) { return p.StuntBackFlip360(); },
+         &pedalControls::inStunt, 108},
+        {"front flip", [](pedalControls& p) { return p.StuntFrontFlip360(); },
+         &pedalControls::inStunt, 108},
+        {"half turn", [](pedalControls& p) { return p.StuntTurnLeft180(); },
+         &pedalControls::inStunt, 120},
+        {"hold", [](pedalControls& p) { return p.StuntHoldForOneSecond(); },
+         &pedalControls::stuntIsOn, 30},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SetUp();  // a fresh start for each row
-        pedals->startRoutine((pedals->*row.stunt)());
+        pedals->startRoutine(row.stunt(*pedals));
         ASSERT_TRUE(pedals->*row.flag);
         int n = 0;
         while (pedals->*row.flag && n < 300) {
