@@ -268,10 +268,10 @@ class Parser {
         return bytes;
     }
 
-    // Every value is checked before it is copied into the blueprint: a template's value is
-    // copied into each of its instances, so a bad one must stop the load at its first copy,
-    // and what all the copies add up to is bounded. References are checked once the whole
-    // file is read (checkAll); here only their form.
+    // A template's value is copied into each of its instances: it is checked before its first
+    // copy (its form here; what its references name once the whole file is read, in checkAll),
+    // so that a bad one stops the load there, and what all the copies of one load add up to is
+    // bounded. A value of the file itself is copied once and checked in checkAll.
     void setField(ComponentBlueprint& c, const FieldInfo* f, const Json& value,
                   const std::string& scope, const std::string& origin, const std::string& path) {
         const std::string& typeName = c.type->name;
