@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/analytics/OutboxAnalytics.h"
 #include "platform/core/Log.h"
 #include "platform/store/SqliteIntStore.h"
 #include "tests/support/QuietLog.h"
@@ -96,6 +97,26 @@ TEST(appProcess, RefusesWhatItCannotUseBeforeItStarts) {
     auto store = SqliteIntStore::open(dir / "data");
     ASSERT_NE(store, nullptr);
     EXPECT_FALSE(store->hasKey("Cash"));
+}
+
+// The export writes the events the outbox holds and says how many older ones a full outbox
+// dropped.
+TEST(appProcess, ExportSaysWhatAFullOutboxDropped) {
+    test::TempDir dir;
+    {
+        test::QuietLog quiet;
+        OutboxAnalytics outbox(dir.path(), {}, 3);
+        for (int level = 1; level <= 5; ++level)
+            outbox.logEvent("level_start", "offroad_q4n", level);
+    }
+    GameRun run = runGame({"--data-dir", dir.path().string(), "--export-analytics", "-"});
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("exported 3 events"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2 older events were dropped when the outbox was full"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("\"offroad_q4n\":2"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"offroad_q4n\":5"), std::string::npos) << run.output;
 }
 
 // Ended by a signal, the game closes the store and the outbox as on a quit (their journals are
