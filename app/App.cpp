@@ -113,17 +113,21 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
         std::filesystem::path outbox = dataDir / OutboxAnalytics::fileName;
         try {
             std::size_t n;
+            std::int64_t dropped = 0;
             if (options.exportAnalytics == "-") {
-                n = exportJsonLines(outbox, out);
+                n = exportJsonLines(outbox, out, &dropped);
             } else {
                 std::ofstream file(options.exportAnalytics);
                 if (!file) {
                     err << "cannot write " << options.exportAnalytics << "\n";
                     return 1;
                 }
-                n = exportJsonLines(outbox, file);
+                n = exportJsonLines(outbox, file, &dropped);
             }
-            err << "exported " << n << " events from " << outbox << "\n";
+            err << "exported " << n << " events from " << outbox;
+            if (dropped > 0)
+                err << "; " << dropped << " older events were dropped when the outbox was full";
+            err << "\n";
             return 0;
         } catch (const std::exception& e) {
             err << e.what() << "\n";

@@ -82,6 +82,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.sets.emplace_back(v.substr(0, eq), n);
         } else if (a == "--script") {
             if (!value(v)) return r;
+            // An empty path would read as no script at all, and a headless run would never end.
+            if (v.empty()) {
+                r.error = "--script wants a script file, not an empty name";
+                return r;
+            }
             o.script = v;
         } else if (a == "--script-timeout") {
             if (!value(v)) return r;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/TrackBuilder.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/device/Device.h"
@@ -87,6 +88,12 @@ std::string shortened(const std::string& text) {
     return text.size() <= keep ? text : text.substr(0, keep) + "...";
 }
 
+// The line as written, without its indentation.
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? text : text.substr(first);
+}
+
 bool parseBool(const std::string& s, bool& out) {
     if (plain(s) == "true") {
         out = true;
@@ -130,15 +137,80 @@ bool sameValue(const Json& actual, const std::string& expectedText) {
     return actual == parsed;
 }
 
+// The checks of the verbs' values, run when the script is read (see Verb::check).
+using Check = std::string (*)(const ScriptCommand& c);
+
+std::string checkSeconds(const ScriptCommand& c) {
+    double s = 0;
+    return number(c.args[0], s) && s >= 0 ? "" : "wants a number of seconds";
+}
+std::string checkFrames(const ScriptCommand& c) {
+    long n = 0;
+    return number(c.args[0], n) && n >= 0 ? "" : "wants a number of frames";
+}
+std::string checkKey(const ScriptCommand& c) {
+    return keyFromName(plain(c.args[0])) != Key::Unknown
+               ? ""
+               : "unknown key '" + shortened(plain(c.args[0])) + "'";
+}
+std::string checkAxis(const ScriptCommand& c) {
+    float f = 0;
+    return number(c.args[1], f) ? "" : "wants a number";
+}
+std::string checkTilt(const ScriptCommand& c) {
+    float f = 0;
+    for (const auto& a : c.args)
+        if (!number(a, f)) return "wants three numbers";
+    return "";
+}
+std::string checkStore(const ScriptCommand& c) {
+    std::int32_t n = 0;
+    if (plain(c.args[0]).empty()) return "wants a key, not an empty one";
+    return number(c.args[1], n) ? "" : "wants a 32-bit integer value";
+}
+std::string checkScene(const ScriptCommand& c) {
+    return plain(c.args[0]).empty() ? "wants a scene name, not an empty one" : "";
+}
+std::string checkTimeScale(const ScriptCommand& c) {
+    double s = 0;
+    if (!number(c.args[0], s)) return "wants a number";
+    if (s >= 0 && s <= FixedStepClock::maxTimeScale) return "";
+    std::ostringstream why;  // as the clock itself would refuse it
+    why << "time scale must be from 0 to " << FixedStepClock::maxTimeScale << ", got " << s;
+    return why.str();
+}
+std::string checkShown(const ScriptCommand& c) {
+    bool b = false;
+    return parseBool(c.args[1], b) ? "" : "wants true or false";
+}
+// With a fifth argument: a number within a margin.
+std::string checkMargin(const ScriptCommand& c) {
+    double want = 0, margin = 0;
+    if (c.args.size() < 5) return "";
+    return number(c.args[3], want) && number(c.args[4], margin) && margin >= 0
+               ? ""
+               : "wants a number and a margin of at least 0";
+}
+std::string checkAdEnd(const ScriptCommand& c) {
+    return ads::adEndFromName(plain(c.args[0])) ? "" : "wants complete, skip or close";
+}
+std::string checkAppState(const ScriptCommand& c) {
+    const std::string to = plain(c.args[0]);
+    return to == "background" || to == "foreground" ? "" : "wants background or foreground";
+}
+
 }  // namespace
 
-// Each verb with its argument counts ({minimum, maximum}; -1: any number) and what it does:
-// "" when the command ran, else why it failed. parse() checks the counts, so a handler reads
-// the arguments it was promised.
+// Each verb with its argument counts ({minimum, maximum}; -1: any number), what it does ("" when
+// the command ran, else why it failed) and, for verbs whose arguments are values, a check of
+// them ("" when they will do, else why not). parse() checks the counts and runs the checks, so
+// a script with a bad number stops before anything runs, and a handler reads the arguments it
+// was promised.
 struct ScriptRunner::Verb {
     std::string_view name;
     int minArgs, maxArgs;
     std::string (*run)(ScriptRunner& r, const ScriptCommand& c);
+    Check check = nullptr;
 };
 
 std::vector<ScriptCommand> ScriptRunner::parse(const std::string& source,
@@ -177,6 +249,12 @@ std::vector<ScriptCommand> ScriptRunner::parse(const std::string& source,
                 " arguments, got " + std::to_string(count);
             return {};
         }
+        if (verb->check) {
+            if (std::string why = verb->check(c); !why.empty()) {
+                error = fileName + ":" + std::to_string(n) + ": " + trimmed(c.text) + ": " + why;
+                return {};
+            }
+        }
         out.push_back(std::move(c));
     }
     return out;
@@ -195,6 +273,13 @@ ScriptRunner::ScriptRunner(Engine& engine, std::string fileName,
 int ScriptRunner::run() {
     for (const auto& c : commands_) {
         std::string why;
+        // A signal is heard between commands too: a long run of commands that take no frame
+        // (thousands of `set` lines) would otherwise hold it until the next frame.
+        if (hooks_.interrupted && hooks_.interrupted()) {
+            failure_ = fileName_ + ":" + std::to_string(c.line) + ": " + trimmed(c.text) +
+                       ": interrupted before it ran";
+            return 1;
+        }
         deadline_ = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(timeout_));
@@ -208,8 +293,8 @@ int ScriptRunner::run() {
             why = e.what();
         }
         if (!why.empty()) {
-            std::string trimmed = c.text.substr(c.text.find_first_not_of(" \t"));
-            failure_ = fileName_ + ":" + std::to_string(c.line) + ": " + trimmed + ": " + why;
+            failure_ =
+                fileName_ + ":" + std::to_string(c.line) + ": " + trimmed(c.text) + ": " + why;
             return 1;
         }
         if (quit_ || Device::of(engine_).quitRequested()) break;
@@ -254,7 +339,6 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
     // Verbs that share a handler tell themselves apart by c.verb.
     static constexpr auto keys = [](ScriptRunner& r, Command c) -> std::string {
         Key k = keyFromName(plain(c.args[0]));
-        if (k == Key::Unknown) return "unknown key '" + plain(c.args[0]) + "'";
         r.input().setKey(k, c.verb != "release");
         if (c.verb == "press") {
             r.frame();
@@ -265,8 +349,7 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
     static constexpr auto store = [](ScriptRunner&, Command c) -> std::string {
         const auto& a = c.args;
         std::int32_t n = 0;
-        if (plain(a[0]).empty()) return "wants a key, not an empty one";
-        if (!number(a[1], n)) return "wants a 32-bit integer value";
+        number(a[1], n);
         if (c.verb == "set") {
             ProgressStore::WriteInt(plain(a[0]), n);
             return "";
@@ -292,8 +375,8 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
         if (a.size() > 4) {
             // A number within a margin: what a physics run can promise.
             double want = 0, margin = 0;
-            if (!number(a[3], want) || !number(a[4], margin) || margin < 0)
-                return "wants a number and a margin of at least 0";
+            number(a[3], want);
+            number(a[4], margin);
             if (!value.is_number()) return "field reads " + value.dump() + ", not a number";
             return std::abs(value.get<double>() - want) <= margin ? ""
                                                                   : "field reads " + value.dump();
@@ -305,27 +388,30 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
         {"wait", 1, 1,
          [](ScriptRunner& r, Command c) -> std::string {
              double s = 0;
-             if (!number(c.args[0], s) || s < 0) return "wants a number of seconds";
+             number(c.args[0], s);
              return r.runGameSeconds(s);
-         }},
+         },
+         checkSeconds},
         {"wait-frames", 1, 1,
          [](ScriptRunner& r, Command c) -> std::string {
              long n = 0;
-             if (!number(c.args[0], n) || n < 0) return "wants a number of frames";
+             number(c.args[0], n);
              for (long i = 0; i < n; ++i)
                  r.frame();
              return "";
-         }},
-        {"hold", 1, 1, keys},
-        {"release", 1, 1, keys},
-        {"press", 1, 1, keys},
+         },
+         checkFrames},
+        {"hold", 1, 1, keys, checkKey},
+        {"release", 1, 1, keys, checkKey},
+        {"press", 1, 1, keys, checkKey},
         {"axis", 2, 2,
          [](ScriptRunner& r, Command c) -> std::string {
              float f = 0;
-             if (!number(c.args[1], f)) return "wants a number";
+             number(c.args[1], f);
              r.input().setVirtualAxis(plain(c.args[0]), f);
              return "";
-         }},
+         },
+         checkAxis},
         {"hold-button", 1, 1,
          [](ScriptRunner& r, Command c) -> std::string {
              r.input().pressButton(plain(c.args[0]));
@@ -347,11 +433,13 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
          [](ScriptRunner& r, Command c) -> std::string {
              const auto& a = c.args;
              Vec3 g;
-             if (!number(a[0], g.x) || !number(a[1], g.y) || !number(a[2], g.z))
-                 return "wants three numbers";
+             number(a[0], g.x);
+             number(a[1], g.y);
+             number(a[2], g.z);
              r.input().setAcceleration(g);
              return "";
-         }},
+         },
+         checkTilt},
         {"call", 2, 3,
          [](ScriptRunner& r, Command c) -> std::string {
              const auto& a = c.args;
@@ -378,31 +466,33 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
              if (!r.hooks_.click) return "this build has no UI to click";
              return r.hooks_.click(*o);
          }},
-        {"set", 2, 2, store},
+        {"set", 2, 2, store, checkStore},
         {"load", 1, 1,
          [](ScriptRunner& r, Command c) -> std::string {
-             if (plain(c.args[0]).empty()) return "wants a scene name, not an empty one";
              r.engine_.loadScene(plain(c.args[0]));
              return "";
-         }},
+         },
+         checkScene},
         {"timescale", 1, 1,
          [](ScriptRunner& r, Command c) -> std::string {
              double s = 0;
-             if (!number(c.args[0], s)) return "wants a number";
-             r.engine_.clock().setTimeScale(s);  // refuses scales past the maximum
+             number(c.args[0], s);
+             r.engine_.clock().setTimeScale(s);
              return "";
-         }},
-        {"expect-store", 2, 2, store},
+         },
+         checkTimeScale},
+        {"expect-store", 2, 2, store, checkStore},
         {"expect-shown", 2, 2,
          [](ScriptRunner& r, Command c) -> std::string {
              bool want = false;
-             if (!parseBool(c.args[1], want)) return "wants true or false";
+             parseBool(c.args[1], want);
              SceneObject* o = r.object(c.args[0]);
              if (!o) return "no object at '" + plain(c.args[0]) + "'";
              bool shown = o->activeInHierarchy();
              return shown == want ? "" : std::string("object is ") + (shown ? "shown" : "hidden");
-         }},
-        {"expect-field", 4, 5, field},
+         },
+         checkShown},
+        {"expect-field", 4, 5, field, checkMargin},
         {"expect-text", 2, 2,
          [](ScriptRunner& r, Command c) -> std::string {
              SceneObject* o = r.object(c.args[0]);
@@ -452,7 +542,8 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
          [](ScriptRunner& r, Command c) -> std::string {
              for (std::size_t i = 0; i < c.args.size(); ++i)
                  r.out_ << (i ? " " : "") << plain(c.args[i]);
-             r.out_ << "\n";
+             // Seen when it is said, also through a pipe: a watcher can follow a long script.
+             r.out_ << "\n" << std::flush;
              return "";
          }},
         {"screenshot", 1, 1,
@@ -469,14 +560,14 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
          [](ScriptRunner& r, Command c) -> std::string {
              if (!r.hooks_.endAd) return "this build has no ad network";
              return r.hooks_.endAd(plain(c.args[0]));
-         }},
+         },
+         checkAdEnd},
         {"app", 1, 1,
          [](ScriptRunner& r, Command c) -> std::string {
-             const std::string to = plain(c.args[0]);
-             if (to != "background" && to != "foreground") return "wants background or foreground";
-             r.engine_.setAppPaused(to == "background");
+             r.engine_.setAppPaused(plain(c.args[0]) == "background");
              return "";
-         }},
+         },
+         checkAppState},
     };
     for (const Verb& v : table)
         if (v.name == name) return &v;
@@ -486,6 +577,10 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
 std::string ScriptRunner::execute(const ScriptCommand& c) {
     const Verb* verb = findVerb(c.verb);
     if (!verb) return "unknown command '" + shortened(c.verb) + "'";
+    // Commands that did not come through parse() are checked here: a handler trusts its values.
+    if (verb->check) {
+        if (std::string why = verb->check(c); !why.empty()) return why;
+    }
     return verb->run(*this, c);
 }
 

@@ -26,10 +26,11 @@
 //   app background|foreground    send the app to the background or bring it back
 //   quit                         stop here, successfully
 //
-// A failed expectation, a command that cannot run or one that runs longer than the timeout
-// stops the script with "FILE:LINE: COMMAND: what went wrong" and a non-zero exit. The game
-// asking to end (the menu's Quit, Device::quit) ends it successfully after the frame or the
-// command that asked, as it ends a run without a script.
+// A bad value is found when the script is read, before anything runs. A failed expectation, a
+// command that cannot run or one that runs longer than the timeout stops the script with
+// "FILE:LINE: COMMAND: what went wrong" and a non-zero exit. The game asking to end (the menu's
+// Quit, Device::quit) ends it successfully after the frame or the command that asked, as it
+// ends a run without a script.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -62,14 +63,15 @@ struct ScriptHooks {
     std::function<std::string(const std::filesystem::path&)> screenshot;
     // Ends the full-screen ad on screen ("complete", "skip", "close"); "" when done.
     std::function<std::string(const std::string&)> endAd;
-    // Asked after every frame: true stops the script (a signal came).
+    // Asked before every command and after every frame: true stops the script (a signal came).
     std::function<bool()> interrupted;
 };
 
 class ScriptRunner {
   public:
-    // Splits a script into commands; unknown verbs and wrong argument counts are errors here,
-    // before anything runs ("" when the script is fine).
+    // Splits a script into commands; unknown verbs, wrong argument counts and bad values (a
+    // number that is not one, a key or a word a command does not know) are errors here, before
+    // anything runs: "FILE:LINE: ..." in `error` ("" when the script is fine).
     static std::vector<ScriptCommand> parse(const std::string& source, const std::string& fileName,
                                             std::string& error);
 

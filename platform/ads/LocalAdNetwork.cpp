@@ -188,6 +188,9 @@ void LocalAdNetwork::closeFullScreen(AdEnd how) {
         how = AdEnd::Close;
     fullScreen_->closing = true;
     std::unique_ptr<FullScreen> done = std::move(fullScreen_);
+    // A long session shows thousands of ads: the record keeps the latest, not all of them.
+    if (ended_.size() >= 2 * kEndedKept)
+        ended_.erase(ended_.begin(), ended_.begin() + std::ptrdiff_t(kEndedKept));
     ended_.push_back({done->request.network, done->request.kind, how});
     if (screen_) screen_->closeFullScreen();
     holdGame(false);

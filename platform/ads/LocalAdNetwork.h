@@ -77,7 +77,9 @@ class LocalAdNetwork : public EngineSystem, public AdNetworks {
     // Counts for tests and the log panel.
     int fullScreensShown() const { return shown_; }
     int overlapsRefused() const { return overlapsRefused_; }
-    // Every full-screen ad that ended, in order, and the network that showed the last one.
+    // The full-screen ads that ended, in order (every one, up to the last 2 x kEndedKept: past
+    // that the oldest go, kEndedKept at a time), and the network that showed the last one.
+    static constexpr std::size_t kEndedKept = 1024;
     struct Ended {
         std::string network;
         FullScreenKind kind;

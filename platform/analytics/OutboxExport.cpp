@@ -8,7 +8,8 @@
 
 namespace zk {
 
-std::size_t exportJsonLines(const std::filesystem::path& outboxFile, std::ostream& out) {
+std::size_t exportJsonLines(const std::filesystem::path& outboxFile, std::ostream& out,
+                            std::int64_t* dropped) {
     auto failure = [&](const std::string& reason) {
         return std::runtime_error("cannot read the analytics outbox " + quoted(outboxFile) + " (" +
                                   reason + ")");
@@ -38,6 +39,13 @@ std::size_t exportJsonLines(const std::filesystem::path& outboxFile, std::ostrea
         ++count;
     }
     if (step != SqliteStatement::Step::Done) throw failure(db->lastError());
+    if (dropped != nullptr) {
+        // An outbox made before the bound has no count: nothing was dropped from it.
+        *dropped = 0;
+        SqliteStatement meta(*db, "SELECT value FROM outbox_meta WHERE key = 'dropped'");
+        if (meta.valid() && meta.step() == SqliteStatement::Step::Row)
+            *dropped = meta.columnInt64(0);
+    }
     return count;
 }
 

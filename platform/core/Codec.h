@@ -33,6 +33,9 @@ class CheckContext {
     // Registered type names of the components declared on that object.
     virtual std::vector<std::string> componentsAt(const std::string& path) const = 0;
     virtual bool templateExists(const std::string& name) const = 0;
+    // False while a value is checked before the objects of its file are known: references
+    // then need only be well formed (their targets are checked with the whole file).
+    virtual bool knowsObjects() const { return true; }
 };
 
 // Finds the created objects of the file being loaded by path.
@@ -246,6 +249,9 @@ struct Codec<Ref<T>> {
         std::string path, type, error;
         if (!detail::parseRefJson(j, path, type, error)) return error;
         if (path.empty()) return "";
+        const bool objectRef = std::is_same_v<T, SceneObject>;
+        if (!c.knowsObjects())
+            return objectRef && !type.empty() ? "an object reference takes no component type" : "";
         if (!c.objectExists(path)) return "no object at path '" + path + "'";
         if constexpr (std::is_same_v<T, SceneObject>) {
             return type.empty() ? "" : "an object reference takes no component type";

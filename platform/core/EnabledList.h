@@ -30,28 +30,35 @@ class EnabledList {
         slot_[item] = items_.size();
         items_.push_back(item);
     }
-    // A gap, closed at the next read: a scene unload removes thousands in a row.
+    // A gap, closed at the next read: a scene unload removes thousands in a row. Gaps are also
+    // closed once they are half the list, so that a list nobody reads (the renderer of a
+    // headless run reads none) does not grow by a scene's worth at every scene change.
     void remove(T* item) {
         auto it = slot_.find(item);
         if (it == slot_.end()) return;
         items_[it->second] = nullptr;
         slot_.erase(it);
-        gaps_ = true;
+        if (++gaps_ * 2 > items_.size()) closeGaps();
     }
     const std::vector<T*>& items() {
-        if (gaps_) {
-            std::erase(items_, nullptr);
-            for (std::size_t i = 0; i < items_.size(); ++i)
-                slot_[items_[i]] = i;
-            gaps_ = false;
-        }
+        closeGaps();
         return items_;
     }
+    // Entries held, gaps included: at most twice the enabled items (and one).
+    std::size_t held() const { return items_.size(); }
 
   private:
+    void closeGaps() {
+        if (gaps_ == 0) return;
+        std::erase(items_, nullptr);
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            slot_[items_[i]] = i;
+        gaps_ = 0;
+    }
+
     std::vector<T*> items_;
     std::unordered_map<T*, std::size_t> slot_;
-    bool gaps_ = false;
+    std::size_t gaps_ = 0;
 };
 
 // Whether `a` comes before `b` in a walk of the scene from its roots (parents before children,

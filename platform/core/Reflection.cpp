@@ -319,6 +319,7 @@ std::string Codec<OperationBinding>::check(const Json& j, const CheckContext& c)
     }
     std::string comp = j.value("component", std::string());
     if (std::string e = checkArg(j.value("arg", Json())); !e.empty()) return e;
+    if (!c.knowsObjects()) return "";
     if (!c.objectExists(path)) return "no object at path '" + path + "'";
     OpArg arg = readArg(j.value("arg", Json()));
     for (const auto& name : c.componentsAt(path)) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -95,6 +96,22 @@ class Parser {
     }
 
   private:
+    // What a value's check needs before the file's objects are known: references pass if
+    // well formed (checkAll checks what they name), templates are looked up.
+    class FormOnly : public CheckContext {
+      public:
+        explicit FormOnly(const TemplateLibrary& templates) : templates_(templates) {}
+        bool knowsObjects() const override { return false; }
+        bool objectExists(const std::string&) const override { return true; }
+        std::vector<std::string> componentsAt(const std::string&) const override { return {}; }
+        bool templateExists(const std::string& name) const override {
+            return templates_.exists(name);
+        }
+
+      private:
+        const TemplateLibrary& templates_;
+    };
+
     class Checker : public CheckContext {
       public:
         Checker(const Parser& p, std::string scope) : p_(p), scope_(std::move(scope)) {}
@@ -210,8 +227,7 @@ class Parser {
                         fail(origin, path,
                              "component '" + typeName + "': unknown field '" + it.key() + "'");
                     }
-                    checkValueDepth(it.value(), origin, path, typeName, f);
-                    setField(c, f, it.value(), scope);
+                    setField(c, f, it.value(), scope, origin, path);
                 }
             }
             o.components.push_back(std::move(c));
@@ -219,10 +235,12 @@ class Parser {
     }
 
     // Field values are read and checked by recursive codecs; their nesting is bounded first,
-    // without recursion.
-    static void checkValueDepth(const Json& value, const std::string& origin,
-                                const std::string& path, const std::string& typeName,
-                                const FieldInfo* f) {
+    // without recursion. Returns what the value costs the scene's bound on expanded values:
+    // strings and keys by their length, every other value 8 bytes.
+    static std::size_t checkValueDepth(const Json& value, const std::string& origin,
+                                       const std::string& path, const std::string& typeName,
+                                       const FieldInfo* f) {
+        std::size_t bytes = 0;
         std::vector<std::pair<const Json*, int>> pending{{&value, 1}};
         while (!pending.empty()) {
             auto [v, depth] = pending.back();
@@ -233,14 +251,45 @@ class Parser {
                          "deeper than " + std::to_string(SceneBlueprint::maxValueDepth) +
                          " levels");
             }
-            if (!v->is_structured()) continue;
-            for (const Json& element : *v)
-                pending.emplace_back(&element, depth + 1);
+            if (v->is_string()) {
+                bytes += v->get_ref<const std::string&>().size();
+            } else if (v->is_object()) {
+                for (auto it = v->begin(); it != v->end(); ++it) {
+                    bytes += it.key().size();
+                    pending.emplace_back(&it.value(), depth + 1);
+                }
+            } else if (v->is_array()) {
+                for (const Json& element : *v)
+                    pending.emplace_back(&element, depth + 1);
+            } else {
+                bytes += 8;
+            }
         }
+        return bytes;
     }
 
-    static void setField(ComponentBlueprint& c, const FieldInfo* f, const Json& value,
-                         const std::string& scope) {
+    // A template's value is copied into each of its instances: it is checked before its first
+    // copy (its form here; what its references name once the whole file is read, in checkAll),
+    // so that a bad one stops the load there, and what all the copies of one load add up to is
+    // bounded. A value of the file itself is copied once and checked in checkAll.
+    void setField(ComponentBlueprint& c, const FieldInfo* f, const Json& value,
+                  const std::string& scope, const std::string& origin, const std::string& path) {
+        const std::string& typeName = c.type->name;
+        const std::size_t bytes = checkValueDepth(value, origin, path, typeName, f);
+        // Each value of a template document is checked once per load, however many copies.
+        if (!stack_.empty() && checkedTemplateValues_.insert(&value).second) {
+            FormOnly form(templates_);
+            if (std::string e = f->check(value, form); !e.empty()) {
+                fail(origin, path, "component '" + typeName + "': field '" + f->name + "': " + e);
+            }
+        }
+        if (bytes > SceneBlueprint::maxFieldBytes - fieldBytes_) {
+            fail(rootFile_, path,
+                 "component '" + typeName + "': field '" + f->name + "': the scene expands to " +
+                     "more than " + std::to_string(SceneBlueprint::maxFieldBytes >> 20) +
+                     " MB of field values" + chain());
+        }
+        fieldBytes_ += bytes;
         for (auto& fv : c.fields) {
             if (fv.field == f) {
                 fv.value = value;
@@ -310,8 +359,16 @@ class Parser {
             fail(templateFile, templateName, "a template file needs an \"object\"");
         }
         stack_.push_back(templateName);
-        // The copy's own references start at the copy's root.
-        ObjectBlueprint o = parseObject(doc["object"], parentPath, path, templateFile);
+        // The copy's own references start at the copy's root, which takes the instance's name
+        // (and faults inside it are named by the copy's path).
+        const Json& root = doc["object"];
+        ObjectBlueprint o;
+        if (root.is_object() && !root.contains("template")) {
+            readName(root, templateFile, parentPath, nullptr);
+            o = parsePlain(root, parentPath, path, templateFile, &name);
+        } else {
+            o = parseObject(root, parentPath, path, templateFile);
+        }
         o.name = name;
         stack_.pop_back();
         // The instance's own settings are written in the outer file, in its scope.
@@ -390,8 +447,7 @@ class Parser {
                      "component '" + typeName + "': unknown field '" +
                          ov["field"].get<std::string>() + "'");
             }
-            checkValueDepth(ov["value"], origin, targetPath, typeName, f);
-            setField(*comp, f, ov["value"], scope);
+            setField(*comp, f, ov["value"], scope, origin, targetPath);
         }
     }
 
@@ -399,7 +455,9 @@ class Parser {
     std::string rootFile_;
     std::vector<std::string> stack_;
     int depth_ = 0;
-    std::size_t objects_ = 0;  // made by this load, templates expanded
+    std::size_t objects_ = 0;     // made by this load, templates expanded
+    std::size_t fieldBytes_ = 0;  // field values copied by this load, likewise
+    std::unordered_set<const Json*> checkedTemplateValues_;
     std::unordered_map<std::string, const ObjectBlueprint*> index_;
 };
 

@@ -67,10 +67,13 @@ class SceneBlueprint {
   public:
     // Bounds on what one file may ask for, so that no file can overflow the stack or expand
     // (template by template) past memory and time: objects nested in objects, objects made by
-    // one load, and the nesting of one field value.
+    // one load, the nesting of one field value, and the field values one load copies (strings
+    // and keys by their length, every other value 8 bytes; the game's largest scene copies
+    // about 120 KB).
     static constexpr int maxObjectDepth = 64;
     static constexpr std::size_t maxObjects = 20'000;
     static constexpr int maxValueDepth = 32;
+    static constexpr std::size_t maxFieldBytes = std::size_t(16) << 20;
 
     // Throw SceneError on the first fault, naming the file, object and field.
     static std::unique_ptr<SceneBlueprint> fromScene(const Json& document, const std::string& file,

@@ -52,6 +52,30 @@ TEST(LocalAdOptionsTest, ParsesEveryKeyAndNamesWhatIsWrong) {
     }
 }
 
+// A long session shows thousands of ads; the network's record of them keeps the latest.
+TEST_F(AdsTest, TheRecordOfEndedAdsKeepsTheLatest) {
+    net = ads::LocalAdNetwork::install(engine(), LocalAdOptions{.latency = 0});
+    const int shows = int(3 * ads::LocalAdNetwork::kEndedKept);
+    const ads::AdEnd ends[] = {ads::AdEnd::Complete, ads::AdEnd::Close};
+    std::size_t most = 0;
+    for (int k = 0; k < shows; ++k) {
+        auto ad = net->primary().createInterstitial("x");
+        ad->loadAd({});
+        engine().runFrames(1);
+        ASSERT_TRUE(ad->isLoaded()) << k;
+        ad->show();
+        ASSERT_TRUE(net->endFullScreen(ends[k % 2])) << k;
+        most = std::max(most, net->ended().size());
+    }
+    EXPECT_EQ(net->fullScreensShown(), shows);
+    EXPECT_LE(most, 2 * ads::LocalAdNetwork::kEndedKept);
+    ASSERT_GE(net->ended().size(), ads::LocalAdNetwork::kEndedKept);
+    // In order, the last one last.
+    const auto& ended = net->ended();
+    for (std::size_t i = 0; i < ended.size(); ++i)
+        EXPECT_EQ(ended[ended.size() - 1 - i].how, ends[(shows - 1 - i) % 2]) << i;
+}
+
 TEST_F(AdsTest, LoadsFinishAfterTheLatencyAndFillAsOftenAsAsked) {
     net = ads::LocalAdNetwork::install(engine(),
                                        LocalAdOptions{.fill = 0.3, .latency = 0.25, .seed = 5});

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/analytics/OutboxAnalytics.h"
 #include "platform/core/Log.h"
 #include "platform/store/SqliteIntStore.h"
 #include "tests/support/QuietLog.h"
@@ -64,6 +65,7 @@ GameRun runGame(const std::vector<std::string>& args, const std::string& ready =
 TEST(appProcess, RefusesWhatItCannotUseBeforeItStarts) {
     test::TempDir dir;
     std::ofstream(dir / "huge.zs") << std::string(5u << 20, '#');
+    std::ofstream(dir / "bad.zs") << "set Cash 5\nwait soon\n";
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -76,6 +78,10 @@ TEST(appProcess, RefusesWhatItCannotUseBeforeItStarts) {
          {"--screenshot", (dir / "no" / "such" / "x.png").string()},
          "does not exist"},
         {"an empty scene name", {"--scene", ""}, "--scene wants a scene name"},
+        {"an empty script name", {"--script", ""}, "--script wants a script file"},
+        {"a bad number in the script",
+         {"--script", (dir / "bad.zs").string()},
+         "bad.zs:2: wait soon: wants a number of seconds"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--headless", "--frames", "1", "--data-dir",
@@ -86,30 +92,65 @@ TEST(appProcess, RefusesWhatItCannotUseBeforeItStarts) {
         EXPECT_NE(run.output.find(c.error), std::string::npos) << c.name << ": " << run.output;
     }
     EXPECT_FALSE(fs::exists(dir / "no"));
+    // Nothing ran: the script's first line wrote no store.
+    test::QuietLog quiet;
+    auto store = SqliteIntStore::open(dir / "data");
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->hasKey("Cash"));
+}
+
+// The export writes the events the outbox holds and says how many older ones a full outbox
+// dropped.
+TEST(appProcess, ExportSaysWhatAFullOutboxDropped) {
+    test::TempDir dir;
+    {
+        test::QuietLog quiet;
+        OutboxAnalytics outbox(dir.path(), {}, 3);
+        for (int level = 1; level <= 5; ++level)
+            outbox.logEvent("level_start", "offroad_q4n", level);
+    }
+    GameRun run = runGame({"--data-dir", dir.path().string(), "--export-analytics", "-"});
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("exported 3 events"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("2 older events were dropped when the outbox was full"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("\"offroad_q4n\":2"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"offroad_q4n\":5"), std::string::npos) << run.output;
 }
 
 // Ended by a signal, the game closes the store and the outbox as on a quit (their journals are
 // folded back and removed) and says which signal in its exit code.
 TEST(appProcess, EndsCleanlyOnASignal) {
+    // 200,000 `set` lines run for seconds without a frame; the signal comes early in them.
+    std::string sets = "set Bikes 3\necho script-started\n";
+    for (int i = 0; i < 200'000; ++i)
+        sets += "set Cash 100\n";
+    sets += "set Done 1\nwait 100000\n";
     struct Case {
         const char* name;
         int signal;
         int code;
         bool script;
+        std::string text;
     } cases[] = {
-        {"SIGTERM while frames run", SIGTERM, 143, false},
-        {"SIGINT during a script's wait", SIGINT, 130, true},
+        {"SIGTERM while frames run", SIGTERM, 143, false, ""},
+        {"SIGINT during a script's wait", SIGINT, 130, true,
+         "set Bikes 3\necho script-started\nwait 100000\n"},
+        {"SIGTERM during a long run of frame-less commands", SIGTERM, 143, true, sets},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        std::ofstream(dir / "long.zs") << "set Bikes 3\nwait 100000\n";
+        std::ofstream(dir / "long.zs") << c.text;
         std::vector<std::string> args{"--headless",        "--scene", "hello",   "--data-dir",
                                       dir.path().string(), "--set",   "Cash=100"};
         if (c.script) {
             args.insert(args.end(), {"--script", (dir / "long.zs").string()});
         }
-        GameRun run = runGame(args, "scene 'hello' is running", c.signal);
+        // A script's signal comes once its first line has run.
+        GameRun run =
+            runGame(args, c.script ? "script-started" : "scene 'hello' is running", c.signal);
         EXPECT_EQ(run.code, c.code) << run.output;
         EXPECT_NE(run.output.find(c.signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"),
                   std::string::npos)
@@ -121,6 +162,8 @@ TEST(appProcess, EndsCleanlyOnASignal) {
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->readInt("Cash"), 100);
         EXPECT_EQ(store->readInt("Bikes"), c.script ? 3 : 0);
+        // Stopped between two commands, long before the last `set`.
+        EXPECT_FALSE(store->hasKey("Done"));
     }
 }
 

@@ -59,6 +59,7 @@ TEST(CommandLine, RefusesBadValuesWithAReason) {
         {{"--scene"}, "--scene needs a value"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--scene", ""}, "--scene wants a scene name"},
+        {{"--script", ""}, "--script wants a script file, not an empty name"},
         {{"--script-timeout", "0"}, "--script-timeout wants a number of seconds above 0"},
         {{"--script-timeout", "nan"}, "--script-timeout wants"},
         {{"--ads", "fill=2"}, "--ads fill wants 0 to 1"},

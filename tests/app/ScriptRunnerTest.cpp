@@ -109,19 +109,57 @@ TEST_F(Script, BadScriptsAreRefusedBeforeAnythingRuns) {
     EXPECT_EQ(engine().frameTime().frameCount, 0);
 }
 
-// Every command ends: bad numbers and empty keys are refused, a time scale that would make
-// one frame take seconds is refused, and anything still running at the timeout fails.
-TEST_F(Script, BadValuesAndRunawayCommandsFailWithTheLine) {
+// A value a command cannot use is found when the script is read, with its line, before the
+// lines above it have run a frame or written a key.
+TEST_F(Script, BadValuesAreRefusedWhenTheScriptIsRead) {
+    const char* cases[][2] = {
+        {"wait nan", "wants a number of seconds"},
+        {"wait -1", "wants a number of seconds"},
+        {"wait \"1\"", "wants a number of seconds"},
+        {"wait-frames 1.5", "wants a number of frames"},
+        {"wait-frames -3", "wants a number of frames"},
+        {"axis Vertical nan", "wants a number"},
+        {"axis Vertical one", "wants a number"},
+        {"tilt 0 inf 0", "wants three numbers"},
+        {"set \"\" 5", "wants a key, not an empty one"},
+        {"set Cash 3000000000", "wants a 32-bit integer value"},
+        {"set Cash 1.5", "wants a 32-bit integer value"},
+        {"expect-store Cash lots", "wants a 32-bit integer value"},
+        {"timescale fast", "wants a number"},
+        {"timescale 1e6", "time scale must be from 0 to 100, got 1e+06"},
+        {"timescale -1", "time scale must be from 0 to 100, got -1"},
+        {"expect-field Level/Bike ScriptTarget score 5 -1",
+         "wants a number and a margin of at least 0"},
+        {"expect-field Level/Bike ScriptTarget score five 1",
+         "wants a number and a margin of at least 0"},
+        {"expect-shown Level/Panel maybe", "wants true or false"},
+        {"hold Hyperspace", "unknown key 'Hyperspace'"},
+        {"load \"\"", "wants a scene name, not an empty one"},
+        {"ad finish", "wants complete, skip or close"},
+        {"app asleep", "wants background or foreground"},
+    };
+    for (const auto& [line, why] : cases) {
+        EXPECT_EQ(play(std::string("set Bikes 3\nwait-frames 2\n    ") + line),
+                  std::string("t.zs:3: ") + line + ": " + why);
+    }
+    EXPECT_EQ(engine().frameTime().frameCount, 0);
+    EXPECT_FALSE(ProgressStore::HasKey("Bikes"));
+    // The same values, well formed, run.
+    EXPECT_EQ(play("wait 0\nwait-frames 0\naxis Vertical -1\ntilt 0 -1 0.5\ntimescale 100\n"
+                   "timescale 1\nset Cash -7\nexpect-store Cash -7\n"
+                   "expect-field Level/Bike ScriptTarget score 0.5 0.5\napp background\n"
+                   "app foreground"),
+              "");
+}
+
+// Every command ends: a command still running at the timeout fails with its line, and a
+// signal stops the script between frames and between commands.
+TEST_F(Script, RunawayCommandsAndSignalsStopWithTheLine) {
     const std::string longVerb(5000, 'x');
     struct Case {
         std::string script;
         std::string failure;
     } cases[] = {
-        {"wait nan", "t.zs:1: wait nan: wants a number"},
-        {"axis Vertical nan", "t.zs:1: axis Vertical nan: wants a number"},
-        {"tilt 0 inf 0", "t.zs:1: tilt 0 inf 0: wants three numbers"},
-        {"set \"\" 5", "t.zs:1: set \"\" 5: wants a key, not an empty one"},
-        {"timescale 1e6", "t.zs:1: timescale 1e6: time scale must be from 0 to 100, got 1e+06"},
         {"wait-frames 1000000000000",
          "t.zs:1: wait-frames 1000000000000: still running after 0.2 s of wall time"},
         {"wait 100000", "t.zs:1: wait 100000: still running after 0.2 s of wall time"},
@@ -133,10 +171,19 @@ TEST_F(Script, BadValuesAndRunawayCommandsFailWithTheLine) {
             << c.script.substr(0, 60);
         engine().clock().setTimeScale(1);
     }
+
+    // A signal that comes during a wait stops it at the next frame; one that comes while
+    // commands run without frames stops the script before the next command.
     ScriptHooks stop;
-    stop.interrupted = [] { return true; };
-    EXPECT_EQ(play("set Bikes 2\nwait 1", 120, stop), "t.zs:2: wait 1: interrupted");
+    const std::int64_t start = engine().frameTime().frameCount;
+    stop.interrupted = [&] { return engine().frameTime().frameCount >= start + 3; };
+    EXPECT_EQ(play("wait 1\nset Cash 1", 120, stop), "t.zs:1: wait 1: interrupted");
+    EXPECT_EQ(engine().frameTime().frameCount, start + 3);
+    stop.interrupted = [] { return ProgressStore::ReadInt("Bikes") == 2; };
+    EXPECT_EQ(play("set Bikes 2\nset Cash 5\nwait 1", 120, stop),
+              "t.zs:2: set Cash 5: interrupted before it ran");
     EXPECT_EQ(ProgressStore::ReadInt("Bikes"), 2);
+    EXPECT_FALSE(ProgressStore::HasKey("Cash"));
 }
 
 TEST_F(Script, HoldsKeysAndVirtualInputAcrossFrames) {

@@ -166,6 +166,52 @@ TEST_F(analytics, FailingWritesAreLoggedOnceAndCounted) {
     EXPECT_EQ(lines[1]["params"]["offroad_q4n"], 5);
 }
 
+// Nothing may grow without end on a phone while nothing sends the events: the outbox keeps the
+// newest, drops the oldest first and counts what it dropped, across runs, also when an outbox
+// of an earlier run (or of a larger bound) holds more than the bound.
+TEST_F(analytics, AFullOutboxDropsTheOldestAndCountsThem) {
+    auto values = [](const std::vector<json>& lines) {
+        std::vector<int> out;
+        for (const auto& line : lines)
+            out.push_back(line["params"]["k"].get<int>());
+        return out;
+    };
+    std::int64_t dropped = -1;
+    {
+        OutboxAnalytics outbox(dir.path(), {}, 100);
+        for (int i = 1; i <= 8; ++i)
+            outbox.logEvent("e", "k", i);
+    }
+    auto lines = exportLines(dir / "analytics.db");
+    std::stringstream ignored;
+    exportJsonLines(dir / "analytics.db", ignored, &dropped);
+    EXPECT_EQ(values(lines), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(dropped, 0);
+    EXPECT_FALSE(Log::contains("is full"));
+
+    {
+        OutboxAnalytics outbox(dir.path(), {}, 5);
+        outbox.logEvent("e", "k", 9);  // 9 rows: the 4 oldest go
+        for (int i = 10; i <= 12; ++i)
+            outbox.logEvent("e", "k", i);
+    }
+    {
+        OutboxAnalytics outbox(dir.path(), {}, 5);
+        outbox.logEvent("e", "k", 13);
+    }
+    lines = exportLines(dir / "analytics.db");
+    exportJsonLines(dir / "analytics.db", ignored, &dropped);
+    EXPECT_EQ(values(lines), (std::vector<int>{9, 10, 11, 12, 13}));
+    EXPECT_EQ(dropped, 8);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_GT(lines[i]["seq"], lines[i - 1]["seq"]);
+    // Said once a run, when the bound is first reached.
+    std::size_t said = 0;
+    for (const auto& line : Log::recent())
+        said += line.text.find("is full (5 events)") != std::string::npos;
+    EXPECT_EQ(said, 2u);
+}
+
 TEST_F(analytics, ExportOfAMissingOutboxThrowsAndCreatesNothing) {
     const auto missing = dir / "nothing.db";
     std::stringstream out;

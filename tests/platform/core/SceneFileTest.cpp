@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "platform/core/SceneFile.h"
+#include "tests/platform/core/AllocationMeter.h"
 #include "tests/platform/core/CoreFixture.h"
 
 namespace zk::test {
@@ -187,6 +188,60 @@ TEST_F(SceneFiles, DepthAndExpansionAreBounded) {
             EXPECT_NE(what.find(c.message), std::string::npos) << c.name << ": " << what;
         }
         EXPECT_EQ(e.objectCount(), 0u) << c.name;
+    }
+}
+
+// A template's value is copied into every instance: a wrong one stops the load at its first
+// copy, and the copies of a right one stop at the scene's bound on field values. Either way
+// the error names the file, the object and the field, and the load never holds much more than
+// the bound (200 copies of a 1 MB value would take 200 MB and more).
+TEST_F(SceneFiles, ALargeTemplateValueIsCheckedBeforeItIsCopied) {
+    const std::string large(1u << 20, 'x');
+    auto scene = [](const std::string& templateName, int copies) {
+        Json children = Json::array();
+        for (int i = 0; i < copies; ++i)
+            children.push_back({{"template", templateName}, {"name", "c" + std::to_string(i)}});
+        return Json{{"objects", {{{"name", "r"}, {"children", children}}}}};
+    };
+    auto withField = [&](const char* field, const Json& value) {
+        return Json{{"object",
+                     {{"name", "t"},
+                      {"components", {{{"type", "Recorder"}, {"fields", {{field, value}}}}}}}}};
+    };
+    struct Case {
+        const char* name;
+        const char* field;
+        int copies;
+        std::string message;
+    } cases[] = {
+        {"a large value of the wrong type", "speed", 200,
+         "templates/big.json: object 'r/c0': component 'Recorder': field 'speed': expected a "
+         "number, got a string"},
+        {"copies of a large value past the bound", "label", 200,
+         "scene 'bad': object 'r/c16': component 'Recorder': field 'label': the scene expands "
+         "to more than 16 MB of field values"},
+        {"copies under the bound", "label", 15, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine& e = restart();
+        e.templates().registerTemplate("big", withField(c.field, large));
+        e.registerScene("bad", scene("big", c.copies));
+        AllocationMeter meter;
+        std::string error;
+        try {
+            e.loadScene("bad");
+        } catch (const SceneError& err) {
+            error = err.what();
+        }
+        if (c.message.empty()) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(e.objectCount(), std::size_t(c.copies) + 1);
+            continue;
+        }
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(e.objectCount(), 0u);
+        EXPECT_LT(meter.peakAbove(), SceneBlueprint::maxFieldBytes + (8u << 20));
     }
 }
 
