@@ -45,6 +45,33 @@ bool hasAside(const fs::path& dir) {
 
 constexpr int writesPerChild = 20000;
 
+// Forks a child that writes and acknowledges through a pipe (`work`, given the pipe's write
+// end; it never returns), kills it after `delayUs` microseconds and puts in `last` the last
+// acknowledgement it sent before the kill (-1: none).
+template <class Work>
+void killAfter(Work&& work, int delayUs, int& last) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        work(fds[1]);
+    }
+    ::close(fds[1]);
+    ::usleep(static_cast<useconds_t>(delayUs));
+    ::kill(child, SIGKILL);
+    // Acks sent before the kill are still in the pipe; read to end of file.
+    last = -1;
+    for (int i; ::read(fds[0], &i, sizeof i) == sizeof i;)
+        last = i;
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "child exit status " << WEXITSTATUS(status);
+}
+
 // Runs in the child; never returns. Exit codes other than 0 are failures the parent reports.
 [[noreturn]] void writeAndAcknowledge(const fs::path& dir, int ackFd, std::int32_t base) {
     test::QuietLog quiet;
@@ -77,27 +104,9 @@ TEST(storeProcess, KilledWriterLosesNoAcknowledgedWrite) {
     for (long round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const auto base = static_cast<std::int32_t>(round * writesPerChild);
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            writeAndAcknowledge(dir.path(), fds[1], base);
-        }
-        ::close(fds[1]);
-        ::usleep(static_cast<useconds_t>(delayUs(rng)));
-        ::kill(child, SIGKILL);
-
-        // Acks sent before the kill are still in the pipe; read to end of file.
         int last = -1;
-        for (int i; ::read(fds[0], &i, sizeof i) == sizeof i;)
-            last = i;
-        ::close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            << "child exit status " << WEXITSTATUS(status);
+        ASSERT_NO_FATAL_FAILURE(killAfter(
+            [&](int ackFd) { writeAndAcknowledge(dir.path(), ackFd, base); }, delayUs(rng), last));
 
         for (int i = 0; i <= last; ++i)
             acknowledged[keyFor(i)] = base + i;
@@ -157,24 +166,10 @@ TEST(storeProcess, KilledWriterLeavesEveryBatchWholeOrAbsent) {
     for (long round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const auto base = static_cast<std::int32_t>(round * writesPerChild);
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            writeBatchesAndAcknowledge(dir.path(), fds[1], base);
-        }
-        ::close(fds[1]);
-        ::usleep(static_cast<useconds_t>(delayUs(rng)));
-        ::kill(child, SIGKILL);
         int last = -1;
-        for (int i; ::read(fds[0], &i, sizeof i) == sizeof i;)
-            last = i;
-        ::close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+        ASSERT_NO_FATAL_FAILURE(
+            killAfter([&](int ackFd) { writeBatchesAndAcknowledge(dir.path(), ackFd, base); },
+                      delayUs(rng), last));
         if (last >= 0) acknowledged = base + last;
         killedAmongWrites += last >= 0 ? 1 : 0;
 
