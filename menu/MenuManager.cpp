@@ -135,6 +135,11 @@ void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
     t.field("cycle", &MenuManager::cycle);
     t.field("i", &MenuManager::i);
     t.field("j", &MenuManager::j);
+    t.field("bikeInfo", &MenuManager::bikeInfo);
+    t.field("riderInfo", &MenuManager::riderInfo);
+    t.field("riderState", &MenuManager::riderState);
+    t.field("handleMarks", &MenuManager::handleMarks);
+    t.field("tyreMarks", &MenuManager::tyreMarks);
     t.field("levelsMini", &MenuManager::levelsMini);
     t.field("levelLocksMini", &MenuManager::levelLocksMini);
     t.field("rewardText", &MenuManager::rewardText);

@@ -44,7 +44,7 @@ void MenuManager::ToDrive() {
         click();
         garragePanel->setActive(false);
         modePanel->setActive(true);
-        showChosenRiderLook();
+        showChosenRider();
     });
 }
 

@@ -506,6 +506,7 @@ J stuntScene() {
     UiLinks links;
     links.restart = "ToRestartStunt";
     links.next = "ToNextStunt";
+    links.tricks = true;
     addUiFields(fields, links);
     objects.insert(objects.begin() + 1, managerObject(fields));
     objects.push_back(levelCanvas(links));

@@ -25,6 +25,8 @@ class DeviceBackend {
     virtual NetworkReachability reachability() const = 0;
     // Hands a checked https link to the system browser.
     virtual void openUrl(const std::string& url) = 0;
+    // Whether the player has keys to press (a desktop), not only the touch screen (a phone).
+    virtual bool hasKeyboard() const { return false; }
 };
 
 // Reports what it is told and records the links it was asked to open.
@@ -33,10 +35,12 @@ class SilentDeviceBackend : public DeviceBackend {
     int memoryMB = 2048;
     NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::vector<std::string> opened;
+    bool keyboard = false;
 
     int systemMemoryMB() const override { return memoryMB; }
     NetworkReachability reachability() const override { return network; }
     void openUrl(const std::string& url) override { opened.push_back(url); }
+    bool hasKeyboard() const override { return keyboard; }
 };
 
 class Device {

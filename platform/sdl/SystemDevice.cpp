@@ -48,6 +48,14 @@ class SystemDeviceBackend : public DeviceBackend {
         return defaultRoute() ? NetworkReachability::ReachableViaLocalAreaNetwork
                               : NetworkReachability::NotReachable;
     }
+    // A desktop has a keyboard; a phone's only keys are its back key and volume.
+    bool hasKeyboard() const override {
+#ifdef __ANDROID__
+        return false;
+#else
+        return true;
+#endif
+    }
     void openUrl(const std::string& url) override {
         if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_OpenURL(url.c_str()) == 0) {
             Log::info("opened URL '" + url + "'");
