@@ -105,7 +105,7 @@ J trickButtons() {
         Vec2 place;
     };
     const Vec2 size{170, 150};
-    const float col1 = -230, col2 = -420, row1 = 480, row2 = 650;
+    const float col1 = -230, col2 = -420, row1 = 500, row2 = 670;
     const Trick tricks[] = {{"BackFlip", "BACK FLIP", {col1, row1}},
                             {"FrontFlip", "FRONT FLIP", {col2, row1}},
                             {"HalfTurn", "HALF TURN", {col1, row2}},
@@ -210,7 +210,7 @@ J gamePlayPanel(const UiLinks& links) {
                     {{"holdButton", "c"}}));
     // The bunny hop, up and left of the pedal for the right thumb; the pedal stays on the right
     // in both layouts, so the hop does too.
-    child(p, button("Jump", at({1, 0}, {-300, 330}, {200, 130}), kControl, "JUMP", 40,
+    child(p, button("Jump", at({1, 0}, {-300, 330}, {200, 150}), kControl, "JUMP", 40,
                     {{"holdButton", "Jump"}}));
     if (links.tricks) child(p, trickButtons());
     child(p, widget("LeftMark", at({0, 0}, {50, 50}, {210, 210})));
