@@ -121,7 +121,7 @@ J trickButtons() {
 
 // The keys a desktop player has for the tricks, on the pause card.
 J trickKeys() {
-    J k = widget("TrickKeys", at({0.5f, 0}, {0, 30}, {700, 130}));
+    J k = widget("TrickKeys", at({0.5f, 0}, {0, 24}, {700, 130}));
     add(k, comp("KeyboardOnly"));
     child(k, label("Title", at({0.5f, 1}, {0, 0}, {700, 44}), "TRICK KEYS", 30, kGold));
     child(k, label("Line1", at({0.5f, 1}, {0, -46}, {700, 40}),
@@ -226,7 +226,7 @@ J gamePlayPanel(const UiLinks& links) {
 J pausePanel(const UiLinks& links) {
     J p = panel("Pause", false);
     // On a desktop the card grows to list the trick keys under its buttons.
-    J c = rightCard("Card", {760, 700}, "PAUSED", 64, 0);
+    J c = rightCard("Card", {760, 760}, "PAUSED", 64, -30);
     auto place = [](int i) { return at({0.5f, 1}, {0, -170.0f - 140.0f * float(i)}, {520, 110}); };
     child(c, button("Resume", place(0), kAccent, "Resume", 46,
                     {{"onClick", op(links.manager, "GameManager", "ToResume")},

@@ -179,7 +179,11 @@ std::vector<J> backdrop(J& fields) {
         J handles = J::array();
         for (int h = 0; h < 3; ++h)
             handles.push_back(path + "/handlebar/handle_" + std::to_string(h));
-        cycles.push_back({{"handle", handles}, {"trye", "tyre_bike_" + std::to_string(n)}});
+        // The tyre material is defined here as the bike's template defines it: whichever of the
+        // two is read first makes it, so the menu's reference must not make it without its look.
+        J tyre{{"name", "tyre_bike_" + std::to_string(n)},
+               {"texture", "tyre_look_" + std::to_string(n)}};
+        cycles.push_back({{"handle", handles}, {"trye", tyre}});
         ++n;
     }
     J riderSpot = node("RiderSpot");
