@@ -31,7 +31,8 @@ inline Json menuScene() {
     using namespace doc;
     auto bikeObject = [&](int n) {
         return hidden("Bike" + std::to_string(n),
-                      {{"children", {hidden("Handle0"), hidden("Handle1")}}});
+                      {{"children", {hidden("Handle0"), hidden("Handle1")}},
+                       {"components", {component("Spinner", {{"degreesPerSecond", {0, 12, 0}}})}}});
     };
     Json notice = object("LockText", {{"components", {{{"type", "Text"}, {"enabled", false}}}}});
     Json manager = {

@@ -1,6 +1,7 @@
 // The garage: browsing, buying with coins, the rider choice, handlebars and tyres, and stored
 // choices that an old store may hold out of range.
 #include "MenuFixture.h"
+#include "platform/core/CoreTypes.h"
 #include "platform/render/Material.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -105,6 +106,33 @@ TEST_F(MenuGarage, BrowsingSelectsOwnedBikesOnlyAndTheArrowsStopAtTheEnds) {
     EXPECT_TRUE(shown("Bikes/Bike0"));
     EXPECT_FALSE(shown("Bikes/Bike1"));
     EXPECT_NEAR(at("Bikes/Bike0").position().x, -15.5f, 1e-3);
+}
+
+// On the main panel the bike turns on its stand; in the garage it stops, side-on to the camera,
+// and a bike browsed to arrives side-on too; back on the main panel it turns again.
+TEST_F(MenuGarage, TheGarageHoldsTheBikeSideOnAndTheMainPanelTurnsItAgain) {
+    set(composedKey(keys::BuyBikes, 1), 1);
+    load();
+    auto yaw = [&](int n) { return at("Bikes/Bike" + std::to_string(n)).localEulerAngles().y; };
+    auto turning = [&](int n) {
+        return at("Bikes/Bike" + std::to_string(n)).getComponent<Spinner>()->enabled();
+    };
+    settle();
+    EXPECT_TRUE(turning(0));
+    menu->ToPlay();
+    settle();
+    EXPECT_FALSE(turning(0));
+    EXPECT_NEAR(yaw(0), 110, 0.1);
+    settle();
+    EXPECT_NEAR(yaw(0), 110, 0.1) << "held still";
+    menu->NextPlayer();
+    EXPECT_FALSE(turning(1));
+    EXPECT_NEAR(yaw(1), 110, 0.1);
+    menu->FromPlay();
+    EXPECT_TRUE(turning(1));
+    float before = yaw(1);
+    settle();
+    EXPECT_GT(std::abs(deltaAngle(before, yaw(1))), 10) << "turning again on the main panel";
 }
 
 TEST_F(MenuGarage, ARiderIsChosenBySelectNotByBuyingAndOnlyTheChosenLookRidesOut) {
