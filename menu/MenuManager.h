@@ -225,6 +225,10 @@ class MenuManager : public Component {
     void adsShowBanner();
     void adsInterstitial();
     void adsRewarded(int kind);
+
+    // The exit confirmation is open by its button, which swapped the standard banner for the
+    // rectangle (the back key opens it without touching the banners).
+    bool exitSwappedBanners_ = false;
 };
 
 // Registers MenuManager; safe to call any number of times.

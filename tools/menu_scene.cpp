@@ -311,7 +311,7 @@ J rewardPanel() {
     question["components"][1]["fields"]["wrap"] = true;
     child(c, question);
     child(c, button("No", at({0.5f, 0}, {-225, 60}, {410, 120}), kSlate, "NO THANKS", 42,
-                    call("FromReward")));
+                    back("FromReward")));
     child(c, button("Watch", at({0.5f, 0}, {225, 60}, {410, 120}), kGreen, "WATCH VIDEO", 42,
                     call("ShowRewardedVideo")));
     child(p, c);

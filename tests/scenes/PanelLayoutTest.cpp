@@ -279,6 +279,35 @@ TEST_F(PanelLayout, PauseSettingsAndEndOfLevelCards) {
     }
 }
 
+// Escape (the phone's Back) closes the level's offers as their refuse buttons do: the double
+// coins go back to the completion panel, a refused revive fails the run.
+TEST_F(PanelLayout, TheBackKeyRefusesTheLevelsOffers) {
+    readsPointers = true;
+    loadOn(1280, 720);
+    GameManager& m = *GameManager::Instance;
+    auto back = [&] {
+        Input::current().setKey(Key::Escape, true);
+        engine().frame(1.0 / 60.0);
+        Input::current().setKey(Key::Escape, false);
+        engine().frame(1.0 / 60.0);
+    };
+    m.completePanel->setActive(true);
+    m.ToReward();
+    back();
+    EXPECT_FALSE(m.rewardPanel->activeSelf());
+    EXPECT_TRUE(m.completePanel->activeSelf());
+    EXPECT_FALSE(m.pausePanel->activeSelf()) << "the key went to the offer alone";
+    m.completePanel->setActive(false);
+
+    m.revive = true;
+    m.revivePanel->setActive(true);
+    back();
+    EXPECT_FALSE(m.revivePanel->activeSelf());
+    EXPECT_FALSE(m.pausePanel->activeSelf()) << "the key went to the offer alone";
+    engine().runFor(0.5);
+    EXPECT_TRUE(m.failedPanel->activeSelf()) << "the refusal fails the run";
+}
+
 // Two fingers on the pedal and steering buttons ride the bike through the real pointer path;
 // the brake button then slows it down.
 TEST_F(PanelLayout, TheOnScreenButtonsRideTheBike) {
