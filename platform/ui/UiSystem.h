@@ -98,6 +98,9 @@ class UiSystem : public EngineSystem {
         Canvas* canvas = nullptr;  // a canvas's own step
         int parent = -1;
     };
+    // Appends a rebuilt graphic's mesh (in scratch_) to the draw list, in a new batch when its
+    // image differs from the current one's.
+    void addGraphic(Graphic& g, std::size_t& used, UiBatch*& batch, UiBuildContext& context);
     void layoutNode(SceneObject& node, int step);
     int addStep(const LayoutStep& step);
     void placeCanvas(Canvas& canvas, int step);
