@@ -31,7 +31,7 @@ void MenuManager::ToReward(int val) {
         count = val;
         rewardPanel->setActive(true);
         rewardText->text = count == kCoinsReward
-                               ? "DO YOU WANT TO WATCH REWARDED VIDEIO TO GETS 100 COINS?"
+                               ? "DO YOU WANT TO WATCH A REWARDED VIDEO TO GET 100 COINS?"
                                : "DO YOU WANT TO WATCH REWARDED VIDEIO TO UNLOCK NEXT LEVEL?";
         adsBannerToRectangle();
     });

@@ -39,7 +39,7 @@ TEST_F(MenuRewards, TheOfferAsksForCoinsOnlyForKindTwo) {
         EXPECT_TRUE(shown("UI/Reward"));
         EXPECT_EQ(menu->count, kind);
         EXPECT_EQ(component<Text>("UI/Reward").text,
-                  kind == 2 ? "DO YOU WANT TO WATCH REWARDED VIDEIO TO GETS 100 COINS?"
+                  kind == 2 ? "DO YOU WANT TO WATCH A REWARDED VIDEO TO GET 100 COINS?"
                             : "DO YOU WANT TO WATCH REWARDED VIDEIO TO UNLOCK NEXT LEVEL?");
         menu->FromReward();
         EXPECT_FALSE(shown("UI/Reward"));
