@@ -1,6 +1,7 @@
 #include "level/Counter.h"
 #include "level/CutScene.h"
 #include "level/GameManager.h"
+#include "level/ReviveCountdown.h"
 #include "level/StoredNumberText.h"
 #include "level/TimedCalls.h"
 #include "level/Timer.h"
@@ -15,6 +16,7 @@ void registerLevelTypes() {
     r.add<StoredNumberText>("StoredNumberText");
     r.add<CutScene>("CutScene");
     r.add<TimedCalls>("TimedCalls");
+    r.add<ReviveCountdown>("ReviveCountdown");
 }
 
 }  // namespace zk

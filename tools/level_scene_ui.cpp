@@ -343,10 +343,15 @@ J levelCanvas(const UiLinks& links) {
     child(canvas, completePanel(links));
     child(canvas, simpleCard(links, "Failed", "LEVEL FAILED", "Try the track again.",
                              {{"Menu", "Menu", "ToMenu"}, {"Restart", "Restart", links.restart}}));
-    child(canvas, simpleCard(links, "Revive", "REVIVE?",
-                             "Watch a video to ride on from the last checkpoint.",
-                             {{"NoThanks", "No thanks", "GameFailed"},
-                              {"Watch", "Watch", "ShowRewardedVideoRevive"}}));
+    J revive = simpleCard(
+        links, "Revive", "REVIVE?", "Watch a video to ride on from the last checkpoint.",
+        {{"NoThanks", "No thanks", "GameFailed"}, {"Watch", "Watch", "ShowRewardedVideoRevive"}});
+    // The offer runs out by itself: its time left, under the message.
+    J left = label("TimeLeft", at({0.5f, 1}, {0, -330}, {600, 70}), "", 44, kGold);
+    add(left, comp("ReviveCountdown", {{"manager", links.manager},
+                                       {"text", ref("Canvas/Revive/Card/TimeLeft", "Text")}}));
+    child(revive["children"][0], left);
+    child(canvas, revive);
     child(canvas,
           simpleCard(
               links, "Reward", "DOUBLE COINS", "Watch a video to double this level's coins.",
