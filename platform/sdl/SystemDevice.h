@@ -5,7 +5,8 @@
 // Implements: memory from /proc/meminfo (SDL's figure when that cannot be read); network
 // reachability from the routing table, with no traffic sent (a default route on a non-loopback
 // interface counts as the local network); links handed to the system browser through
-// SDL_OpenURL once SDL's video runs, otherwise a log line.
+// SDL_OpenURL once SDL's video runs and the desktop's opener (xdg-open) is on the PATH,
+// otherwise refused with a log line saying why.
 // Not yet: telling Wi-Fi from mobile data (both count as the local network).
 #include <memory>
 

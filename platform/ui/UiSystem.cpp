@@ -259,6 +259,7 @@ void UiSystem::processPointers(const std::vector<Pointer>& pointers) {
 }
 
 void UiSystem::pollInput() {
+    notice_.update(engine().frameTime().unscaledDelta);
     // A canvas that came with a scene is laid out before the scene's objects start, so code
     // that places a widget where another one is (a layout marker) sees laid-out places.
     if (canvasAdded_) layout();
