@@ -3,9 +3,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,25 +45,47 @@ bool defaultRoute() {
     return false;
 }
 
-// The program SDL runs to open a link on a Linux desktop.
+// The desktop's opener of links on Linux.
 constexpr const char* kLinkOpener = "xdg-open";
+// How long the opener's answer is waited for. One that finds no program for links ("no method
+// available", exit 3) answers within a few milliseconds; one that started a browser may run
+// until the browser closes, and still running after this counts as opened.
+constexpr long kAnswerMs = 400;
 
-// Whether an executable of that name lies on the PATH.
-bool hasLinkOpener() {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string dirs = path;
-    std::size_t from = 0;
-    while (from <= dirs.size()) {
-        std::size_t end = dirs.find(':', from);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(from, end - from);
-        from = end + 1;
-        if (dir.empty()) dir = ".";
-        std::string file = dir + "/" + kLinkOpener;
-        if (::access(file.c_str(), X_OK) == 0) return true;
+// Runs the opener on the link and tells whether it took it. The opener runs in a grandchild
+// process, watched by a child that reports its exit status (0 when it is still running at the
+// end of the wait) and ends, so no process is left for the game to reap. Between fork and exec
+// only calls that are safe there are made. SDL_OpenURL is not used: it reports success as soon
+// as the opener's process starts, whether or not the opener found anything to open links with.
+bool runOpener(const std::string& url) {
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        pid_t opener = fork();
+        if (opener < 0) _exit(126);
+        if (opener == 0) {
+            int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) {
+                dup2(quiet, STDOUT_FILENO);
+                dup2(quiet, STDERR_FILENO);
+            }
+            execlp(kLinkOpener, kLinkOpener, url.c_str(), static_cast<char*>(nullptr));
+            _exit(127);  // no opener at all
+        }
+        const timespec step{0, 5'000'000};
+        for (long waited = 0; waited < kAnswerMs; waited += 5) {
+            int status = 0;
+            if (waitpid(opener, &status, WNOHANG) == opener)
+                _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+            nanosleep(&step, nullptr);
+        }
+        _exit(0);
     }
-    return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class SystemDeviceBackend : public DeviceBackend {
@@ -78,15 +103,9 @@ class SystemDeviceBackend : public DeviceBackend {
             Log::info("could not open URL '" + url + "': no window to open it from");
             return false;
         }
-        // SDL hands the link to the desktop's opener in a child process and reports success
-        // whether or not that program exists, so its presence is checked first.
-        if (!hasLinkOpener()) {
-            Log::info("could not open URL '" + url + "': no program to open links (" +
-                      std::string(kLinkOpener) + ")");
-            return false;
-        }
-        if (SDL_OpenURL(url.c_str()) != 0) {
-            Log::info("could not open URL '" + url + "': " + SDL_GetError());
+        if (!runOpener(url)) {
+            Log::info("could not open URL '" + url + "': " + kLinkOpener +
+                      " found no program to open it with");
             return false;
         }
         Log::info("opened URL '" + url + "'");
