@@ -37,10 +37,11 @@ SceneObject& UiNotice::root(Engine& engine) {
     canvas->sortOrder = kSortOrder;
     canvas->matchWidthOrHeight = 1;
     root_ = &r;
-    // Low in the middle: below the bike and the panels' cards' middles, above the buttons
-    // along the bottom edge.
+    // Low and a little right of the middle: above the buttons along the bottom edge, clear of
+    // a column of buttons at the left of a 16:9 screen.
     SceneObject& plate = engine.createObject("Plate", &r);
-    placed(plate, {0.5f, 0.30f}, {0, 0}, {1100, 96});
+    placed(plate, {0.56f, 0.30f}, {0, 0}, {600, 96});
+    plate_ = &plate;
     auto* image = plate.addComponent<Image>();
     image->color = kPlate;
     image->raycastTarget = false;
@@ -50,8 +51,8 @@ SceneObject& UiNotice::root(Engine& engine) {
     rt.anchorMax = {1, 1};
     rt.sizeDelta = {-40, 0};
     auto* t = label.addComponent<Text>();
-    t->font = "DejaVuSans-Bold";
-    t->fontSize = 38;
+    t->font = kFont;
+    t->fontSize = kFontSize;
     t->color = kInk;
     t->alignment = TextAnchor::MiddleCenter;
     t->wrap = false;
@@ -61,8 +62,10 @@ SceneObject& UiNotice::root(Engine& engine) {
     return r;
 }
 
-void UiNotice::show(Engine& engine, const std::string& text, double seconds) {
+void UiNotice::show(Engine& engine, const std::string& text, float textWidth, double seconds) {
     SceneObject& r = root(engine);
+    // As wide as its line, so it covers no more of the screen than it must.
+    plate_->getComponent<RectTransform>()->sizeDelta = {std::min(textWidth + 60, 1800.0f), 96};
     label_->text = text;
     text_ = text;
     left_ = std::max(0.0, seconds);

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextLayout.h"
 
 namespace zk {
 
@@ -256,6 +257,19 @@ void UiSystem::processPointers(const std::vector<Pointer>& pointers) {
         if (Selectable* s = it->second.get()) s->pointerUp(it->first, {}, false);
         it = held_.erase(it);
     }
+}
+
+void UiSystem::showNotice(const std::string& text) {
+    float width = 0;
+    if (Font* f = font(UiNotice::kFont)) {
+        TextStyle style;
+        style.size = float(UiNotice::kFontSize);
+        style.wrap = false;
+        TextLayout laid = layoutText(*f, decodeUtf8(text), style, {0, 0, 1e6f, 1e6f});
+        for (const TextLine& line : laid.lines)
+            width = std::max(width, line.width);
+    }
+    notice_.show(engine(), text, width);
 }
 
 void UiSystem::pollInput() {

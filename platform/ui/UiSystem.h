@@ -78,7 +78,7 @@ class UiSystem : public EngineSystem {
     // The keyboard and gamepad focus.
     UiFocus& focus() { return focus_; }
     // A short notice over the game for a few seconds (UiNotice.h); what shows now.
-    void showNotice(const std::string& text) { notice_.show(engine(), text); }
+    void showNotice(const std::string& text);
     const std::string& noticeText() const { return notice_.text(); }
 
     UiAtlas& atlas() { return atlas_; }

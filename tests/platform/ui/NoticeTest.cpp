@@ -15,13 +15,13 @@ class NoticeTest : public UiTest {
 };
 
 TEST_F(NoticeTest, ShowsForItsSecondsOfRealTimeAndTakesNoPointers) {
-    Button& under = button("Under", {0, -216}, {600, 200});  // where the notice's plate lies
+    Button& under = button("Under", {115, -216}, {600, 200});  // where the notice's plate lies
     Time::setTimeScale(0);  // a stopped game still shows and clears it
     ui->showNotice("Copied to the clipboard: Zembrik");
     engine().runFrames(1);
     EXPECT_EQ(ui->noticeText(), "Copied to the clipboard: Zembrik");
     ui->layout();
-    EXPECT_EQ(ui->selectableAt(at(0, -216)), &under) << "the notice takes no pointers";
+    EXPECT_EQ(ui->selectableAt(at(115, -216)), &under) << "the notice takes no pointers";
     bool drawn = false;
     for (Graphic* g : ui->drawOrder())
         drawn = drawn || g->object().name() == "Plate";
