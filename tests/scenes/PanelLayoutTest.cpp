@@ -100,7 +100,8 @@ struct SceneCase {
 
 // The menu's base panels sit under the standard banner at the top; its overlays swap it for
 // the rectangle (the exit confirmation opened by the back key keeps the standard one). The
-// level's and the mini game's panels over a stopped or ended ride show the rectangle.
+// level's and the mini game's panels over a stopped or ended ride show the rectangle. Panels
+// without buttons (the loading screens, the menu's coins notice) are left out.
 const SceneCase kScenes[] = {
     {"Menu",
      0,
@@ -132,8 +133,11 @@ const SceneCase kScenes[] = {
      "LevelsStunt",
      {{"Canvas/GamePlay", "", kNone},
       {"Canvas/Pause", "Canvas/GamePlay", kRectangle},
+      {"Canvas/Settings", "Canvas/GamePlay", kRectangle},
       {"Canvas/Complete", "", kRectangle},
-      {"Canvas/Failed", "", kRectangle}}},
+      {"Canvas/Reward", "", kRectangle},
+      {"Canvas/Failed", "", kRectangle},
+      {"Canvas/Revive", "Canvas/GamePlay", kNone}}},
     {"Mini",
      0,
      "SelectedLevel",
