@@ -186,8 +186,14 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     }));
     // The desktop's backends of the device services and of the Java runtime's clipboard.
     Device::of(*engine).setBackend(makeSystemDeviceBackend());
-    JavaRuntime::set(*engine, std::make_unique<DesktopJavaRuntime>(
-                                  std::shared_ptr<Clipboard>(makeSdlClipboard())));
+    auto java =
+        std::make_unique<DesktopJavaRuntime>(std::shared_ptr<Clipboard>(makeSdlClipboard()));
+    // A desktop has no share sheet: where the shared text went is said on screen as well.
+    java->notice = [e = engine.get()](const std::string& text) {
+        Log::info(text);
+        if (auto* ui = e->service<UiSystem>()) ui->showNotice(text);
+    };
+    JavaRuntime::set(*engine, std::move(java));
 
     // A screenshot of a headless run (asked on the command line or by the script) is drawn by
     // the offscreen video driver.

@@ -2,6 +2,7 @@
 #include "level/CutScene.h"
 #include "level/GameManager.h"
 #include "level/KeyboardOnly.h"
+#include "level/ReviveCountdown.h"
 #include "level/StoredNumberText.h"
 #include "level/TimedCalls.h"
 #include "level/Timer.h"
@@ -17,6 +18,7 @@ void registerLevelTypes() {
     r.add<CutScene>("CutScene");
     r.add<TimedCalls>("TimedCalls");
     r.add<KeyboardOnly>("KeyboardOnly");
+    r.add<ReviveCountdown>("ReviveCountdown");
 }
 
 }  // namespace zk

@@ -59,10 +59,26 @@ void MenuManager::onDestroyed() {
     RewardDispatch::Clear(*this);
 }
 
-// The back key toggles the exit confirmation over whatever is shown, the loading screen too.
+// The back key toggles the exit confirmation over whatever is shown, the loading screen too,
+// except over the video offer, which it closes as NO THANKS does. The confirmation that its
+// button opened put the rectangle up in the standard banner's place; the back key that closes
+// it puts the standard one back, as NO does, so no rectangle stays over the base panel.
 void MenuManager::onUpdate() {
     if (!Input::of(engine()).backPressed()) return;
-    exitPanel->setActive(!exitPanel->activeInHierarchy());
+    if (exitPanel->activeInHierarchy()) {
+        exitPanel->setActive(false);
+        if (exitSwappedBanners_ && !settingPanel->activeInHierarchy() &&
+            !rewardPanel->activeInHierarchy())
+            adsBannerToStandard();
+        exitSwappedBanners_ = false;
+        return;
+    }
+    if (rewardPanel->activeInHierarchy()) {
+        FromReward();
+        return;
+    }
+    exitPanel->setActive(true);
+    exitSwappedBanners_ = false;
 }
 
 Routine MenuManager::LoadingScene(std::string SceneName) {

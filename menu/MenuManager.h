@@ -236,6 +236,12 @@ class MenuManager : public Component {
     void adsShowBanner();
     void adsInterstitial();
     void adsRewarded(int kind);
+    // A short notice on screen (a link that could not be opened).
+    void notice(const std::string& text);
+
+    // The exit confirmation is open by its button, which swapped the standard banner for the
+    // rectangle (the back key opens it without touching the banners).
+    bool exitSwappedBanners_ = false;
 };
 
 // Registers MenuManager; safe to call any number of times.

@@ -151,6 +151,7 @@ void MenuManager::ToExit() {
         click();
         exitPanel->setActive(true);
         adsBannerToRectangle();
+        exitSwappedBanners_ = true;
     });
 }
 
@@ -159,6 +160,7 @@ void MenuManager::FromExit() {
         click();
         exitPanel->setActive(false);
         adsBannerToStandard();
+        exitSwappedBanners_ = false;
     });
 }
 

@@ -28,12 +28,18 @@ bool bound(const std::string& operation) {
         if (operation == o) return true;
     return false;
 }
+// The refusals of the offers: the back key (Escape, the phone's Back) and the gamepad's B close
+// an offer as its refuse button does.
+bool refusesOffer(const std::string& operation) {
+    return operation == "ToRewardClose" || operation == "GameFailed";
+}
 J panelButton(const UiLinks& links, const std::string& name, J rect, const std::string& color,
               const std::string& text, int size, const std::string& operation) {
     if (!bound(operation))
         return pendingButton(name, std::move(rect), color, text, size, operation);
-    return button(name, std::move(rect), color, text, size,
-                  {{"onClick", op(links.manager, "GameManager", operation)}});
+    J fields{{"onClick", op(links.manager, "GameManager", operation)}};
+    if (refusesOffer(operation)) fields["shortcut"] = "Escape GamepadB";
+    return button(name, std::move(rect), color, text, size, std::move(fields));
 }
 // Cards stand at the right of the screen, clear of the medium-rectangle banner that the pause,
 // the settings and the end of a level show at the bottom left (300 x 250 dp: on a phone in
@@ -378,10 +384,15 @@ J levelCanvas(const UiLinks& links) {
     child(canvas, completePanel(links));
     child(canvas, simpleCard(links, "Failed", "LEVEL FAILED", "Try the track again.",
                              {{"Menu", "Menu", "ToMenu"}, {"Restart", "Restart", links.restart}}));
-    child(canvas, simpleCard(links, "Revive", "REVIVE?",
-                             "Watch a video to ride on from the last checkpoint.",
-                             {{"NoThanks", "No thanks", "GameFailed"},
-                              {"Watch", "Watch", "ShowRewardedVideoRevive"}}));
+    J revive = simpleCard(
+        links, "Revive", "REVIVE?", "Watch a video to ride on from the last checkpoint.",
+        {{"NoThanks", "No thanks", "GameFailed"}, {"Watch", "Watch", "ShowRewardedVideoRevive"}});
+    // The offer runs out by itself: its time left, under the message.
+    J left = label("TimeLeft", at({0.5f, 1}, {0, -330}, {600, 70}), "", 44, kGold);
+    add(left, comp("ReviveCountdown", {{"manager", links.manager},
+                                       {"text", ref("Canvas/Revive/Card/TimeLeft", "Text")}}));
+    child(revive["children"][0], left);
+    child(canvas, revive);
     child(canvas,
           simpleCard(
               links, "Reward", "DOUBLE COINS", "Watch a video to double this level's coins.",

@@ -229,8 +229,10 @@ J coins() {
 J mainPanel() {
     J p = panel("Main", true, "");
     J column = image("Column", rt({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {680, 0}), "#0a0e16a6");
-    child(column, label("Title", at({0.5f, 1}, {0, -120}, {640, 170}), "ZEMBRIK", 120, kAccent));
-    child(column, label("Tagline", at({0.5f, 1}, {0, -235}, {700, 60}), "off-road bike trials", 44,
+    // The title stands inside the column, below the banner at the top centre, which reaches
+    // over the column's right end on a 16:9 screen.
+    child(column, label("Title", at({0.5f, 1}, {0, -190}, {600, 130}), "ZEMBRIK", 100, kAccent));
+    child(column, label("Tagline", at({0.5f, 1}, {0, -275}, {600, 60}), "off-road bike trials", 40,
                         kSoft, MiddleCenter, false));
     auto place = [](int n) { return at({0.5f, 0.5f}, {0, 10.0f - 150.0f * float(n)}, {520, 120}); };
     child(column, button("Play", place(0), kAccent, "PLAY", 60, call("ToPlay")));
@@ -246,7 +248,6 @@ J mainPanel() {
                     "+100 COINS \xe2\x96\xb6 VIDEO", 32, callArg("ToReward", 2)));
     child(p, button("CrossPromo", at({1, 0}, {-40, 40}, {420, 100}), "#8a56d6",
                     "NEXT RIDE \xe2\x96\xb6", 34, callArg("ToCrossPromo", kCrossPromoUrl)));
-    child(p, coins());
     return p;
 }
 
@@ -396,13 +397,15 @@ J notEnoughPanel() {
 
 J rewardPanel() {
     J p = panel("Reward", false);
-    J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {1200, 600}), "FREE REWARD");
-    J question = label("Question", at({0.5f, 0.5f}, {0, 40}, {1000, 160}), "", 40, kSoft);
+    // The offer shows the medium rectangle at the bottom left: the card stands at the right,
+    // clear of it, as the settings' and the exit's do.
+    J c = card("Card", at({1, 0.5f}, {-40, 0}, {940, 600}), "FREE REWARD");
+    J question = label("Question", at({0.5f, 0.5f}, {0, 40}, {840, 160}), "", 40, kSoft);
     question["components"][1]["fields"]["wrap"] = true;
     child(c, question);
-    child(c, button("No", at({0.5f, 0}, {-250, 60}, {440, 120}), kSlate, "NO THANKS", 42,
-                    call("FromReward")));
-    child(c, button("Watch", at({0.5f, 0}, {250, 60}, {440, 120}), kGreen, "WATCH VIDEO", 42,
+    child(c, button("No", at({0.5f, 0}, {-225, 60}, {410, 120}), kSlate, "NO THANKS", 42,
+                    back("FromReward")));
+    child(c, button("Watch", at({0.5f, 0}, {225, 60}, {410, 120}), kGreen, "WATCH VIDEO", 42,
                     call("ShowRewardedVideo")));
     child(p, c);
     return p;
@@ -464,22 +467,28 @@ J levelList(const std::string& name, const std::string& title, const std::string
         J b = image(levelName, rt({x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-28, -28}), kCard);
         add(b, comp("Button", {{"interactable", false},
                                {"onClick", opArg(kManager, "MenuManager", select, n)}}));
-        child(b, label("Number", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, stars ? 14.0f : 0}, {0, 0}),
-                       std::to_string(n), 64));
+        // The number fills the tile's upper part; its lower part holds the stars of an open
+        // level or the LOCKED plate of a closed one, so neither covers the number.
+        child(b, label("Number", rt({0, 0.42f}, {1, 1}, {0.5f, 0.5f}, {0, -2}, {0, 0}),
+                       std::to_string(n), 56));
         if (stars) {
             J starRefs = J::array();
             for (int k = 0; k < 3; ++k) {
                 std::string starName = "Star" + std::to_string(k);
-                J star = label(starName, at({0.5f, 0}, {-46.0f + 46 * k, 26}, {46, 46}),
-                               "\xe2\x98\x85", 40, kGold);
+                J star =
+                    label(starName,
+                          rt({0.5f, 0}, {0.5f, 0.42f}, {0.5f, 0.5f}, {-40.0f + 40 * k, 4}, {40, 0}),
+                          "\xe2\x98\x85", 34, kGold);
                 star["active"] = false;
                 child(b, star);
                 starRefs.push_back(levelPath + "/" + starName);
             }
             fields[starsField].push_back({{starsKey, starRefs}});
         }
-        J lock = image("Lock", fill(), "#05070bd8");
-        child(lock, label("Label", fill(), "LOCKED", 30, kGold));
+        J lock = image("Lock", fill(), "#05070b80");
+        J plate = image("Plate", rt({0, 0}, {1, 0.42f}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "#05070be0");
+        child(plate, label("Label", fill(), "LOCKED", 28, kGold));
+        child(lock, plate);
         child(b, lock);
         fields[buttonsField].push_back(ref(levelPath, "Button"));
         fields[locksField].push_back(levelPath + "/Lock");

@@ -290,9 +290,16 @@ J row(const std::string& name, float y, const std::string& caption, const std::s
     return r;
 }
 
+// The pause and the end of a run show the medium-rectangle banner at the bottom left (300 x 250
+// dp: the left 900 of the 1080-high reference units): their cards stand at the right, clear of
+// it. No wider than 940, so that a card fits beside it on a 16:9 screen.
+J rightOf(Vec2 size) {
+    return at({1, 0.5f}, {-40, 0}, size);
+}
+
 J pausePanel() {
     J p = panel("Pause", false);
-    J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {760, 620}), "PAUSED");
+    J c = card("Card", rightOf({760, 620}), "PAUSED");
     J resume = call("GameResume");
     resume["shortcut"] = "Escape P GamepadStart GamepadB";
     child(c,
@@ -307,7 +314,7 @@ J pausePanel() {
 
 J completePanel() {
     J p = panel("Complete", false);
-    J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {1000, 700}), "LEVEL COMPLETE");
+    J c = card("Card", rightOf({940, 700}), "LEVEL COMPLETE");
     child(c, row("Coins", 130, "COINS", "0"));
     child(c, row("Bonus", 40, "FINISH BONUS", "100"));
     child(c, image("Rule", rt({0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -10}, {-120, 4}), kSlate));
@@ -324,8 +331,8 @@ J completePanel() {
 
 J failedPanel() {
     J p = panel("Failed", false);
-    J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {1000, 600}), "LEVEL FAILED");
-    child(c, label("Why", at({0.5f, 0.5f}, {0, 60}, {900, 80}), "The car crashed. Try again!", 44,
+    J c = card("Card", rightOf({940, 600}), "LEVEL FAILED");
+    child(c, label("Why", at({0.5f, 0.5f}, {0, 60}, {860, 80}), "The car crashed. Try again!", 44,
                    kSoft, MiddleCenter, false));
     child(c, button("Home", at({0.5f, 0}, {-170, 80}, {300, 120}), kSlate, "HOME", 48,
                     call("GameHome")));
