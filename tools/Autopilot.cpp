@@ -189,6 +189,12 @@ void Autopilot::pollInput() {
     // A target behind the bike: full lock towards it.
     if (std::abs(alpha) * kRadToDeg > 90) horizontal = alpha > 0 ? 1.0f : -1.0f;
 
+    if (options_.naive) {
+        VirtualInput::setAxis("Horizontal", horizontal);
+        VirtualInput::setAxis("Vertical", 1.0f);
+        return;
+    }
+
     float want = desiredSpeed(next_ > 0 ? next_ - 1 : 0, pos);
     float speed = bike->bikeSpeed;
     float throttle = speed < want ? 1.0f : (speed > want + 5 ? -0.3f : 0.0f);
@@ -287,11 +293,16 @@ std::string Autopilot::summary() const {
                 return withStunts;
             }
         } else if (r.outcome == LevelOutcome::Failed) {
-            std::snprintf(line, sizeof line, "autopilot: level failed at %.1f s (%s)",
-                          r.levelSeconds, r.deadZone ? "dead zone" : "crash");
+            std::snprintf(line, sizeof line,
+                          "autopilot: level failed at %.1f s (%s) at %.0f m, waypoint %d/%d",
+                          r.levelSeconds, r.deadZone ? "dead zone" : "crash", r.metres,
+                          r.waypointsPassed, r.waypointCount);
         } else {
-            std::snprintf(line, sizeof line, "autopilot: level not finished after %.1f s (%s)",
-                          r.seconds, r.timedOut ? "out of time" : "no level");
+            std::snprintf(line, sizeof line,
+                          "autopilot: level not finished after %.1f s (%s) at %.0f m, waypoint "
+                          "%d/%d",
+                          r.seconds, r.timedOut ? "out of time" : "no level", r.metres,
+                          r.waypointsPassed, r.waypointCount);
         }
         return line;
     }

@@ -64,6 +64,10 @@ class Autopilot : public EngineSystem {
         float runUp = 70;  // metres before a stunt ramp where the run-up starts
         // Until the bike faces the route again (after a half turn), at most this speed.
         float turnRoundKmh = 8;
+        // A naive rider: steers along the route with the pedals pushed all the way, never
+        // brakes or slows for a turn, a drop or a ramp, and never starts or turns out of a
+        // trick. What it cannot ride asks for skill.
+        bool naive = false;
     };
 
     // Finds the bike and the route in the engine's live scene and joins the engine's systems.
@@ -76,7 +80,7 @@ class Autopilot : public EngineSystem {
     RideResult result() const;
     // One line: "autopilot: reached the end of the route in 52.3 s, 281.4 m, top 25.1 km/h,
     // no crash"; in a level "autopilot: level complete in 47.3 s, 3 stars, 115 coins" or
-    // "autopilot: level failed at 31.0 s (dead zone)".
+    // "autopilot: level failed at 31.0 s (dead zone) at 212 m, waypoint 9/31".
     std::string summary() const;
 
     // Every frame, after the devices were read: the demand for this frame.
