@@ -55,7 +55,8 @@ class Autopilot : public EngineSystem {
     struct Options {
         double timeLimit = 300;  // game seconds
         float cruiseKmh = 28;
-        float cornerKmh = 14;      // before the sharpest turns
+        float cornerKmh = 12;      // before the sharpest turns
+        float braking = 1.5f;      // m/s², the slowing the rider plans on before a turn
         float lookAhead = 6;       // metres
         float reachRadius = 3.5f;  // a waypoint this close counts as passed
         // Wanted on a stunt ramp's run-up: the kicker's climb takes some 6 km/h of it, and the

@@ -51,7 +51,33 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
         if (bridge || ends || runUp) limit = 2, wish = 0;
         if (cliff) limit = std::min(limit, 5.0f), wish = clampf(wish, -5, 5);
         float best = -1e9f, turn = 0;
-        for (int c = 0; c <= 12; ++c) {
+        TrackPlan::Bend* bend = nullptr;
+        for (TrackPlan::Bend& b : plan.bends)
+            if (s > b.from && s <= b.to + 1e-3f) bend = &b;
+        if (bend && s - kStep <= bend->from) {
+            // Entering a bend: the side with the more room, the wish when both have it.
+            auto room = [&](float sign) {
+                float h = heading, step = std::abs(bend->turn) * kStep /
+                                          std::max(bend->to - bend->from, kStep) * sign;
+                Vec3 q = p;
+                float clear = 60, out = 0;
+                for (int k = 0; k < 8; ++k) {
+                    if (float(k) * kStep < bend->to - bend->from) h += step;
+                    q = q + dirOf(h) * kStep;
+                    for (std::size_t i = 0; i + 2 < plan.points.size(); ++i)
+                        clear = std::min(
+                            clear, Vec2{q.x - plan.points[i].x, q.z - plan.points[i].z}.length());
+                    out = std::max(out, std::max(std::abs(q.x), std::abs(q.z)) - kBound);
+                }
+                return std::min(clear, 40.0f) - std::max(out, 0.0f) * 4;
+            };
+            float wished = bend->turn < 0 ? -1.0f : 1.0f;
+            float sign = room(-wished) > room(wished) + 1 ? -wished : wished;
+            bend->turn = std::abs(bend->turn) * sign;
+            if (bend->cliff >= 0) plan.cliffs[std::size_t(bend->cliff)].z = sign > 0 ? -1.0f : 1.0f;
+        }
+        if (bend) limit = 0;
+        for (int c = 0; c <= 12 && !bend; ++c) {
             float t = -limit + 2 * limit * float(c) / 12;
             Vec3 q = p + dirOf(heading + t) * (kStep * 3);
             float clear = 60;
@@ -63,6 +89,7 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
                 std::min(clear, 50.0f) - std::abs(t - wish) * 0.5f - std::max(out, 0.0f) * 4;
             if (score > best) best = score, turn = t;
         }
+        if (bend) turn = bend->turn * kStep / std::max(bend->to - bend->from, kStep);
         heading += turn;
         Vec3 next = p + dirOf(heading) * kStep;
         float want = ground.at(next.x, next.z) + r.hill * std::sin(s * 6.2831853f / 80);
@@ -78,6 +105,12 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
                 grade = std::max(grade, plan.runUpGrade);
             } else if (s > u.to && s <= u.to + 36) {
                 grade = 0;  // the kicker and its landing lie level
+            }
+        }
+        for (const Zone& d : plan.descents) {
+            if (d.contains(s)) {
+                want = p.y - plan.descentGrade * kStep;
+                grade = std::max(grade, plan.descentGrade);
             }
         }
         if (s <= 2 * kStep) grade = 0;

@@ -32,6 +32,19 @@ struct TrackPlan {
     // gains the ramp's speed that the flat does not give.
     std::vector<Zone> runUps;
     float runUpGrade = 0;
+    // Bends the road must take whatever the wander wishes: over [from, to] it turns by `turn`
+    // degrees (positive to the right). A bend with a drop on its outside asks a rider to brake.
+    // The wander picks the side that keeps the road clear of itself and the border (the sign
+    // of `turn` is the wish); the drop of cliff `cliff` (an index, -1: none) follows it outside.
+    struct Bend {
+        float from, to, turn;
+        int cliff = -1;
+    };
+    std::vector<Bend> bends;
+    // Stretches ridden downhill at `descentGrade`, before a bend or a drop: full pedalling
+    // there carries too much speed into what follows.
+    std::vector<Zone> descents;
+    float descentGrade = 0;
     TrackPath path;
 };
 

@@ -59,39 +59,113 @@ void writeScene(const std::filesystem::path& file, const J& scene) {
 }
 
 // ---- Career levels ----
-// Level n: longer, narrower, steeper and twistier as n grows, with a long slope from level 5,
-// a river from level 4 (two from 15) and a cliff from level 7 (two from 13). The length is
-// what a good rider covers at about 22 km/h in 5 n + 15 seconds.
+// Level n: longer, narrower, steeper and twistier as n grows, with a long slope from level 5 and
+// a river from level 4 (two from 15). From level 4 the road takes bends with a drop on their
+// outside, more and sharper as the levels rise, the first of them sooner along the way; from
+// level 6 a descent leads into each. Full pedalling carries the bike over the edge of the later
+// ones: they want the brakes before them. The length is what a good rider covers in the
+// level's three-star time, less a margin that shrinks as the levels rise.
+bool inAnyZone(const TrackPlan& plan, float s, float margin);
+
+// Fences both sides all along the road, but for the bridges (their rails are the edge there)
+// and the drop side of a cliff (the edge is the drop itself).
+void fenceTheRoad(TrackPlan& plan, float length) {
+    for (float side : {-1.0f, 1.0f}) {
+        std::vector<Zone> gaps;
+        for (const Zone& b : plan.bridges)
+            gaps.push_back({b.from - 3, b.to + 3});
+        for (Vec3 c : plan.cliffs)
+            if ((c.z < 0) == (side < 0)) gaps.push_back({c.x - 2, c.y + 2});
+        std::sort(gaps.begin(), gaps.end(),
+                  [](const Zone& a, const Zone& b) { return a.from < b.from; });
+        float from = 0;
+        for (const Zone& g : gaps) {
+            if (g.from > from + 3) plan.fences.push_back({from, g.from, side});
+            from = std::max(from, g.to);
+        }
+        if (length > from + 3) plan.fences.push_back({from, length, side});
+    }
+}
+
+// The length of each level, in seconds of riding at 6.2 m/s: the three-star time less a margin
+// that shrinks from 10 s on level 1 to 1.5 s on level 20, less what the bends and the rivers cost
+// a rider who brakes for them (as the autopilot rides them).
+constexpr float kCareerSeconds[kCareerLevels] = {20.2f, 25.4f, 32.3f, 36.9f, 41.2f,  48.6f, 53.7f,
+                                                 57.9f, 64.3f, 69.7f, 72.8f, 76.2f,  77.5f, 80.0f,
+                                                 88.2f, 88.9f, 91.7f, 97.2f, 103.4f, 106.2f};
+
 TrackPlan careerPlan(int n, const Ground& ground) {
     float t = float(n - 1) / float(kCareerLevels - 1);
     TrackPlan plan;
-    float L = float(5 * n + 15) * 6.2f;
+    float L = kCareerSeconds[n - 1] * 6.2f;
     plan.width = 7.0f - 4.0f * t;
-    if (n >= 5) plan.slope = {0.22f * L, 0.22f * L + 36 + 2.0f * float(n)};
-    if (n >= 4) plan.bridges.push_back({0.45f * L, 0.45f * L + 7 + 0.3f * float(n)});
-    if (n >= 15) plan.bridges.push_back({0.82f * L, 0.82f * L + 10});
-    float side = n % 2 ? 1.0f : -1.0f;
-    if (n >= 7) plan.cliffs.push_back({0.6f * L, 0.6f * L + 24 + 2.0f * float(n), side});
-    if (n >= 13) plan.cliffs.push_back({0.1f * L, 0.1f * L + 30, -side});
-    for (Vec3 c : plan.cliffs)
-        plan.fences.push_back({c.x - 6, c.y + 6, -c.z});
-    plan.fences.push_back({0, 24, 1});
-    plan.fences.push_back({0, 24, -1});
-    plan.fences.push_back({L - 30, L, 1});
-    plan.fences.push_back({L - 30, L, -1});
-    float angle = float(n) * 137.5f * kDegToRad;
-    Vec3 start{std::cos(angle) * (30.0f + float(n % 4) * 22), 0,
-               std::sin(angle) * (30.0f + float(n % 4) * 22)};
+    // The bends with a drop come first: from one on level 4 to five on level 20, spread from
+    // `first` (sooner as the levels rise) to near the end.
+    int bends = n < 4 ? 0 : 1 + (n - 4) / 4;
+    float u = clampf(float(n - 4) / 10.0f, 0, 1);
+    float first = 0.7f - 0.45f * u, lastAt = 0.88f;
+    float angle = 110 + 45 * u, radius = 18 - 7 * u;
+    float bendLength = radius * angle * kDegToRad;
+    float runIn = n >= 5 ? 30 + 24 * u : 0;
+    plan.descentGrade = 0.08f + 0.1f * u;
+    for (int k = 0; k < bends; ++k) {
+        float s = L * (bends > 1 ? first + (lastAt - first) * float(k) / float(bends - 1) : first);
+        if (!plan.bends.empty()) s = std::max(s, plan.bends.back().to + runIn + 24);
+        if (s + bendLength > L - 30) break;
+        float turn = ((n + k) % 2 ? 1.0f : -1.0f) * angle;
+        // The drop is on the outside: a right-hand bend throws the bike out to the left.
+        plan.bends.push_back({s, s + bendLength, turn, int(plan.cliffs.size())});
+        plan.cliffs.push_back({s - 4, s + bendLength + 8, turn > 0 ? -1.0f : 1.0f});
+        if (runIn > 0) plan.descents.push_back({s - runIn, s - 4});
+    }
+    // The long slope and the rivers go where the bends leave room, as near their places as
+    // can be.
+    // A river's bridge wants a straight run at it, out of the last bend.
+    auto room = [&](float nominal, float length, float margin) {
+        for (float d = 0; d < L; d += 6)
+            for (float at : {nominal + d, nominal - d}) {
+                if (at < 30 || at + length > L - 30) continue;
+                bool clear = true;
+                for (float x = at - margin; x <= at + length + 10 && clear; x += 3)
+                    clear = !inAnyZone(plan, x, 0);
+                if (clear) return at;
+            }
+        return -1.0f;
+    };
+    auto river = [&](float nominal, float length) {
+        float at = room(nominal, length, 30);
+        if (at >= 0) plan.bridges.push_back({at, at + length});
+    };
+    if (n >= 4) river(0.45f * L, 7 + 0.3f * float(n));
+    if (n >= 15) river(0.82f * L, 10);
+    if (n >= 5) {
+        float length = 36 + 2.0f * float(n), at = room(0.22f * L, length, 10);
+        if (at >= 0) plan.slope = {at, at + length};
+    }
+    float startAngle = float(n) * 137.5f * kDegToRad;
+    Vec3 start{std::cos(startAngle) * (30.0f + float(n % 4) * 22), 0,
+               std::sin(startAngle) * (30.0f + float(n % 4) * 22)};
     float toCentre = std::atan2(-start.x, -start.z) * kRadToDeg;
     WalkRules rules{L,
-                    8 + 26 * t,
-                    0.03f + 0.11f * t,
+                    8 + 20 * t,
+                    0.03f + 0.09f * t,
                     0.5f + 3.0f * t,
                     start,
                     toCentre + 60.0f * (n % 3 == 0 ? -1.0f : 1.0f),
                     1000u + unsigned(n)};
-    walk(plan, rules, ground);
-    return plan;
+    // A wander that brings the road back across itself is walked again from another seed.
+    TrackPlan best;
+    float bestClearance = -1;
+    for (int attempt = 0; attempt < 150; ++attempt) {
+        TrackPlan tried = plan;
+        rules.seed = 1000u + unsigned(n) + 100u * unsigned(attempt);
+        walk(tried, rules, ground);
+        float clearance = selfClearance(tried.path);
+        if (clearance > bestClearance) best = tried, bestClearance = clearance;
+        if (clearance >= 25) break;
+    }
+    fenceTheRoad(best, best.path.length());
+    return best;
 }
 
 bool inAnyZone(const TrackPlan& plan, float s, float margin) {
@@ -99,6 +173,8 @@ bool inAnyZone(const TrackPlan& plan, float s, float margin) {
         if (b.contains(s, margin + 3)) return true;
     for (Vec3 c : plan.cliffs)
         if (Zone{c.x, c.y}.contains(s, margin)) return true;
+    for (const Zone& d : plan.descents)
+        if (d.contains(s, margin)) return true;
     return plan.slope.contains(s, margin);
 }
 
