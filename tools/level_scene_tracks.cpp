@@ -121,6 +121,25 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
     plan.path = TrackPath(plan.points, 1.0f);
 }
 
+TrackPlan walkBest(const TrackPlan& plan, WalkRules rules, const Ground& ground, float enough) {
+    TrackPlan best;
+    float bestScore = -1e9f;
+    unsigned seed = rules.seed;
+    for (unsigned attempt = 0; attempt < 150; ++attempt) {
+        TrackPlan tried = plan;
+        rules.seed = seed + 100u * attempt;
+        walk(tried, rules, ground);
+        float out = 0;
+        for (Vec3 p : tried.points)
+            out = std::max(out, std::max(std::abs(p.x), std::abs(p.z)) - kBound);
+        float clearance = selfClearance(tried.path);
+        float score = std::min(clearance, enough) - 100 * out;
+        if (score > bestScore) best = tried, bestScore = score;
+        if (out <= 0 && clearance >= enough) break;
+    }
+    return best;
+}
+
 // Smallest distance between parts of the road more than 60 m apart along it.
 float selfClearance(const TrackPath& path) {
     float best = 1e9f;

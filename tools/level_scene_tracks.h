@@ -78,6 +78,10 @@ struct WalkRules {
 
 // Fills plan.points and plan.path; the plan's zones must be set first.
 void walk(TrackPlan& plan, const WalkRules& rules, const Ground& ground);
+// Walks the plan from a few seeds (rules.seed, then steps of 100) and keeps the best road: one
+// inside the border before one that leaves it, then the one clearest of itself; the first
+// with `enough` clearance inside the border ends the search.
+TrackPlan walkBest(const TrackPlan& plan, WalkRules rules, const Ground& ground, float enough);
 // Smallest distance between parts of the road more than 60 m apart along it.
 float selfClearance(const TrackPath& path);
 

@@ -153,17 +153,9 @@ TrackPlan careerPlan(int n, const Ground& ground) {
                     start,
                     toCentre + 60.0f * (n % 3 == 0 ? -1.0f : 1.0f),
                     1000u + unsigned(n)};
-    // A wander that brings the road back across itself is walked again from another seed.
-    TrackPlan best;
-    float bestClearance = -1;
-    for (int attempt = 0; attempt < 150; ++attempt) {
-        TrackPlan tried = plan;
-        rules.seed = 1000u + unsigned(n) + 100u * unsigned(attempt);
-        walk(tried, rules, ground);
-        float clearance = selfClearance(tried.path);
-        if (clearance > bestClearance) best = tried, bestClearance = clearance;
-        if (clearance >= 25) break;
-    }
+    // A wander that brings the road back across itself or over the border is walked again
+    // from another seed.
+    TrackPlan best = walkBest(plan, rules, ground, 25);
     fenceTheRoad(best, best.path.length());
     return best;
 }
@@ -450,22 +442,43 @@ J offroadScene() {
 constexpr float kRunUp = 60;          // metres of run-up before a ramp's lip
 constexpr float kRunUpGrade = 0.22f;  // its fall per metre
 
+// The length of each stunt level in metres: the three-star time less a margin that shrinks from
+// 10 s on level 1 to 2.5 s on level 20, as the autopilot rides it (ramps, half turns and all).
+constexpr float kStuntMetres[kStuntLevels] = {118, 165, 208, 198, 252, 289, 337, 380, 428, 470,
+                                              494, 494, 519, 571, 628, 679, 701, 760, 786, 811};
+
 float stuntLength(int n) {
-    return 230 + 18.0f * float(n);
+    return kStuntMetres[n - 1];
+}
+
+int stuntRamps(int n) {
+    return 1 + n / 3;
+}
+
+// The kind of each ramp: back and front flips take turns; from level 4 one ramp is a half turn,
+// which lands the bike facing back (the rider must stop and turn round), from the last but one
+// ramp on level 4 to the first on level 20; from level 12 a second half turn comes last but one.
+// The last ramp is a flip: the finish comes soon after it.
+std::string rampKind(int n, int i, int ramps) {
+    if (n >= 4 && ramps >= 2) {
+        float u = float(n - 4) / float(kStuntLevels - 4);
+        int half = int(std::lround(float(ramps - 2) * (1 - u)));
+        if (i == half || (n >= 12 && i == ramps - 2)) return "RightFlip";
+    }
+    return (i + n) % 2 ? "FrontFlip" : "BackFlip";
 }
 
 // Where the ramps' lips lie and their kinds, from the level's nominal length and its cliffs.
 std::vector<std::pair<float, std::string>> rampPlaces(int n, const TrackPlan& plan) {
     std::vector<std::pair<float, std::string>> out;
     float L = stuntLength(n);
-    int ramps = 2 + n / 3;
-    const char* kinds[] = {"BackFlip", "FrontFlip", "RightFlip"};
+    int ramps = stuntRamps(n);
     float gap = (L - 110) / float(ramps);
     // A ramp pushed past a cliff must not land on the next one: a rider needs the run-out of
     // one jump and a run-up to the next. A half turn lands facing back, and the rider stops and
     // turns round before he rides on: the next run-up starts from a stand, so it is longer.
-    constexpr float kMinGap = kRunUp + 15;
-    constexpr float kAfterHalfTurn = 20;
+    constexpr float kMinGap = kRunUp + 36;
+    constexpr float kAfterHalfTurn = 45;
     float last = -kMinGap;
     std::string before;
     for (int i = 0; i < ramps; ++i) {
@@ -475,7 +488,7 @@ std::vector<std::pair<float, std::string>> rampPlaces(int n, const TrackPlan& pl
             s += 5;
         if (s > L - 40) break;
         last = s;
-        before = kinds[(i + n - 1) % 3];
+        before = rampKind(n, i, ramps);
         out.push_back({s, before});
     }
     return out;
@@ -489,16 +502,16 @@ TrackPlan stuntPlan(int n, const Ground& ground) {
     if (n >= 8) plan.cliffs.push_back({0.5f * L, 0.5f * L + 30, n % 2 ? 1.0f : -1.0f});
     plan.fences.push_back({0, 30, 1});
     plan.fences.push_back({0, 30, -1});
-    // A run-up begins where the last ramp's landing ends (and is at least kRunUp long).
-    float landed = 16;
+    // A run-up is kRunUp long, or what the last ramp's landing leaves; between the landing and
+    // the next run-up the road may turn.
+    float landed = -20;
     for (const auto& [s, kind] : rampPlaces(n, plan)) {
-        plan.runUps.push_back({std::max(std::min(s - kRunUp, landed + 12), 36.0f), s - 6});
+        plan.runUps.push_back({std::max({s - kRunUp, landed + 36, 36.0f}), s - 6});
         landed = s;
     }
     plan.runUpGrade = kRunUpGrade;
-    WalkRules rules{L, 3 + 6 * t, 0.05f, 0.3f, {0, 0, -160}, 0, 2000u + unsigned(n)};
-    walk(plan, rules, ground);
-    return plan;
+    WalkRules rules{L, 8 + 12 * t, 0.05f, 0.3f, {0, 0, -160}, 0, 2000u + unsigned(n)};
+    return walkBest(plan, rules, ground, 25);
 }
 
 Marks stuntMarks(int n, const TrackPlan& plan) {
