@@ -166,6 +166,8 @@ const J kCoinMat = material("coin_gold", rgba(1.0f, 0.78f, 0.18f));
 const J kWaterMat = material("water", rgba(0.22f, 0.46f, 0.62f, 0.78f), "", true);
 const J kRampMat = material("ramp_wood", rgba(0.66f, 0.48f, 0.30f), "noise");
 const J kStuntMat = material("ramp_stunt", rgba(0.95f, 0.45f, 0.15f), "noise");
+const J kSignMat = material("sign_yellow", rgba(0.98f, 0.8f, 0.12f));
+const J kSignMarkMat = material("sign_black", rgba(0.08f, 0.08f, 0.08f));
 
 // A gate across the road in its parent's frame (x across the road): two posts and a banner.
 // `ground` is the road's height in that frame.
@@ -289,6 +291,34 @@ J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks) 
         child(root, cliff);
     }
 
+    // Chevron boards on the outside of every bend, from a little before it, pointing the way
+    // round; the rider sees them face on as he comes up to them.
+    if (!plan.bends.empty()) {
+        J signs = node("Signs");
+        int k = 0;
+        for (const TrackPlan::Bend& b : plan.bends) {
+            float side = b.turn > 0 ? -1.0f : 1.0f;  // the outside
+            float len = b.to - b.from;
+            for (float at : {b.from - 14, b.from - 3, b.from + len * 0.35f, b.from + len * 0.7f}) {
+                TrackSample a = path.at(at);
+                Vec3 spot = a.position + TrackPath::rightOf(a.forward) * (side * (hw + 0.7f));
+                J sign = node("Chevron" + std::to_string(++k));
+                place(sign, spot, {0, path.headingAt(at), 0});
+                child(sign, prop("Post", "cylinder", kPostMat, {0, 0.6f, 0.05f}, {},
+                                 {0.08f, 1.2f, 0.08f}));
+                child(sign, prop("Board", "box", kSignMat, {0, 1.35f, 0}, {}, {1.0f, 0.7f, 0.06f}));
+                // ">" for a bend to the right, "<" to the left.
+                float point = b.turn > 0 ? 1.0f : -1.0f;
+                for (float up : {1.0f, -1.0f})
+                    child(sign, prop(up > 0 ? "MarkTop" : "MarkBottom", "box", kSignMarkMat,
+                                     {0, 1.35f + up * 0.12f, -0.045f}, {0, 0, up * point * 38},
+                                     {0.42f, 0.09f, 0.02f}, false));
+                child(signs, sign);
+            }
+        }
+        child(root, signs);
+    }
+
     J ramps = node("Ramps");
     for (std::size_t i = 0; i < marks.ramps.size(); ++i) {
         auto [s, tag] = marks.ramps[i];
@@ -311,13 +341,16 @@ J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks) 
     }
     if (!marks.ramps.empty()) child(root, ramps);
 
+    // The finish counts across the road and its flat verge both sides: a rider who passes
+    // beside the banner has crossed the line too. The gate's posts stand at the verge's edge,
+    // where the fences beside the road end.
     J finish = node("Finish");
-    float fs = L - 6;
+    float fs = L - 6, across = finishSpan(plan.width);
     child(finish, trigger("Line", "Complete", path.at(fs).position + Vec3{0, 1.5f, 0},
-                          path.headingAt(fs), {plan.width + 2, 3, 3}));
+                          path.headingAt(fs), {across, 3, 3}));
     J gate = node("Gate");
     place(gate, path.at(fs).position, {0, path.headingAt(fs), 0});
-    addGate(gate, plan.width, kFinishMat, 0.9f, 0);
+    addGate(gate, across - 1.2f, kFinishMat, 0.9f, 0);
     child(finish, gate);
     J fx = node("Fireworks", false);
     place(fx, path.at(fs).position + Vec3{0, 3.2f, 0});

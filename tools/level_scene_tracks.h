@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/Landscape.h"
+#include "content/TrackBuilder.h"
 #include "content/TrackPath.h"
 #include "tools/level_scene_json.h"
 
@@ -93,6 +94,10 @@ struct Marks {
 };
 
 J vecList(const std::vector<Vec3>& v);
+// The finish line's width: the road and the flat verge on both sides of it.
+inline float finishSpan(float roadWidth) {
+    return roadWidth + 2 * TrackBuilder::kFlat + 2;
+}
 // A gate across the road in its parent's frame (x across the road); `ground` is the road's
 // height in that frame.
 void addGate(J& parent, float width, const J& bannerMat, float bannerHeight, float ground);

@@ -67,9 +67,11 @@ void writeScene(const std::filesystem::path& file, const J& scene) {
 // level's three-star time, less a margin that shrinks as the levels rise.
 bool inAnyZone(const TrackPlan& plan, float s, float margin);
 
-// Fences both sides all along the road, but for the bridges (their rails are the edge there)
-// and the drop side of a cliff (the edge is the drop itself).
+// Fences both sides all along the road, but for the bridges (their rails are the edge there),
+// the drop side of a cliff (the edge is the drop itself) and the last metres before the finish,
+// where the road opens on its verge up to the gate's posts.
 void fenceTheRoad(TrackPlan& plan, float length) {
+    length -= 20;
     for (float side : {-1.0f, 1.0f}) {
         std::vector<Zone> gaps;
         for (const Zone& b : plan.bridges)
