@@ -196,6 +196,8 @@ J trackObject(const TrackPlan& plan) {
                                  {"bridges", bridges},
                                  {"cliffs", cliffs},
                                  {"fences", vecList(plan.fences)}}));
+    for (auto& [key, value] : plan.look.items())
+        t["components"][0]["fields"][key] = value;
     add(t, comp("MeshRenderer", {{"material", material("track_dirt", rgba(1, 1, 1), "noise")}}));
     return t;
 }

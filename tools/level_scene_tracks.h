@@ -46,6 +46,8 @@ struct TrackPlan {
     // there carries too much speed into what follows.
     std::vector<Zone> descents;
     float descentGrade = 0;
+    // The TrackBuilder's colour fields (road, ruts, shoulders, decks, fences) of the setting.
+    J look = J::object();
     TrackPath path;
 };
 

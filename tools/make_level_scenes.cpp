@@ -266,22 +266,129 @@ J bikesAndCycles(J& managerFields) {
     return bikes;
 }
 
-std::vector<J> commonObjects(const LandParams& land, const J& env) {
+// A place a level is ridden in: the ground's and the props' colours and how many trees and
+// rocks stand on it, the road's colours, the sky and the fog, and the sun.
+struct Setting {
+    const char* name;
+    J land;  // Landscape fields
+    J road;  // TrackBuilder colour fields
+    J sky;   // RenderEnvironment fields
+    J sun;   // Light fields
+    Vec3 sunAngles;
+};
+
+Color c3(float r, float g, float b) {
+    return {r, g, b, 1};
+}
+J col(Color c) {
+    return rgba(c.r, c.g, c.b, c.a);
+}
+
+Setting makeSetting(const char* name, int trees, int rocks, Color grassLow, Color grassHigh,
+                    Color dirt, Color rock, Color leaf, Color road, Color fence, Color skyTop,
+                    Color horizon, float fogStart, float fogEnd, Color sun, float intensity,
+                    Vec3 sunAngles) {
+    Setting s{name, J::object(), J::object(), J::object(), J::object(), sunAngles};
+    s.land = {{"grassLow", col(grassLow)},
+              {"grassHigh", col(grassHigh)},
+              {"dirtColor", col(dirt)},
+              {"sandColor", col(lerp(dirt, grassHigh, 0.5f))},
+              {"rockColor", col(rock)},
+              {"leafColor", col(leaf)},
+              {"barkColor", col(lerp(dirt, c3(0.2f, 0.14f, 0.1f), 0.6f))},
+              {"trees", trees},
+              {"rocks", rocks}};
+    s.road = {{"roadColor", col(road)},
+              {"rutColor", col(lerp(road, c3(0, 0, 0), 0.18f))},
+              {"shoulderColor", col(lerp(road, grassLow, 0.55f))},
+              {"deckColor", col(lerp(fence, c3(0.45f, 0.3f, 0.18f), 0.5f))},
+              {"fenceColor", col(fence)}};
+    s.sky = {{"skyTop", col(skyTop)},
+             {"skyHorizon", col(horizon)},
+             {"skyBottom", col(lerp(horizon, grassLow, 0.5f))},
+             {"ambientSky", col(lerp(skyTop, c3(0.5f, 0.5f, 0.5f), 0.5f))},
+             {"ambientGround", col(lerp(grassLow, c3(0.25f, 0.22f, 0.2f), 0.5f))},
+             {"fogColor", col(horizon)},
+             {"fogStart", fogStart},
+             {"fogEnd", fogEnd}};
+    s.sun = {{"color", col(sun)},
+             {"intensity", intensity},
+             {"shadowStrength", 0.75},
+             {"shadowDistance", 60}};
+    return s;
+}
+
+// The career's places, in the order the levels climb through them (kCareerPlaces says which
+// levels are in which).
+const std::vector<Setting>& careerSettings() {
+    static const std::vector<Setting> all = {
+        makeSetting("Meadow", 420, 160, c3(0.33f, 0.50f, 0.22f), c3(0.52f, 0.58f, 0.30f),
+                    c3(0.50f, 0.40f, 0.27f), c3(0.48f, 0.46f, 0.43f), c3(0.18f, 0.38f, 0.16f),
+                    c3(0.55f, 0.42f, 0.28f), c3(0.62f, 0.50f, 0.36f), c3(0.2f, 0.42f, 0.78f),
+                    c3(0.75f, 0.84f, 0.93f), 90, 420, c3(1, 0.95f, 0.86f), 1.05f, {48, 35, 0}),
+        makeSetting("Pine forest", 1400, 200, c3(0.18f, 0.33f, 0.17f), c3(0.27f, 0.40f, 0.2f),
+                    c3(0.36f, 0.28f, 0.2f), c3(0.4f, 0.41f, 0.4f), c3(0.06f, 0.22f, 0.12f),
+                    c3(0.42f, 0.32f, 0.22f), c3(0.36f, 0.27f, 0.19f), c3(0.32f, 0.46f, 0.62f),
+                    c3(0.66f, 0.74f, 0.74f), 50, 300, c3(0.95f, 0.95f, 0.88f), 0.95f, {55, 120, 0}),
+        makeSetting("Autumn", 900, 160, c3(0.52f, 0.46f, 0.2f), c3(0.64f, 0.5f, 0.22f),
+                    c3(0.46f, 0.32f, 0.2f), c3(0.5f, 0.45f, 0.4f), c3(0.85f, 0.38f, 0.08f),
+                    c3(0.5f, 0.35f, 0.23f), c3(0.88f, 0.88f, 0.84f), c3(0.34f, 0.5f, 0.76f),
+                    c3(0.92f, 0.8f, 0.62f), 80, 380, c3(1, 0.85f, 0.66f), 1.0f, {32, 210, 0}),
+        makeSetting("Canyon", 40, 700, c3(0.66f, 0.4f, 0.24f), c3(0.78f, 0.52f, 0.31f),
+                    c3(0.72f, 0.46f, 0.28f), c3(0.58f, 0.32f, 0.2f), c3(0.36f, 0.42f, 0.2f),
+                    c3(0.74f, 0.52f, 0.33f), c3(0.5f, 0.46f, 0.42f), c3(0.14f, 0.34f, 0.76f),
+                    c3(0.95f, 0.78f, 0.6f), 130, 520, c3(1, 0.92f, 0.78f), 1.15f, {62, 300, 0}),
+        makeSetting("Snow", 800, 220, c3(0.88f, 0.9f, 0.94f), c3(0.97f, 0.98f, 1.0f),
+                    c3(0.58f, 0.55f, 0.53f), c3(0.46f, 0.48f, 0.53f), c3(0.1f, 0.24f, 0.19f),
+                    c3(0.6f, 0.56f, 0.53f), c3(0.66f, 0.18f, 0.14f), c3(0.48f, 0.58f, 0.72f),
+                    c3(0.86f, 0.89f, 0.93f), 40, 260, c3(0.9f, 0.95f, 1), 0.95f, {40, 80, 0}),
+        makeSetting("Dusk", 500, 180, c3(0.24f, 0.3f, 0.2f), c3(0.34f, 0.35f, 0.24f),
+                    c3(0.4f, 0.3f, 0.23f), c3(0.42f, 0.38f, 0.38f), c3(0.14f, 0.22f, 0.14f),
+                    c3(0.46f, 0.34f, 0.26f), c3(0.42f, 0.31f, 0.25f), c3(0.12f, 0.12f, 0.34f),
+                    c3(0.96f, 0.52f, 0.3f), 70, 360, c3(1, 0.6f, 0.36f), 1.05f, {18, 250, 0})};
+    return all;
+}
+
+// The first level of each career place after the meadow: levels 1-3 meadow, 4-6 pine forest,
+// 7-9 autumn, 10-12 canyon, 13-16 snow, 17-20 dusk.
+constexpr int kCareerPlaces[] = {4, 7, 10, 13, 17};
+
+const Setting& careerSetting(int n) {
+    std::size_t i = 0;
+    for (int first : kCareerPlaces)
+        i += n >= first ? 1 : 0;
+    return careerSettings()[i];
+}
+
+// The stunt levels' skate park: concrete under painted lanes, a colour scheme and a time of day
+// for each five levels.
+const Setting& stuntSetting(int n) {
+    static const std::vector<Setting> all = {
+        makeSetting("Park, morning", 60, 90, c3(0.6f, 0.6f, 0.58f), c3(0.7f, 0.69f, 0.66f),
+                    c3(0.55f, 0.55f, 0.54f), c3(0.5f, 0.5f, 0.5f), c3(0.3f, 0.46f, 0.2f),
+                    c3(0.3f, 0.44f, 0.66f), c3(0.95f, 0.8f, 0.1f), c3(0.24f, 0.46f, 0.8f),
+                    c3(0.8f, 0.86f, 0.92f), 100, 450, c3(1, 0.96f, 0.88f), 1.1f, {50, 30, 0}),
+        makeSetting("Park, noon", 40, 120, c3(0.72f, 0.66f, 0.56f), c3(0.8f, 0.74f, 0.62f),
+                    c3(0.66f, 0.6f, 0.5f), c3(0.6f, 0.56f, 0.5f), c3(0.34f, 0.42f, 0.18f),
+                    c3(0.7f, 0.3f, 0.26f), c3(0.2f, 0.5f, 0.8f), c3(0.2f, 0.4f, 0.76f),
+                    c3(0.94f, 0.84f, 0.68f), 110, 480, c3(1, 0.97f, 0.9f), 1.2f, {70, 80, 0}),
+        makeSetting("Park, evening", 50, 100, c3(0.52f, 0.5f, 0.5f), c3(0.6f, 0.57f, 0.56f),
+                    c3(0.5f, 0.47f, 0.46f), c3(0.46f, 0.44f, 0.45f), c3(0.26f, 0.36f, 0.18f),
+                    c3(0.28f, 0.6f, 0.4f), c3(0.95f, 0.45f, 0.2f), c3(0.28f, 0.3f, 0.56f),
+                    c3(0.98f, 0.66f, 0.42f), 90, 420, c3(1, 0.72f, 0.45f), 1.0f, {22, 260, 0}),
+        makeSetting("Park, night", 30, 80, c3(0.3f, 0.31f, 0.36f), c3(0.36f, 0.37f, 0.42f),
+                    c3(0.34f, 0.34f, 0.38f), c3(0.32f, 0.32f, 0.36f), c3(0.14f, 0.22f, 0.16f),
+                    c3(0.46f, 0.3f, 0.6f), c3(0.2f, 0.85f, 0.8f), c3(0.04f, 0.06f, 0.16f),
+                    c3(0.2f, 0.24f, 0.4f), 60, 320, c3(0.7f, 0.8f, 1), 0.75f, {35, 160, 0})};
+    return all[std::size_t(std::clamp((n - 1) / 5, 0, 3))];
+}
+
+std::vector<J> commonObjects() {
     std::vector<J> out;
     J scenario = node("gameScenario");
     add(scenario, comp("controlHub"));
     add(scenario, comp("keyboardControls", {{"outsideControls", "gameScenario"}}));
     out.push_back(scenario);
-    J sun = node("Sun");
-    place(sun, {}, {48, 35, 0});
-    add(sun, comp("Light", {{"color", rgba(1, 0.95f, 0.86f)},
-                            {"intensity", 1.05},
-                            {"shadowStrength", 0.75},
-                            {"shadowDistance", 60}}));
-    out.push_back(sun);
-    J environment = node("Environment");
-    add(environment, comp("RenderEnvironment", env));
-    out.push_back(environment);
     J camera = node("Main Camera");
     camera["tag"] = "MainCamera";
     place(camera, {0, 6, -10});
@@ -291,30 +398,41 @@ std::vector<J> commonObjects(const LandParams& land, const J& env) {
         comp("SmoothFallow", {{"distance", 4.5}, {"height", 2.2}, {"manager", "GameManager"}}));
     add(camera, comp("AudioListener"));
     out.push_back(camera);
-    J world = node("World");
+    // The ad manager, so that a level started on its own has ads (the menu's copy wins when
+    // the game comes through the menu).
+    out.push_back(J{{"template", "AdsManager"}, {"name", "AdsManager"}});
+    return out;
+}
+
+// What makes a level's place, under its root `path` (shown with the level only): the sun, the
+// sky, and the landscape with its props in the setting's colours. Every level of a scene shares
+// the landscape's shape, so the roads planned over it fit.
+void addPlace(J& root, const std::string& path, const LandParams& land, const Setting& s) {
+    J sun = node("Sun");
+    place(sun, {}, s.sunAngles);
+    add(sun, comp("Light", s.sun));
+    child(root, sun);
+    J environment = node("Environment");
+    add(environment, comp("RenderEnvironment", s.sky));
+    child(root, environment);
     J ground = node("Landscape");
     place(ground, {-kLandSize / 2, 0, -kLandSize / 2});
-    add(ground,
-        comp("Landscape", {{"size", kLandSize},
-                           {"resolution", 200},
-                           {"amplitude", land.amplitude},
-                           {"wavelength", land.wavelength},
-                           {"ridgeHeight", land.ridge},
-                           {"seed", land.seed},
-                           {"trees", 420},
-                           {"rocks", 160},
-                           {"propsRenderer", ref("World/Landscape/Props", "MeshRenderer")}}));
+    J fields = {{"size", kLandSize},
+                {"resolution", 200},
+                {"amplitude", land.amplitude},
+                {"wavelength", land.wavelength},
+                {"ridgeHeight", land.ridge},
+                {"seed", land.seed},
+                {"propsRenderer", ref(path + "/Landscape/Props", "MeshRenderer")}};
+    for (auto& [key, value] : s.land.items())
+        fields[key] = value;
+    add(ground, comp("Landscape", fields));
     add(ground,
         comp("MeshRenderer", {{"material", material("landscape_ground", rgba(1, 1, 1), "noise")}}));
     J props = node("Props");
     add(props, comp("MeshRenderer", {{"material", material("landscape_props", rgba(1, 1, 1))}}));
     child(ground, props);
-    child(world, ground);
-    out.push_back(world);
-    // The ad manager, so that a level started on its own has ads (the menu's copy wins when
-    // the game comes through the menu).
-    out.push_back(J{{"template", "AdsManager"}, {"name", "AdsManager"}});
-    return out;
+    child(root, ground);
 }
 
 J managerObject(J fields) {
@@ -382,6 +500,7 @@ J freeRide(const Ground& ground, J& fields) {
     J start = node("Start");
     place(start, loop.path.at(4).position + Vec3{0, 0.65f, 0}, {0, loop.path.headingAt(4), 0});
     child(root, start);
+    addPlace(root, "FreeRide", kOffroadLand, careerSetting(1));
     fields["freeTransform"] = "FreeRide/Start";
     fields["freeModeProps"] = "FreeRide";
     return root;
@@ -397,12 +516,7 @@ J offroadScene() {
                  "load), start, autopilot route, trigger volumes and finish effect; only the "
                  "level being played is shown."}};
     J objects = J::array();
-    for (J& o : commonObjects(kOffroadLand, {{"skyTop", rgba(0.2f, 0.42f, 0.78f)},
-                                             {"skyHorizon", rgba(0.75f, 0.84f, 0.93f)},
-                                             {"skyBottom", rgba(0.62f, 0.7f, 0.66f)},
-                                             {"fogColor", rgba(0.75f, 0.84f, 0.93f)},
-                                             {"fogStart", 90},
-                                             {"fogEnd", 420}}))
+    for (J& o : commonObjects())
         objects.push_back(o);
     objects.push_back(bikesAndCycles(fields));
     objects.push_back(freeRide(ground, fields));
@@ -412,14 +526,19 @@ J offroadScene() {
         TrackPlan plan = careerPlan(n, ground);
         Marks marks = careerMarks(n, plan);
         std::string name = "Level" + std::to_string(n);
-        child(levels, levelRoot(name, plan, marks));
+        const Setting& setting = careerSetting(n);
+        plan.look = setting.road;
+        J root = levelRoot(name, plan, marks);
+        addPlace(root, "Levels/" + name, kOffroadLand, setting);
+        child(levels, root);
         roots.push_back("Levels/" + name);
         starts.push_back("Levels/" + name + "/Start");
         fx.push_back("Levels/" + name + "/Finish/Fireworks");
         std::printf(
-            "level %2d: %5.0f m, width %.1f m, clearance %.0f m, %zu checkpoints, %zu coins\n", n,
-            plan.path.length(), plan.width, selfClearance(plan.path), marks.checkpoints.size(),
-            marks.coins.size());
+            "level %2d: %5.0f m, width %.1f m, clearance %.0f m, %zu checkpoints, %zu "
+            "coins, %zu bends, %s\n",
+            n, plan.path.length(), plan.width, selfClearance(plan.path), marks.checkpoints.size(),
+            marks.coins.size(), plan.bends.size(), setting.name);
     }
     objects.push_back(levels);
     fields["levels"] = roots;
@@ -535,25 +654,14 @@ J stuntScene() {
                  " stunt levels. Every level starts in the same arena; the intro camera flies "
                  "over it and ends with CutSceneOff."}};
     J objects = J::array();
-    for (J& o : commonObjects(kStuntLand, {{"skyTop", rgba(0.24f, 0.42f, 0.72f)},
-                                           {"skyHorizon", rgba(0.93f, 0.82f, 0.66f)},
-                                           {"skyBottom", rgba(0.7f, 0.6f, 0.48f)},
-                                           {"fogColor", rgba(0.9f, 0.8f, 0.66f)},
-                                           {"fogStart", 100},
-                                           {"fogEnd", 450}}))
+    for (J& o : commonObjects())
         objects.push_back(o);
-    // A drier palette: sand and rock rather than meadow.
-    J& land = objects[4]["children"][0]["components"][0]["fields"];
-    land["grassLow"] = rgba(0.62f, 0.52f, 0.34f);
-    land["grassHigh"] = rgba(0.72f, 0.6f, 0.4f);
-    land["leafColor"] = rgba(0.3f, 0.4f, 0.18f);
-    land["trees"] = 160;
-    land["rocks"] = 320;
     objects.push_back(bikesAndCycles(fields));
     J free = node("FreeRide", false);
     J start = node("Start");
     place(start, {0, ground.at(0, -160) + 0.65f, -160});
     child(free, start);
+    addPlace(free, "FreeRide", kStuntLand, stuntSetting(1));
     objects.push_back(free);
     fields["freeTransform"] = "FreeRide/Start";
     fields["freeModeProps"] = "FreeRide";
@@ -565,12 +673,16 @@ J stuntScene() {
         Marks marks = stuntMarks(n, plan);
         arena = plan.path.at(0).position;
         std::string name = "StuntLevel" + std::to_string(n);
-        child(levels, levelRoot(name, plan, marks));
+        const Setting& setting = stuntSetting(n);
+        plan.look = setting.road;
+        J root = levelRoot(name, plan, marks);
+        addPlace(root, "Levels/" + name, kStuntLand, setting);
+        child(levels, root);
         roots.push_back("Levels/" + name);
         starts.push_back("Levels/" + name + "/Start");
         fx.push_back("Levels/" + name + "/Finish/Fireworks");
-        std::printf("stunt %2d: %5.0f m, width %.1f m, %zu ramps\n", n, plan.path.length(),
-                    plan.width, marks.ramps.size());
+        std::printf("stunt %2d: %5.0f m, width %.1f m, %zu ramps, %s\n", n, plan.path.length(),
+                    plan.width, marks.ramps.size(), setting.name);
     }
     objects.push_back(levels);
     fields["levels"] = roots;
