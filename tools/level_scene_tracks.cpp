@@ -107,10 +107,15 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
                 grade = 0;  // the kicker and its landing lie level
             }
         }
+        // A descent eases in and out over a step at each end: the ground's cells, a few metres
+        // across, follow a sag or a crest only as straight lines, and would rise through a road
+        // that bends sharply from one grade to another.
         for (const Zone& d : plan.descents) {
             if (d.contains(s)) {
-                want = p.y - plan.descentGrade * kStep;
-                grade = std::max(grade, plan.descentGrade);
+                bool end = s - d.from < kStep || d.to - s < kStep;
+                float g = plan.descentGrade * (end ? 0.5f : 1.0f);
+                want = p.y - g * kStep;
+                grade = std::max(grade, g);
             }
         }
         if (s <= 2 * kStep) grade = 0;

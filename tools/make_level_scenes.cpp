@@ -109,7 +109,7 @@ TrackPlan careerPlan(int n, const Ground& ground) {
     float angle = 110 + 45 * u, radius = 18 - 7 * u;
     float bendLength = radius * angle * kDegToRad;
     float runIn = n >= 5 ? 30 + 24 * u : 0;
-    plan.descentGrade = 0.08f + 0.1f * u;
+    plan.descentGrade = 0.08f + 0.06f * u;
     for (int k = 0; k < bends; ++k) {
         float s = L * (bends > 1 ? first + (lastAt - first) * float(k) / float(bends - 1) : first);
         if (!plan.bends.empty()) s = std::max(s, plan.bends.back().to + runIn + 24);
@@ -579,7 +579,8 @@ int stuntRamps(int n) {
 // The kind of each ramp: back and front flips take turns; from level 4 one ramp is a half turn,
 // which lands the bike facing back (the rider must stop and turn round), from the last but one
 // ramp on level 4 to the first on level 20; from level 12 a second half turn comes last but one.
-// The last ramp is a flip: the finish comes soon after it.
+// Places go by the ramps planned: where the last of them do not fit before the finish, the level
+// ends on the half turn.
 std::string rampKind(int n, int i, int ramps) {
     if (n >= 4 && ramps >= 2) {
         float u = float(n - 4) / float(kStuntLevels - 4);

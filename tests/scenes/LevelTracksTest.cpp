@@ -78,12 +78,14 @@ TEST_F(LevelScene, GroundStaysUnderEveryRoadAndLevelsGetHarder) {
         EXPECT_GT(path.length(), lastLength) << "level " << n;
         lastWidth = track->width;
         lastLength = path.length();
-        // Rivers from level 4, cliffs from level 7, each with its dead zone.
+        // From level 4 rivers and bends with a drop on their outside, each with its dead zone
+        // and chevrons before it.
         int dead = 0;
         for (SceneObject* o : engine().findAllWithTag("DeadZone"))
             dead += o->isDescendantOf(*engine().findPath(root)) ? 1 : 0;
         EXPECT_EQ(dead > 0, n >= 4) << "level " << n;
-        EXPECT_EQ(track->cliffs.empty(), n < 7) << "level " << n;
+        EXPECT_EQ(track->cliffs.empty(), n < 4) << "level " << n;
+        EXPECT_EQ(engine().findPath(root + "/Signs") != nullptr, n >= 4) << "level " << n;
         EXPECT_FALSE(engine().findAllWithTag("checkPoints").empty());
         EXPECT_FALSE(engine().findAllWithTag("Coins").empty());
     }
