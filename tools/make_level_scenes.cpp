@@ -104,12 +104,12 @@ TrackPlan careerPlan(int n, const Ground& ground) {
     // The bends with a drop come first: from one on level 4 to five on level 20, spread from
     // `first` (sooner as the levels rise) to near the end.
     int bends = n < 4 ? 0 : 1 + (n - 4) / 4;
-    float u = clampf(float(n - 4) / 10.0f, 0, 1);
+    float u = clampf(float(n - 4) / 8.0f, 0, 1);
     float first = 0.7f - 0.45f * u, lastAt = 0.88f;
     float angle = 110 + 45 * u, radius = 18 - 7 * u;
     float bendLength = radius * angle * kDegToRad;
     float runIn = n >= 5 ? 30 + 24 * u : 0;
-    plan.descentGrade = 0.08f + 0.06f * u;
+    plan.descentGrade = 0.08f + 0.08f * u;
     for (int k = 0; k < bends; ++k) {
         float s = L * (bends > 1 ? first + (lastAt - first) * float(k) / float(bends - 1) : first);
         if (!plan.bends.empty()) s = std::max(s, plan.bends.back().to + runIn + 24);
