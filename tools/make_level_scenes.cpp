@@ -566,7 +566,7 @@ constexpr float kRunUpGrade = 0.22f;  // its fall per metre
 // The length of each stunt level in metres: the three-star time less a margin that shrinks from
 // 10 s on level 1 to 2.5 s on level 20, as the autopilot rides it (ramps, half turns and all).
 constexpr float kStuntMetres[kStuntLevels] = {118, 165, 208, 198, 252, 289, 337, 380, 428, 470,
-                                              494, 494, 519, 571, 628, 679, 701, 760, 786, 811};
+                                              514, 508, 549, 571, 628, 679, 701, 760, 786, 811};
 
 float stuntLength(int n) {
     return kStuntMetres[n - 1];
@@ -587,7 +587,7 @@ std::string rampKind(int n, int i, int ramps) {
         int half = int(std::lround(float(ramps - 2) * (1 - u)));
         if (i == half || (n >= 12 && i == ramps - 2)) return "RightFlip";
     }
-    return (i + n) % 2 ? "FrontFlip" : "BackFlip";
+    return (i + n) % 2 ? "BackFlip" : "FrontFlip";
 }
 
 // Where the ramps' lips lie and their kinds, from the level's nominal length and its cliffs.

@@ -24,6 +24,7 @@ TEST_F(BikeTest, AutopilotRidesTheRoadLoopToItsEndWithoutACrash) {
 TEST_F(BikeTest, TheNaiveRiderNeverLetsUpThePedals) {
     struct Ride {
         float least = 1e9f, most = -1e9f, top = 0;
+        double seconds = 0;
         bool end = false, crashed = false;
     };
     auto ride = [&](bool naive) {
@@ -40,6 +41,7 @@ TEST_F(BikeTest, TheNaiveRiderNeverLetsUpThePedals) {
         }
         RideResult result = pilot->result();
         r.top = result.topSpeedKmh;
+        r.seconds = result.seconds;
         r.end = result.reachedEnd;
         r.crashed = result.crashed;
         return r;
@@ -53,7 +55,8 @@ TEST_F(BikeTest, TheNaiveRiderNeverLetsUpThePedals) {
     EXPECT_GT(naive.least, 0.0f);
     EXPECT_EQ(naive.least, naive.most) << "the naive rider pedals the same all the way";
     EXPECT_GE(naive.most, skilled.most);
-    EXPECT_GT(naive.top, skilled.top + 2);
+    EXPECT_GE(naive.top, skilled.top);
+    EXPECT_LT(naive.seconds, skilled.seconds - 2) << "the naive rider is round sooner";
 }
 
 TEST_F(BikeTest, AutopilotSaysWhatIsMissing) {
