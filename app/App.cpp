@@ -265,10 +265,16 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     std::shared_ptr<Autopilot> pilot;
     // A mini level has its own driver; every other scene rides the bike's route.
     std::shared_ptr<MiniAutopilot> miniPilot =
-        options.autopilot ? MiniAutopilot::attach(engine) : nullptr;
+        options.autopilot
+            ? MiniAutopilot::attach(
+                  engine, MiniAutopilot::Options{.timeLimit = options.naiveRider ? 300.0 : 240.0,
+                                                 .naive = options.naiveRider})
+            : nullptr;
     if (options.autopilot && !miniPilot) {
         std::string why;
-        pilot = Autopilot::attach(engine, Autopilot::Options{}, &why);
+        Autopilot::Options riding;
+        riding.naive = options.naiveRider;
+        pilot = Autopilot::attach(engine, riding, &why);
         if (!pilot) {
             err << "--autopilot: " << why << "\n";
             return 1;
