@@ -11,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "tools/MiniAutopilot.h"
 
 namespace zk::test {
 namespace {
@@ -150,6 +151,20 @@ TEST_F(MiniScene, EveryTrenchIsClosedAtTheBackWithItsWaterBelowTheLowerLip) {
         }
     }
     EXPECT_GT(trenches, 20);
+}
+
+// Every level can be driven to its finish: the autopilot, at 60 frames a second as the headless
+// game runs it, completes each of the 15 within its time limit.
+TEST_F(MiniScene, TheAutopilotFinishesEveryLevel) {
+    for (int n = 1; n <= 15; ++n) {
+        load(n);
+        auto pilot = MiniAutopilot::attach(engine());
+        ASSERT_NE(pilot, nullptr) << "level " << n;
+        while (!pilot->finished())
+            engine().frame(1.0 / 60.0);
+        EXPECT_TRUE(pilot->completed()) << "level " << n << ": " << pilot->summary();
+        EXPECT_TRUE(shown("Canvas/Complete")) << "level " << n;
+    }
 }
 
 // A setting for each five levels, from the level table: the ground, the props and the sky the
