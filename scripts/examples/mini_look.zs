@@ -17,8 +17,8 @@ wait 5.8
 screenshot out/mini_look_climb.png
 wait 6.3
 screenshot out/mini_look_cliff.png
-wait 5.9
+wait 5.2
 screenshot out/mini_look_finish.png
-wait 2
+wait 2.7
 expect-shown Canvas/Complete true
 expect-text Canvas/Hud/Distance 420
