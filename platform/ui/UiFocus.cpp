@@ -149,14 +149,32 @@ bool UiFocus::press(UiSystem& ui) {
 }
 
 // Once per axis and frame, so several buttons may share a gamepad button.
-bool UiFocus::edge(const Input& input, const std::string& rawAxis) {
-    if (auto it = frameEdges_.find(rawAxis); it != frameEdges_.end()) return it->second;
+bool UiFocus::edge(const Input& input, std::string_view rawAxis) {
+    auto it = raw_.find(rawAxis);
+    if (it == raw_.end()) it = raw_.emplace(std::string(rawAxis), RawEdge{}).first;
+    RawEdge& e = it->second;
+    if (e.frame == frame_) return e.went;
     float now = input.getAxisRaw(rawAxis);
-    float& last = lastRaw_[rawAxis];
-    bool went = now > 0.5f && last <= 0.5f;
-    last = now;
-    frameEdges_[rawAxis] = went;
-    return went;
+    e.went = now > 0.5f && e.last <= 0.5f;
+    e.last = now;
+    e.frame = frame_;
+    return e.went;
+}
+
+const std::vector<UiFocus::ShortcutName>& UiFocus::shortcutNames(const std::string& shortcut) {
+    if (auto it = shortcuts_.find(shortcut); it != shortcuts_.end()) return it->second;
+    std::vector<ShortcutName> names;
+    std::size_t from = 0;
+    while (from < shortcut.size()) {
+        std::size_t end = shortcut.find(' ', from);
+        if (end == std::string::npos) end = shortcut.size();
+        std::string name = shortcut.substr(from, end - from);
+        from = end + 1;
+        if (name.empty()) continue;
+        Key k = keyFromName(name);
+        names.push_back({k, k != Key::Unknown ? std::string() : name});
+    }
+    return shortcuts_.emplace(shortcut, std::move(names)).first->second;
 }
 
 void UiFocus::runShortcuts(UiSystem& ui, const Input& input) {
@@ -165,15 +183,8 @@ void UiFocus::runShortcuts(UiSystem& ui, const Input& input) {
         auto* b = dynamic_cast<Button*>(s);
         if (!b || b->shortcut.empty() || !b->life()->alive || !b->isInteractable()) continue;
         bool down = false;
-        std::size_t from = 0;
-        while (from < b->shortcut.size()) {
-            std::size_t end = b->shortcut.find(' ', from);
-            if (end == std::string::npos) end = b->shortcut.size();
-            std::string name = b->shortcut.substr(from, end - from);
-            from = end + 1;
-            if (name.empty()) continue;
-            Key k = keyFromName(name);
-            bool hit = k != Key::Unknown ? input.getKeyDown(k) : edge(input, name);
+        for (const ShortcutName& n : shortcutNames(b->shortcut)) {
+            bool hit = n.key != Key::Unknown ? input.getKeyDown(n.key) : edge(input, n.axis);
             down = down || hit;
         }
         if (!down || ui.selectableAt(centre(*b)) != b) continue;
@@ -185,7 +196,7 @@ void UiFocus::runShortcuts(UiSystem& ui, const Input& input) {
 }
 
 void UiFocus::update(UiSystem& ui, const Input& input) {
-    frameEdges_.clear();
+    ++frame_;
     struct Nav {
         Key key;
         const char* pad;

@@ -14,12 +14,15 @@
 //
 // Runs in UiSystem::pollInput after the pointers, on the unscaled clock, so a paused game
 // (time scale 0.0001) is still navigable.
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/input/Input.h"
 
 namespace zk {
 
@@ -58,12 +61,26 @@ class UiFocus {
     float ringWidth = 5;  // pixels
 
   private:
-    bool edge(const Input& input, const std::string& rawAxis);
+    // A gamepad raw axis: its last value, and whether it went down in the frame it was read.
+    struct RawEdge {
+        float last = 0;
+        std::uint64_t frame = 0;  // the update() it was read in; 0 for never
+        bool went = false;
+    };
+    // One name of a shortcut: a key, or else a raw axis.
+    struct ShortcutName {
+        Key key = Key::Unknown;
+        std::string axis;
+    };
+    bool edge(const Input& input, std::string_view rawAxis);
     void runShortcuts(UiSystem& ui, const Input& input);
+    // A shortcut's names, split once per text (the scenes use a handful of texts).
+    const std::vector<ShortcutName>& shortcutNames(const std::string& shortcut);
 
     Ref<Selectable> focused_;
-    std::map<std::string, float> lastRaw_;
-    std::map<std::string, bool> frameEdges_;
+    std::map<std::string, RawEdge, std::less<>> raw_;
+    std::map<std::string, std::vector<ShortcutName>, std::less<>> shortcuts_;
+    std::uint64_t frame_ = 0;  // update() calls
 };
 
 }  // namespace zk

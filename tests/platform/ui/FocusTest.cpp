@@ -140,6 +140,15 @@ TEST_F(FocusTest, AShortcutPressesOnlyAButtonAPointerCouldReach) {
     pad("GamepadStart");
     EXPECT_EQ(pause.clickCount(), 2);
     EXPECT_EQ(focused(), nullptr) << "a shortcut does not show the focus";
+
+    // A shortcut given a new text while the game runs answers to the new names only.
+    pause.shortcut = "P";
+    tap(Key::Escape);
+    EXPECT_EQ(resume.clickCount(), 2) << "the open panel closes";
+    tap(Key::Escape);
+    EXPECT_EQ(pause.clickCount(), 2);
+    tap(Key::P);
+    EXPECT_EQ(pause.clickCount(), 3);
 }
 
 TEST_F(FocusTest, TheRingIsDrawnAroundTheFocusedWidgetUntilAPointerIsUsed) {
