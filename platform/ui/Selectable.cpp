@@ -4,6 +4,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiSystem.h"
 
 namespace zk {
 
@@ -13,8 +14,13 @@ bool Selectable::isInteractable() const {
 
 bool Selectable::click() {
     if (!isInteractable()) return false;
+    noteClick();
     clicked();
     return true;
+}
+
+void Selectable::noteClick() {
+    if (UiSystem* ui = engine().service<UiSystem>()) ui->noteClick(*this);
 }
 
 Graphic* Selectable::tintedGraphic() const {
@@ -39,7 +45,10 @@ void Selectable::pointerUp(int pointerId, Vec2, bool inside) {
     if (it == pointers_.end()) return;
     pointers_.erase(it);
     bool click = inside && isInteractable();
-    if (click) clicked();
+    if (click) {
+        noteClick();
+        clicked();
+    }
     if (pointers_.empty()) released(click);
 }
 

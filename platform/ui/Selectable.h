@@ -55,6 +55,7 @@ class Selectable : public Component {
     virtual void dragged(Vec2 /*pixel*/) {}
 
   private:
+    void noteClick();
     std::vector<int> pointers_;
 };
 
