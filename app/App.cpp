@@ -38,9 +38,9 @@
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
 #include "progress/QualityRule.h"
-#include "runs/BestRuns.h"
 #include "runs/RunPlayer.h"
 #include "runs/RunRecorder.h"
+#include "runs/Runs.h"
 #include "tools/Autopilot.h"
 #include "tools/MiniAutopilot.h"
 
@@ -313,14 +313,12 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
 
     // Every career and stunt run is recorded (after the autopilot, whose input it records
     // too); a completed one that beats its level's best run is kept as the new best run.
-    std::shared_ptr<RunRecorder> recorder;
+    // The ghost of a level's best run rides along; the completion panel replays and shares.
+    Runs* runs = nullptr;
+    RunRecorder* recorder = nullptr;
     if (!player) {
-        recorder = RunRecorder::install(engine, options.seed);
-        recorder->setRunEnded([folder = BestRuns::folderIn(dataDir)](const Run& run) {
-            if (BestRuns(folder).offer(run))
-                Log::info("the best run of level " + std::to_string(run.start.level) + ": " +
-                          describe(run.outcome));
-        });
+        runs = &Runs::install(engine, dataDir, options.seed);
+        recorder = &runs->recorder();
     }
 
     // A window runs on the wall clock; headless and offscreen runs take exact 1/60 s frames so
@@ -345,6 +343,17 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
             last = now;
         }
         if (window) ui.setScreenSize(window->width(), window->height());
+        if (runs) {
+            // The completion panel's replay starts between frames and takes the frames' times
+            // from the run; at double speed two of its frames go by in one of the window's.
+            runs->betweenFrames();
+            if (runs->replaying()) {
+                const int n = runs->framesPerWallFrame();
+                for (int i = 0; i + 1 < n && runs->replaying(); ++i)
+                    engine.frame(runs->nextFrameSeconds(dt));
+                dt = runs->nextFrameSeconds(dt);
+            }
+        }
         engine.frame(dt);
         if (window) window->swap();
         // A target frame rate caps a window's frames (vsync may already hold it lower).

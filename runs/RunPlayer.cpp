@@ -75,6 +75,15 @@ double RunPlayer::nextFrameSeconds() const {
 
 void RunPlayer::pollInput() {
     if (finished()) return;
+    if (held_) {
+        if (frame_ > 0) {
+            InputFrame still = run_.frames[frame_ - 1].input;
+            still.keysDown = still.keysUp = 0;
+            still.buttonsDown = still.buttonsUp = 0;
+            Input::of(engine_).restore(still);
+        }
+        return;
+    }
     if (frame_ == 0) Random::of(engine_).seed(run_.start.seed);
     for (; click_ < run_.clicks.size() && run_.clicks[click_].frame <= frame_; ++click_) {
         const std::string& path = run_.clicks[click_].path;
@@ -93,7 +102,7 @@ void RunPlayer::pollInput() {
 }
 
 void RunPlayer::render(double) {
-    if (ended_ || replayed_.frames.empty()) return;
+    if (ended_ || held_ || replayed_.frames.empty()) return;
     if (watch_.observe(replayed_)) ended_ = true;
     if (finished() && !ended_) {
         // The frames ran out before any outcome: where the bike is now is the final pose.

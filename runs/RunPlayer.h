@@ -42,10 +42,15 @@ class RunPlayer : public EngineSystem {
     // "replay diverged from its recording: recorded ..., replayed ...".
     std::string verdict() const;
 
+    // Held, frames replay nothing new: the input stays that of the last frame played, without
+    // its edges (a paused replay's frames have no time, so nothing moves).
+    void setHeld(bool held) { held_ = held; }
+
     void pollInput() override;
     void render(double interpolation) override;
 
   private:
+    bool held_ = false;
     Engine& engine_;
     Run run_;
     Run replayed_;

@@ -31,8 +31,11 @@ class RunRecorder : public EngineSystem {
     const std::optional<Run>& run() const { return run_; }
     // Told once of each run that reached its outcome, in the frame it showed.
     void setRunEnded(std::function<void(const Run&)> ended) { ended_ = std::move(ended); }
-    // Stops recording until the next level starts (a replay of the run begins).
-    void pause() { recording_ = false; }
+    // The scene that just went live is no run (a replay of one): nothing of it is recorded.
+    void skipScene() {
+        seenActivations_ = engine_.sceneActivations();
+        recording_ = false;
+    }
 
     // Input phase, last of all: a level that went live starts a run; each frame's input joins it.
     void pollInput() override;

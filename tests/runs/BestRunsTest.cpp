@@ -155,7 +155,8 @@ TEST(BestRuns, AKillWhileTheBestRunIsWrittenLeavesTheOldOrTheNewWhole) {
         const float s = kept->outcome.seconds;
         EXPECT_TRUE(s == secondsOf(last) || s == secondsOf(last + 1))
             << "kept " << s << " s; acknowledged " << secondsOf(last) << " s";
-        EXPECT_EQ(kept->frames.size(), std::size_t(600 + (s == secondsOf(last) ? last : last + 1) % 400));
+        EXPECT_EQ(kept->frames.size(),
+                  std::size_t(600 + (s == secondsOf(last) ? last : last + 1) % 400));
         // A kill may leave the half-written file beside it; the next offer writes over it.
         EXPECT_TRUE(best.offer(completed(1, 1, 1.0f)));
         EXPECT_EQ(best.best(1, 1)->outcome.seconds, 1.0f);
