@@ -71,7 +71,9 @@ void RunGhost::startLevel() {
     lastCheckpoint_ = nullptr;
     steps_ = 0;
     auto start = RunWatch::levelStart(engine_);
-    if (!start || !enabled(engine_)) return;
+    on_ = enabled(engine_);
+    // Read also when switched off, so that switching it on later finds the moment it is at.
+    if (!start) return;
     best_ = runs_.best(start->mode, start->level);
     if (best_) watch_.emplace(engine_, start->bike);
 }
@@ -95,7 +97,8 @@ void RunGhost::build() {
     if (!cycle || !manager || !cycle->object().activeInHierarchy()) return;
     // The meshes of the bike being ridden, in the pose it shows first.
     SceneObject* bikeRoot = &cycle->object();
-    while (bikeRoot->parent() && bikeRoot->parent()->parent()) bikeRoot = bikeRoot->parent();
+    while (bikeRoot->parent() && bikeRoot->parent()->parent())
+        bikeRoot = bikeRoot->parent();
     const SceneObject& body = cycle->object();
     const Quat toBody = body.rotation().inverse();
     root_ = &engine_.createObject("Ghost");
@@ -161,8 +164,8 @@ void RunGhost::split() {
             lastSplit_ = manager->timer().timeRemaining - best_->checkpoints[k];
             if (splitLabel_) {
                 splitLabel_->text = splitText(*lastSplit_);
-                splitLabel_->color = *lastSplit_ <= 0 ? Color{0.35f, 1.0f, 0.4f, 1}
-                                                      : Color{1.0f, 0.4f, 0.35f, 1};
+                splitLabel_->color =
+                    *lastSplit_ <= 0 ? Color{0.35f, 1.0f, 0.4f, 1} : Color{1.0f, 0.4f, 0.35f, 1};
                 splitLabel_->object().setActive(true);
                 splitShownAt_ = engine_.frameTime().gameTime;
             }
@@ -174,8 +177,16 @@ void RunGhost::split() {
         splitLabel_->object().setActive(false);
 }
 
+void RunGhost::setShown(bool on) {
+    on_ = on;
+    if (!on) {
+        if (root_) root_->setActive(false);
+        if (splitLabel_) splitLabel_->object().setActive(false);
+    }
+}
+
 void RunGhost::animate(double) {
-    if (!best_) return;
+    if (!best_ || !on_) return;
     if (!root_) build();
     if (!root_) return;
     place();

@@ -39,6 +39,10 @@ class RunGhost : public EngineSystem {
     // The ghost's objects (nullptr before it was built and in levels without one).
     SceneObject* root() const { return root_; }
     bool shown() const;
+    // Fixed steps since the level started: the moment of the best run the ghost shows.
+    std::uint64_t steps() const { return steps_; }
+    // The switch's change, at once: off hides the ghost and its splits for the rest of the level.
+    void setShown(bool on);
     // The split of the last checkpoint, in seconds against the best run (negative: ahead).
     std::optional<float> lastSplit() const { return lastSplit_; }
     // "-1.4 s", "+0.8 s", "±0.0 s"
@@ -69,6 +73,7 @@ class RunGhost : public EngineSystem {
     std::size_t checkpointsSeen_ = 0;
     const SceneObject* lastCheckpoint_ = nullptr;
     std::uint64_t steps_ = 0;
+    bool on_ = true;
 };
 
 }  // namespace zk

@@ -51,6 +51,8 @@ bool Runs::requestReplay() {
 }
 
 void Runs::betweenFrames() {
+    // The replay ends once its last frame was drawn (and its outcome seen).
+    if (player_ && player_->finished()) endReplay();
     if (replayAsked_) {
         replayAsked_ = false;
         startReplay();
@@ -94,7 +96,8 @@ void Runs::startReplay() {
 
 void Runs::endReplay() {
     if (player_) {
-        Log::info(player_->verdict());
+        lastVerdict_ = player_->verdict();
+        Log::info(lastVerdict_);
     }
     player_.reset();
     if (realStore_) ProgressStore::install(engine_, std::move(realStore_));
@@ -128,8 +131,7 @@ void Runs::pollInput() {
         const float dt = float(engine_.frameTime().unscaledDelta);
         orbitYaw_ += 90.0f * dt * float(in.getKey(Key::Right) - in.getKey(Key::Left));
         orbitDistance_ = std::clamp(
-            orbitDistance_ + 6.0f * dt * float(in.getKey(Key::S) - in.getKey(Key::W)), 2.5f,
-            40.0f);
+            orbitDistance_ + 6.0f * dt * float(in.getKey(Key::S) - in.getKey(Key::W)), 2.5f, 40.0f);
     }
 }
 
@@ -138,8 +140,8 @@ void Runs::placeOrbit() {
     RunWatch watch(engine_, player_->recorded().start.bike);
     const Vec3 target = watch.pose().position + Vec3{0, 1, 0};
     const float yaw = orbitYaw_ * std::numbers::pi_v<float> / 180.0f;
-    const Vec3 eye =
-        target + Vec3{std::sin(yaw) * orbitDistance_, orbitDistance_ * 0.45f, std::cos(yaw) * orbitDistance_};
+    const Vec3 eye = target + Vec3{std::sin(yaw) * orbitDistance_, orbitDistance_ * 0.45f,
+                                   std::cos(yaw) * orbitDistance_};
     orbit_->setPosition(eye);
     orbit_->setRotation(Quat::lookRotation(target - eye, {0, 1, 0}));
 }
@@ -147,7 +149,6 @@ void Runs::placeOrbit() {
 void Runs::render(double) {
     if (!player_) return;
     placeOrbit();
-    if (player_->finished()) endReplay();
 }
 
 std::filesystem::path Runs::share() {
@@ -173,8 +174,8 @@ std::filesystem::path Runs::share() {
         JavaObject intent("android.content.Intent");
         intent.call("setAction", {intentClass.getStaticString("ACTION_SEND")});
         intent.call("setType", {std::string("text/plain")});
-        intent.call("putExtra", {intentClass.getStaticString("EXTRA_SUBJECT"),
-                                 std::string("Zembrik run")});
+        intent.call("putExtra",
+                    {intentClass.getStaticString("EXTRA_SUBJECT"), std::string("Zembrik run")});
         intent.call("putExtra", {intentClass.getStaticString("EXTRA_TEXT"), body});
         JavaClass player(kPlayerActivityClass);
         JavaObject activity(player.getStaticObject(kCurrentActivityField));
@@ -215,11 +216,13 @@ void GhostSetting::show() {
 
 void GhostSetting::GhostOn() {
     RunGhost::setEnabled(engine(), true);
+    if (Runs* runs = Runs::of(engine())) runs->ghost().setShown(true);
     show();
 }
 
 void GhostSetting::GhostOff() {
     RunGhost::setEnabled(engine(), false);
+    if (Runs* runs = Runs::of(engine())) runs->ghost().setShown(false);
     show();
 }
 

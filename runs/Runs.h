@@ -57,6 +57,8 @@ class Runs : public EngineSystem {
     double nextFrameSeconds(double wall) const;
     // Frames to run per drawn frame: 2 at double speed.
     int framesPerWallFrame() const { return replaying() && !paused_ ? speed_ : 1; }
+    // What the last replay came to ("replay: ..., as recorded" or where it diverged).
+    const std::string& lastReplayVerdict() const { return lastVerdict_; }
     bool orbiting() const { return orbit_ != nullptr && orbitOn_; }
     void setPaused(bool p) {
         paused_ = p;
@@ -93,6 +95,7 @@ class Runs : public EngineSystem {
     SceneObject* orbit_ = nullptr;
     bool orbitOn_ = false;
     float orbitYaw_ = 0, orbitDistance_ = 7;
+    std::string lastVerdict_;
 };
 
 // The completion panel's REPLAY and SHARE buttons.
