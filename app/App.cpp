@@ -330,6 +330,7 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     auto runFrame = [&] {
         double dt = kHeadlessFrame;
         if (player) {
+            player->betweenFrames();
             dt = player->nextFrameSeconds();
             if (realTime) {
                 last += std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -374,7 +374,7 @@ void writeBody(Writer& w, const Run& run) {
     w.varint(run.clicks.size());
     std::uint32_t lastFrame = 0;
     for (const RunClick& c : run.clicks) {
-        w.varint(c.frame - lastFrame);
+        w.varint(std::uint64_t(c.frame - lastFrame) << 1 | (c.beforeFrame ? 1 : 0));
         w.text(c.path);
         lastFrame = c.frame;
     }
@@ -424,9 +424,11 @@ Run readBody(Reader& r) {
     const std::uint64_t clicks = r.count("the number of clicks", kRunMaxClicks);
     std::uint64_t frame = 0;
     for (std::uint64_t i = 0; i < clicks; ++i) {
-        frame += r.count("a click's frame", kRunMaxFrames);
+        const std::uint64_t at = r.count("a click's frame", std::uint64_t{kRunMaxFrames} << 1 | 1);
+        frame += at >> 1;
         check(frame < run.frames.size(), "a click lies after the last frame");
-        run.clicks.push_back({static_cast<std::uint32_t>(frame), r.text("a click's widget")});
+        run.clicks.push_back(
+            {static_cast<std::uint32_t>(frame), r.text("a click's widget"), (at & 1) != 0});
     }
     const std::uint64_t checkpoints = r.count("the number of checkpoints", 10'000);
     for (std::uint64_t i = 0; i < checkpoints; ++i)

@@ -71,6 +71,9 @@ struct RunFrame {
 struct RunClick {
     std::uint32_t frame = 0;  // index of the frame whose input phase clicked it
     std::string path;         // the widget's object path
+    // Clicked between frames (a script's click), before the frame's clock moved: a replay
+    // clicks it after the frame before has ended.
+    bool beforeFrame = false;
     bool operator==(const RunClick&) const = default;
 };
 

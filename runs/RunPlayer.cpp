@@ -73,6 +73,24 @@ double RunPlayer::nextFrameSeconds() const {
     return frame_ < run_.frames.size() ? run_.frames[frame_].seconds : 1.0 / 60.0;
 }
 
+void RunPlayer::click(const RunClick& c) {
+    SceneObject* o = engine_.findPath(c.path);
+    Selectable* widget = o ? o->getComponent<Selectable>() : nullptr;
+    if (!widget || !widget->click()) {
+        if (missingClick_.empty()) missingClick_ = c.path;
+        Log::warning("replay: frame " + std::to_string(frame_) + " clicks '" + c.path +
+                     "', which is not there to click");
+    }
+}
+
+void RunPlayer::betweenFrames() {
+    if (finished() || held_) return;
+    for (; click_ < run_.clicks.size() && run_.clicks[click_].frame <= frame_ &&
+           run_.clicks[click_].beforeFrame;
+         ++click_)
+        click(run_.clicks[click_]);
+}
+
 void RunPlayer::pollInput() {
     if (finished()) return;
     if (held_) {
@@ -85,16 +103,8 @@ void RunPlayer::pollInput() {
         return;
     }
     if (frame_ == 0) Random::of(engine_).seed(run_.start.seed);
-    for (; click_ < run_.clicks.size() && run_.clicks[click_].frame <= frame_; ++click_) {
-        const std::string& path = run_.clicks[click_].path;
-        SceneObject* o = engine_.findPath(path);
-        Selectable* widget = o ? o->getComponent<Selectable>() : nullptr;
-        if (!widget || !widget->click()) {
-            if (missingClick_.empty()) missingClick_ = path;
-            Log::warning("replay: frame " + std::to_string(frame_) + " clicks '" + path +
-                         "', which is not there to click");
-        }
-    }
+    for (; click_ < run_.clicks.size() && run_.clicks[click_].frame <= frame_; ++click_)
+        click(run_.clicks[click_]);
     const RunFrame& f = run_.frames[frame_];
     Input::of(engine_).restore(f.input);
     replayed_.frames.push_back(f);

@@ -42,6 +42,10 @@ class RunPlayer : public EngineSystem {
     // "replay diverged from its recording: recorded ..., replayed ...".
     std::string verdict() const;
 
+    // Between two frames, before the next one: the clicks the run made there (a script's).
+    // Whatever runs the frames calls it before each one.
+    void betweenFrames();
+
     // Held, frames replay nothing new: the input stays that of the last frame played, without
     // its edges (a paused replay's frames have no time, so nothing moves).
     void setHeld(bool held) { held_ = held; }
@@ -59,6 +63,7 @@ class RunPlayer : public EngineSystem {
     std::size_t click_ = 0;
     bool ended_ = false;
     std::string missingClick_;
+    void click(const RunClick& c);
 };
 
 }  // namespace zk

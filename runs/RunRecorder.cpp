@@ -21,8 +21,8 @@ std::shared_ptr<RunRecorder> RunRecorder::install(Engine& engine, std::uint64_t 
     UiSystem::of(engine).setClickListener([weak](Selectable& widget) {
         auto r = weak.lock();
         if (!r || !r->recording_) return;
-        r->run_->clicks.push_back(
-            {static_cast<std::uint32_t>(r->run_->frames.size()), widget.object().path()});
+        r->run_->clicks.push_back({static_cast<std::uint32_t>(r->run_->frames.size()),
+                                   widget.object().path(), !r->engine_.inFrame()});
     });
     return recorder;
 }

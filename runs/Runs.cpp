@@ -57,6 +57,7 @@ void Runs::betweenFrames() {
         replayAsked_ = false;
         startReplay();
     }
+    if (player_) player_->betweenFrames();
 }
 
 double Runs::nextFrameSeconds(double wall) const {

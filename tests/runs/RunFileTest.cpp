@@ -54,7 +54,9 @@ zk::Run sampleRun() {
         run.frames.push_back(f);
     }
     run.outcome.frames = 880;
-    run.clicks = {{0, "Canvas/GamePlay/Pause"}, {40, "Canvas/Pause/Card/Resume"}, {40, "x"}};
+    run.clicks = {{0, "Canvas/GamePlay/Pause", true},
+                  {40, "Canvas/Pause/Card/Resume", false},
+                  {40, "x", true}};
     run.checkpoints = {10.5f, 22.25f, 61.0f};
     for (int i = 0; i < 150; ++i) {
         Quat q = Quat::euler(0, float(i) * 2.4f, float(i % 7));

@@ -64,8 +64,10 @@ class RunScene : public ::testing::Test, public TestContext {
             if (why) *why = error;
             return nullptr;
         }
-        while (!player->finished())
+        while (!player->finished()) {
+            player->betweenFrames();
             engine().frame(player->nextFrameSeconds());
+        }
         return player;
     }
 

@@ -76,8 +76,8 @@ TEST_F(RunsScene, ALevelFinishedTwiceShowsTheFirstRunsGhostAndTheTimeAgainstIt) 
     }
     EXPECT_TRUE(ghost.root()->getComponentsInChildren<Collider>(true).empty());
     // Where the best run was at this moment of the level.
-    auto pose = RunGhost::poseAt(*ghost.best(), double(ghost.steps()) +
-                                                    engine().clock().interpolation());
+    auto pose =
+        RunGhost::poseAt(*ghost.best(), double(ghost.steps()) + engine().clock().interpolation());
     ASSERT_TRUE(pose);
     EXPECT_LT((ghost.root()->position() - pose->position).length(), 1e-3f);
     EXPECT_TRUE(ghost.shown());
@@ -134,9 +134,17 @@ TEST_F(RunsScene, TheGhostHidesUnderACameraAndStaysAwayWhenSwitchedOff) {
     EXPECT_EQ(runs->ghost().root(), nullptr) << "a ghost switched off was built";
 }
 
+// The ride stops in the settings for a while: clicked between frames, as a script clicks, the
+// panel must open and close at the same moments of the replay.
 TEST_F(RunsScene, ReplayFromThePanelRidesTheRunAgainAndPaysNothing) {
     startCareer(0);
+    // After the countdown, on the way.
+    frameUntil([] { return false; }, 6 * 60);
+    ASSERT_TRUE(clickAt(engine(), "Canvas/GamePlay/Settings"));
+    frameUntil([] { return false; }, 30);
+    ASSERT_TRUE(clickAt(engine(), "Canvas/Settings/Card/Close"));
     rideToTheEnd();
+    EXPECT_EQ(runs->lastRun()->clicks.size(), 2u);
     frameUntil([] { return false; }, 30);
     const int cash = get("Cash");
     ASSERT_GT(cash, 0);
@@ -174,9 +182,11 @@ TEST_F(RunsScene, ShareWritesTheRunFileAndHandsItsPathToTheSharePath) {
 }
 
 TEST(RunGhostText, SplitsReadAheadOrBehindToATenth) {
-    const std::vector<std::pair<float, std::string>> cases = {
-        {-1.44f, "-1.4 s"}, {0.8f, "+0.8 s"}, {0.04f, "\u00b10.0 s"},
-        {-0.06f, "-0.1 s"}, {12.25f, "+12.3 s"}};
+    const std::vector<std::pair<float, std::string>> cases = {{-1.44f, "-1.4 s"},
+                                                              {0.8f, "+0.8 s"},
+                                                              {0.04f, "\u00b10.0 s"},
+                                                              {-0.06f, "-0.1 s"},
+                                                              {12.25f, "+12.3 s"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(RunGhost::splitText(seconds), text) << seconds;
 }
@@ -190,9 +200,8 @@ TEST(RunGhostPoses, TheGhostMovesBetweenRecordedPosesAndEndsWithThem) {
         std::optional<Vec3> at;
     };
     const std::vector<Case> cases = {
-        {0, Vec3{0, 0, 0}},  {1, Vec3{0, 0, 0}},  {3.5, Vec3{5, 0, 0}},
-        {6, Vec3{10, 0, 0}}, {8.5, Vec3{10, 0, 10}}, {11, Vec3{10, 0, 20}},
-        {11.5, std::nullopt}, {400, std::nullopt}};
+        {0, Vec3{0, 0, 0}},     {1, Vec3{0, 0, 0}},    {3.5, Vec3{5, 0, 0}}, {6, Vec3{10, 0, 0}},
+        {8.5, Vec3{10, 0, 10}}, {11, Vec3{10, 0, 20}}, {11.5, std::nullopt}, {400, std::nullopt}};
     for (const Case& c : cases) {
         auto pose = RunGhost::poseAt(run, c.steps);
         ASSERT_EQ(pose.has_value(), c.at.has_value()) << c.steps;
