@@ -57,10 +57,10 @@ void BM_Level20RecordedRide(benchmark::State& state) {
             e->frame(kFrame);
             ++frames;
         }
-        g_frameUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
-                                                              begin)
-                        .count() /
-                    double(frames);
+        g_frameUs =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
+                .count() /
+            double(frames);
         if (!runs.lastRun() || runs.lastRun()->outcome.end != RunEnd::Complete) {
             state.SkipWithError("the autopilot did not complete level 20");
             return;
@@ -152,9 +152,10 @@ int main(int argc, char** argv) {
         std::printf("recording: %.2f us of a %.0f us ridden frame, %.2f%% (goal <= 1%%)\n",
                     reporter.recordUs, zk::g_frameUs, 100.0 * reporter.recordUs / zk::g_frameUs);
     if (zk::g_plainMs > 0 && zk::g_ghostMs > 0)
-        std::printf("ghost at quality 2: %.2f ms against %.2f ms a drawn frame, %+.1f%% "
-                    "(goal <= +10%%)\n",
-                    zk::g_ghostMs, zk::g_plainMs, 100.0 * (zk::g_ghostMs / zk::g_plainMs - 1));
+        std::printf(
+            "ghost at quality 2: %.2f ms against %.2f ms a drawn frame, %+.1f%% "
+            "(goal <= +10%%)\n",
+            zk::g_ghostMs, zk::g_plainMs, 100.0 * (zk::g_ghostMs / zk::g_plainMs - 1));
     if (zk::g_fileBytes > 0)
         std::printf("career level 20 run file: %zu bytes for a %.1f s run (goal <= 32768)\n",
                     zk::g_fileBytes, zk::g_runSeconds);

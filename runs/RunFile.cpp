@@ -177,7 +177,14 @@ void check(bool ok, const std::string& what) {
 
 // --- Frames: the fields that changed, and runs of frames equal to the one before ---
 
-void writeFrame(Writer& w, const RunFrame& f, const RunFrame& prev) {
+// An axis or the tilt goes on as it went: a changed value is kept as its bits against the value
+// the last two frames point to, which for a steady movement shares most of its bits.
+float predicted(float before, float twoBefore) {
+    const float p = before + (before - twoBefore);
+    return std::isfinite(p) ? p : before;
+}
+
+void writeFrame(Writer& w, const RunFrame& f, const RunFrame& prev, const RunFrame& prev2) {
     std::uint32_t mask = 0;
     const InputFrame &a = f.input, &b = prev.input;
     const auto us = micros(f.seconds), prevUs = micros(prev.seconds);
@@ -201,47 +208,49 @@ void writeFrame(Writer& w, const RunFrame& f, const RunFrame& prev) {
     if (mask & kKeysHeld) w.varint(a.keysHeld ^ b.keysHeld);
     if (mask & kKeysDown) w.varint(a.keysDown ^ b.keysDown);
     if (mask & kKeysUp) w.varint(a.keysUp ^ b.keysUp);
-    auto floatField = [&](std::uint32_t bit, float now, float before) {
-        if (mask & bit) w.varint(bitsOf(now) ^ bitsOf(before));
+    const InputFrame& c = prev2.input;
+    auto floatField = [&](std::uint32_t bit, float now, float before, float twoBefore) {
+        if (mask & bit) w.varint(bitsOf(now) ^ bitsOf(predicted(before, twoBefore)));
     };
-    floatField(kAxis0, a.axes[0], b.axes[0]);
-    floatField(kAxis1, a.axes[1], b.axes[1]);
-    floatField(kRaw0, a.rawAxes[0], b.rawAxes[0]);
-    floatField(kRaw1, a.rawAxes[1], b.rawAxes[1]);
+    floatField(kAxis0, a.axes[0], b.axes[0], c.axes[0]);
+    floatField(kAxis1, a.axes[1], b.axes[1], c.axes[1]);
+    floatField(kRaw0, a.rawAxes[0], b.rawAxes[0], c.rawAxes[0]);
+    floatField(kRaw1, a.rawAxes[1], b.rawAxes[1], c.rawAxes[1]);
     if (mask & kButtonsHeld) w.u8(a.buttonsHeld ^ b.buttonsHeld);
     if (mask & kButtonsDown) w.u8(a.buttonsDown ^ b.buttonsDown);
     if (mask & kButtonsUp) w.u8(a.buttonsUp ^ b.buttonsUp);
-    floatField(kAccelX, a.acceleration.x, b.acceleration.x);
-    floatField(kAccelY, a.acceleration.y, b.acceleration.y);
-    floatField(kAccelZ, a.acceleration.z, b.acceleration.z);
+    floatField(kAccelX, a.acceleration.x, b.acceleration.x, c.acceleration.x);
+    floatField(kAccelY, a.acceleration.y, b.acceleration.y, c.acceleration.y);
+    floatField(kAccelZ, a.acceleration.z, b.acceleration.z, c.acceleration.z);
 }
 
 void writeFrames(Writer& w, const std::vector<RunFrame>& frames) {
     w.varint(frames.size());
-    RunFrame prev;
+    const RunFrame none;
     std::uint64_t same = 0;
-    for (const RunFrame& f : frames) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const RunFrame& f = frames[i];
+        const RunFrame& prev = i > 0 ? frames[i - 1] : none;
         if (f == prev && bitsOf(f.seconds) == bitsOf(prev.seconds)) {
             ++same;
             continue;
         }
         w.varint(same);
-        writeFrame(w, f, prev);
-        prev = f;
+        writeFrame(w, f, prev, i > 1 ? frames[i - 2] : none);
         same = 0;
     }
     w.varint(same);
     w.varint(0);
 }
 
-float changedFloat(Reader& r, float before, const char* what) {
+float changedFloat(Reader& r, float before, float twoBefore, const char* what) {
     auto v = static_cast<std::uint32_t>(r.varint(what));
-    float f = std::bit_cast<float>(bitsOf(before) ^ v);
+    float f = std::bit_cast<float>(bitsOf(predicted(before, twoBefore)) ^ v);
     check(std::isfinite(f), std::string(what) + " is not a finite number");
     return f;
 }
 
-void readFrame(Reader& r, std::uint64_t mask, RunFrame& f, std::size_t index) {
+void readFrame(Reader& r, std::uint64_t mask, RunFrame& f, const InputFrame& c, std::size_t index) {
     const std::string at = " of frame " + std::to_string(index);
     check((mask & ~std::uint64_t{kAllFields}) == 0, "unknown fields" + at);
     check(!((mask & kSecondsBits) && (mask & kSecondsMicros)), "two durations" + at);
@@ -261,10 +270,10 @@ void readFrame(Reader& r, std::uint64_t mask, RunFrame& f, std::size_t index) {
     constexpr std::uint64_t knownKeys =
         ((std::uint64_t{1} << static_cast<int>(Key::Count)) - 1) & ~std::uint64_t{1};
     check(((a.keysHeld | a.keysDown | a.keysUp) & ~knownKeys) == 0, "unknown keys" + at);
-    if (mask & kAxis0) a.axes[0] = changedFloat(r, a.axes[0], "an axis");
-    if (mask & kAxis1) a.axes[1] = changedFloat(r, a.axes[1], "an axis");
-    if (mask & kRaw0) a.rawAxes[0] = changedFloat(r, a.rawAxes[0], "an axis");
-    if (mask & kRaw1) a.rawAxes[1] = changedFloat(r, a.rawAxes[1], "an axis");
+    if (mask & kAxis0) a.axes[0] = changedFloat(r, a.axes[0], c.axes[0], "an axis");
+    if (mask & kAxis1) a.axes[1] = changedFloat(r, a.axes[1], c.axes[1], "an axis");
+    if (mask & kRaw0) a.rawAxes[0] = changedFloat(r, a.rawAxes[0], c.rawAxes[0], "an axis");
+    if (mask & kRaw1) a.rawAxes[1] = changedFloat(r, a.rawAxes[1], c.rawAxes[1], "an axis");
     for (float v : a.axes)
         check(v >= -1 && v <= 1, "an axis outside -1 to 1" + at);
     for (float v : a.rawAxes)
@@ -275,9 +284,12 @@ void readFrame(Reader& r, std::uint64_t mask, RunFrame& f, std::size_t index) {
     constexpr unsigned knownButtons = (1u << InputFrame::buttonNames.size()) - 1;
     check(((a.buttonsHeld | a.buttonsDown | a.buttonsUp) & ~knownButtons) == 0,
           "unknown buttons" + at);
-    if (mask & kAccelX) a.acceleration.x = changedFloat(r, a.acceleration.x, "the tilt");
-    if (mask & kAccelY) a.acceleration.y = changedFloat(r, a.acceleration.y, "the tilt");
-    if (mask & kAccelZ) a.acceleration.z = changedFloat(r, a.acceleration.z, "the tilt");
+    if (mask & kAccelX)
+        a.acceleration.x = changedFloat(r, a.acceleration.x, c.acceleration.x, "the tilt");
+    if (mask & kAccelY)
+        a.acceleration.y = changedFloat(r, a.acceleration.y, c.acceleration.y, "the tilt");
+    if (mask & kAccelZ)
+        a.acceleration.z = changedFloat(r, a.acceleration.z, c.acceleration.z, "the tilt");
 }
 
 void readFrames(Reader& r, std::vector<RunFrame>& frames) {
@@ -292,7 +304,9 @@ void readFrames(Reader& r, std::vector<RunFrame>& frames) {
         if (mask == 0) break;
         check(frames.size() < n, "more frames than the file says");
         RunFrame f = prev;
-        readFrame(r, mask, f, frames.size());
+        const InputFrame twoBefore =
+            frames.size() > 1 ? frames[frames.size() - 2].input : RunFrame{}.input;
+        readFrame(r, mask, f, twoBefore, frames.size());
         frames.push_back(f);
         prev = f;
     }
@@ -312,13 +326,16 @@ std::array<std::int64_t, 7> quantised(const RunPose& p) {
         std::lround(p.rotation.w * kQuatScale)};
 }
 
+// Each value against where the two poses before it point (a bike at a steady speed moves as
+// far as it moved last time).
 void writePoses(Writer& w, const std::vector<RunPose>& poses) {
     w.varint(poses.size());
-    std::array<std::int64_t, 7> prev{};
+    std::array<std::int64_t, 7> prev{}, prev2{};
     for (const RunPose& p : poses) {
         auto q = quantised(p);
         for (std::size_t i = 0; i < q.size(); ++i)
-            w.sint(q[i] - prev[i]);
+            w.sint(q[i] - (2 * prev[i] - prev2[i]));
+        prev2 = prev;
         prev = q;
     }
 }
@@ -326,15 +343,17 @@ void writePoses(Writer& w, const std::vector<RunPose>& poses) {
 void readPoses(Reader& r, std::vector<RunPose>& poses) {
     const std::uint64_t n = r.count("the number of ghost poses", kRunMaxPoses);
     poses.reserve(std::min<std::uint64_t>(n, r.left() / 7));
-    std::array<std::int64_t, 7> q{};
+    std::array<std::int64_t, 7> q{}, prev{}, prev2{};
     constexpr std::int64_t kMaxMetres = 1'000'000'000;  // a million kilometres, in millimetres
     for (std::uint64_t i = 0; i < n; ++i) {
         for (std::size_t k = 0; k < q.size(); ++k) {
-            q[k] += r.sint("a ghost pose", -2 * kMaxMetres, 2 * kMaxMetres);
+            q[k] = 2 * prev[k] - prev2[k] + r.sint("a ghost pose", -4 * kMaxMetres, 4 * kMaxMetres);
             const std::int64_t bound = k < 3 ? kMaxMetres : std::int64_t(kQuatScale) + 1;
             check(q[k] >= -bound && q[k] <= bound,
                   "ghost pose " + std::to_string(i) + " is out of range");
         }
+        prev2 = prev;
+        prev = q;
         RunPose p;
         p.position = {float(q[0] / 1000.0), float(q[1] / 1000.0), float(q[2] / 1000.0)};
         Quat rot{float(q[3]) / kQuatScale, float(q[4]) / kQuatScale, float(q[5]) / kQuatScale,
