@@ -410,15 +410,16 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     }
     if (recorder && !options.record.empty()) {
         std::string error;
-        if (!recorder->run()) {
+        const std::optional<Run> run = recorder->runToKeep();
+        if (!run) {
             err << "--record: no career or stunt level was ridden\n";
             if (code == 0) code = 1;
-        } else if (!writeRunFile(options.record, *recorder->run(), error)) {
+        } else if (!writeRunFile(options.record, *run, error)) {
             err << "--record: " << error << "\n";
             if (code == 0) code = 1;
         } else {
-            out << "recorded " << recorder->run()->frames.size() << " frames ("
-                << describe(recorder->run()->outcome) << ") to " << options.record.string() << "\n";
+            out << "recorded " << run->frames.size() << " frames (" << describe(run->outcome)
+                << ") to " << options.record.string() << "\n";
         }
     }
     if (g_signal != 0) {

@@ -126,8 +126,10 @@ void RunPlayer::render(double) {
 bool RunPlayer::diverged() const {
     if (!finished()) return false;
     const RunOutcome &a = run_.outcome, &b = replayed_.outcome;
+    // A run cut short ends where its bike was then.
+    const bool elsewhere = a.end == RunEnd::None && (a.position - b.position).length() > kSamePlace;
     return a.end != b.end || a.frames != b.frames || a.seconds != b.seconds || a.stars != b.stars ||
-           a.coins != b.coins || !missingClick_.empty();
+           a.coins != b.coins || elsewhere || !missingClick_.empty();
 }
 
 std::string RunPlayer::verdict() const {
@@ -137,6 +139,9 @@ std::string RunPlayer::verdict() const {
     std::string why = "replay diverged from its recording: recorded " + describe(a) + " at frame " +
                       std::to_string(a.frames) + ", replayed " + describe(b) + " at frame " +
                       std::to_string(b.frames);
+    if (a.end == RunEnd::None)
+        why += ", the bike " + std::to_string((a.position - b.position).length()) +
+               " m from where the run left it";
     if (!missingClick_.empty()) why += "; the widget '" + missingClick_ + "' was not there";
     return why;
 }

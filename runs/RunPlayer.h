@@ -22,6 +22,8 @@ namespace zk {
 
 class RunPlayer : public EngineSystem {
   public:
+    static constexpr float kSamePlace = 0.001f;  // metres: a cut-short run's end, found again
+
     // Writes the run's choices into the engine's store, seeds its randomness and loads the
     // run's scene now. False, with the reason in `error`, when the scene cannot be loaded.
     static bool startLevel(Engine& engine, const Run& run, std::string& error);

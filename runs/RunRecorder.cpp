@@ -32,6 +32,17 @@ RunRecorder::RunRecorder(Engine& engine, std::uint64_t seed) : engine_(engine), 
     noteClock();
 }
 
+std::optional<Run> RunRecorder::runToKeep() const {
+    std::optional<Run> run = run_;
+    if (run && run->outcome.end == RunEnd::None && watch_) {
+        run->outcome.frames = static_cast<std::uint32_t>(run->frames.size());
+        const RunPose p = watch_->pose();
+        run->outcome.position = p.position;
+        run->outcome.rotation = p.rotation;
+    }
+    return run;
+}
+
 void RunRecorder::noteClock() {
     accumulator_ = engine_.clock().accumulator();
     gameTime_ = engine_.frameTime().gameTime;

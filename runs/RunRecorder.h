@@ -29,6 +29,9 @@ class RunRecorder : public EngineSystem {
     bool recording() const { return recording_; }
     // The run being ridden or the last one ridden (ended or cut short by a scene change).
     const std::optional<Run>& run() const { return run_; }
+    // The run to write to a file: the last one, and if it was cut short before its outcome, with
+    // the frames it has and the bike's pose now as its end, so that a replay can check those.
+    std::optional<Run> runToKeep() const;
     // Told once of each run that reached its outcome, in the frame it showed.
     void setRunEnded(std::function<void(const Run&)> ended) { ended_ = std::move(ended); }
     // The scene that just went live is no run (a replay of one): nothing of it is recorded.

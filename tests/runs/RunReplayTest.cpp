@@ -75,13 +75,12 @@ TEST_F(RunScene, AScriptedRideWithButtonsKeysAndClicksReplaysToTheSamePose) {
         }
     });
     ASSERT_TRUE(recorder->recording()) << describe(recorder->run()->outcome);
-    zk::Run recorded = *recorder->run();
+    zk::Run recorded = *recorder->runToKeep();
     ASSERT_EQ(recorded.frames.size(), 900u);
+    EXPECT_EQ(recorded.outcome.frames, 900u);
     EXPECT_EQ(recorded.clicks.size(), 2u);
-    RunPose where = RunWatch(engine(), recorded.start.bike).pose();
-    recorded.outcome.frames = static_cast<std::uint32_t>(recorded.frames.size());
-    recorded.outcome.position = where.position;
-    recorded.outcome.rotation = where.rotation;
+    const RunPose where = RunWatch(engine(), recorded.start.bike).pose();
+    EXPECT_EQ(recorded.outcome.position, where.position);
     const float moved = (where.position - recorded.poses.front().position).length();
     EXPECT_GT(moved, 5.0f) << "the scripted ride hardly moved the bike";
 
@@ -92,6 +91,16 @@ TEST_F(RunScene, AScriptedRideWithButtonsKeysAndClicksReplaysToTheSamePose) {
         << "the replay left the bike "
         << (player->replayed().outcome.position - where.position).length()
         << " m from the ride's end";
+
+    // Without its pedalling the same frames end elsewhere, and the replay says so.
+    zk::Run changed = recorded;
+    for (RunFrame& f : changed.frames)
+        f.input.axes[1] = 0;
+    auto other = replay(changed);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->diverged());
+    EXPECT_NE(other->verdict().find("from where the run left it"), std::string::npos)
+        << other->verdict();
 }
 
 TEST_F(RunScene, ARecordingWhoseInputsNoLongerFinishTheLevelSaysItDiverged) {
