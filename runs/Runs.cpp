@@ -1,8 +1,10 @@
 #include "runs/Runs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "level/GameManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/core/Log.h"
@@ -72,6 +74,14 @@ void Runs::startReplay() {
     for (std::string_view key : {keys::music, keys::Sound, keys::Quality, keys::Memory,
                                  keys::GhostOff, keys::UnlockLevels, keys::UnlockLevelsStunt})
         store->writeInt(key, real.readInt(key));
+    // The panel at the replay's end shows the level's best time as it stands.
+    const int level = last_->start.level;
+    for (std::string_view prefix : {keys::BestTime, keys::BestTimeStunt}) {
+        const std::string key = composedKey(prefix, level);
+        store->writeInt(key, real.readInt(key));
+    }
+    // The coin counter shows what it showed when the run started.
+    store->writeInt(keys::Cash, std::max(0, real.readInt(keys::Cash) - last_->outcome.coins));
     realStore_ = ProgressStore::install(engine_, std::move(store));
     realAnalytics_ = Analytics::install(engine_, std::make_unique<RecordingAnalytics>());
     std::string why;
@@ -104,6 +114,10 @@ void Runs::endReplay() {
     if (realStore_) ProgressStore::install(engine_, std::move(realStore_));
     if (realAnalytics_) Analytics::install(engine_, std::move(realAnalytics_));
     UiSystem::of(engine_).setReadsInput(true);
+    // The double-coins offer came with the run's own panel; a replay does not renew it.
+    if (GameManager* manager = GameManager::Instance) {
+        if (SceneObject* offer = manager->doubleCoinsButton.get()) offer->setActive(false);
+    }
     Input::of(engine_).reset();
     setOrbit(false);
     paused_ = false;

@@ -3,6 +3,7 @@
 // pays nothing; SHARE hands the run file to the share path.
 #include <algorithm>
 
+#include "level/GameManager.h"
 #include "platform/java/DesktopJavaRuntime.h"
 #include "platform/physics3d/Collider.h"
 #include "platform/render/Camera.h"
@@ -149,6 +150,8 @@ TEST_F(RunsScene, ReplayFromThePanelRidesTheRunAgainAndPaysNothing) {
     const int cash = get("Cash");
     ASSERT_GT(cash, 0);
     ASSERT_TRUE(engine().findPath("Canvas/Complete")->activeInHierarchy());
+    // A best time from an earlier session, better than this run's.
+    set("BestTime1", 100);
     ASSERT_TRUE(clickAt(engine(), "Canvas/Complete/Card/Replay"));
     runs->betweenFrames();
     ASSERT_TRUE(runs->replaying());
@@ -165,6 +168,10 @@ TEST_F(RunsScene, ReplayFromThePanelRidesTheRunAgainAndPaysNothing) {
         << runs->lastReplayVerdict();
     EXPECT_EQ(get("Cash"), cash) << "the replay paid the level again";
     EXPECT_TRUE(engine().findPath("Canvas/Complete")->activeInHierarchy());
+    // The panel shows the level's best time as stored, and no second double-coins offer.
+    EXPECT_EQ(engine().findPath("Canvas/Complete/Card/BestTime")->getComponent<Text>()->text,
+              GameManager::tenthsText(100));
+    EXPECT_FALSE(engine().findPath("Canvas/Complete/Card/DoubleCoins")->activeSelf());
 }
 
 TEST_F(RunsScene, ShareWritesTheRunFileAndHandsItsPathToTheSharePath) {
