@@ -412,7 +412,7 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         std::string error;
         const std::optional<Run> run = recorder->runToKeep();
         if (!run) {
-            err << "--record: no career or stunt level was ridden\n";
+            err << "--record: no career, stunt or mini level was ridden\n";
             if (code == 0) code = 1;
         } else if (!writeRunFile(options.record, *run, error)) {
             err << "--record: " << error << "\n";

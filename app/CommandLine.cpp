@@ -37,7 +37,7 @@ std::string usage() {
                         close), seed, length (s), initfail (n), reward (before, after, twice),
                         or off (no ad network)
   --export-analytics F  write the analytics outbox as JSON lines to F ("-": standard output)
-  --record FILE         write the career or stunt run ridden to a run file (the last, if several)
+  --record FILE         write the level run ridden to a run file (the last, if several)
   --replay FILE         play a run file (also: a run file named alone, zembrik FILE.zkrun)
   --help                this text
 )";

@@ -7,7 +7,8 @@
 namespace zk {
 
 std::filesystem::path BestRuns::fileFor(int mode, int level) const {
-    return folder_ / ((mode == 2 ? "stunt-" : "career-") + std::to_string(level) + ".zkrun");
+    const char* kind = mode == 3 ? "mini-" : mode == 2 ? "stunt-" : "career-";
+    return folder_ / (kind + std::to_string(level) + ".zkrun");
 }
 
 std::optional<Run> BestRuns::best(int mode, int level) const {

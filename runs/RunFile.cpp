@@ -393,7 +393,8 @@ void writeBody(Writer& w, const Run& run) {
     w.varint(run.clicks.size());
     std::uint32_t lastFrame = 0;
     for (const RunClick& c : run.clicks) {
-        w.varint(std::uint64_t(c.frame - lastFrame) << 1 | (c.beforeFrame ? 1 : 0));
+        w.varint(std::uint64_t(c.frame - lastFrame) << 3 |
+                 std::uint64_t(static_cast<std::uint8_t>(c.kind)) << 1 | (c.beforeFrame ? 1 : 0));
         w.text(c.path);
         lastFrame = c.frame;
     }
@@ -443,11 +444,13 @@ Run readBody(Reader& r) {
     const std::uint64_t clicks = r.count("the number of clicks", kRunMaxClicks);
     std::uint64_t frame = 0;
     for (std::uint64_t i = 0; i < clicks; ++i) {
-        const std::uint64_t at = r.count("a click's frame", std::uint64_t{kRunMaxFrames} << 1 | 1);
-        frame += at >> 1;
+        const std::uint64_t at = r.count("a click's frame", std::uint64_t{kRunMaxFrames} << 3 | 7);
+        frame += at >> 3;
         check(frame < run.frames.size(), "a click lies after the last frame");
-        run.clicks.push_back(
-            {static_cast<std::uint32_t>(frame), r.text("a click's widget"), (at & 1) != 0});
+        const auto kind = static_cast<std::uint8_t>((at >> 1) & 3);
+        check(kind <= static_cast<std::uint8_t>(RunClick::Kind::Release), "a click of no kind");
+        run.clicks.push_back({static_cast<std::uint32_t>(frame), r.text("a click's widget"),
+                              (at & 1) != 0, static_cast<RunClick::Kind>(kind)});
     }
     const std::uint64_t checkpoints = r.count("the number of checkpoints", 10'000);
     for (std::uint64_t i = 0; i < checkpoints; ++i)

@@ -74,6 +74,8 @@ struct RunClick {
     // Clicked between frames (a script's click), before the frame's clock moved: a replay
     // clicks it after the frame before has ended.
     bool beforeFrame = false;
+    // A click, or a press or let-go of a held button (the side-view car's pedals).
+    enum class Kind : std::uint8_t { Click, Press, Release } kind = Kind::Click;
     bool operator==(const RunClick&) const = default;
 };
 

@@ -73,7 +73,8 @@ void RunGhost::startLevel() {
     auto start = RunWatch::levelStart(engine_);
     on_ = enabled(engine_);
     // Read also when switched off, so that switching it on later finds the moment it is at.
-    if (!start) return;
+    // The side-view car has no ghost.
+    if (!start || start->mode == 3) return;
     best_ = runs_.best(start->mode, start->level);
     if (best_) watch_.emplace(engine_, start->bike);
 }

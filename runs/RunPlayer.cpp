@@ -16,8 +16,12 @@ namespace zk {
 bool RunPlayer::startLevel(Engine& engine, const Run& run, std::string& error) {
     const RunStart& s = run.start;
     IntStore& store = ProgressStore::backend(engine);
-    store.writeInt(keys::Mode, s.mode);
-    store.writeInt(s.mode == 1 ? keys::Levels : keys::LevelsStunt, s.level);
+    if (s.mode == 3) {
+        store.writeInt(keys::SelectedLevel, s.level);
+    } else {
+        store.writeInt(keys::Mode, s.mode);
+        store.writeInt(s.mode == 1 ? keys::Levels : keys::LevelsStunt, s.level);
+    }
     store.writeInt(keys::Bikes, s.bike);
     store.writeInt(composedKey(keys::Handles, s.bike), s.handlebar);
     store.writeInt(keys::Rider, s.rider);
@@ -39,7 +43,7 @@ std::shared_ptr<RunPlayer> RunPlayer::attach(Engine& engine, Run run, std::strin
     };
     const RunStart& s = run.start;
     auto live = RunWatch::levelStart(engine);
-    if (!live) return refuse("replay: scene '" + s.scene + "' is no career or stunt level");
+    if (!live) return refuse("replay: scene '" + s.scene + "' is no career, stunt or mini level");
     // A level falls back to its first level, bike or handlebar when it has no such entry, and
     // stores what it plays: a run for a level the scene lacks shows up here.
     auto mismatch = [&](const char* what, int recorded, int played) {
@@ -73,10 +77,20 @@ double RunPlayer::nextFrameSeconds() const {
     return frame_ < run_.frames.size() ? run_.frames[frame_].seconds : 1.0 / 60.0;
 }
 
+// The replay's own pointer, for the presses of held buttons.
+constexpr int kReplayPointer = -7;
+
 void RunPlayer::click(const RunClick& c) {
     SceneObject* o = engine_.findPath(c.path);
     Selectable* widget = o ? o->getComponent<Selectable>() : nullptr;
-    if (!widget || !widget->click()) {
+    bool done = widget != nullptr;
+    if (widget && c.kind == RunClick::Kind::Click) done = widget->click();
+    if (widget && c.kind == RunClick::Kind::Press) {
+        done = widget->isInteractable();
+        widget->pointerDown(kReplayPointer, {});
+    }
+    if (widget && c.kind == RunClick::Kind::Release) widget->pointerUp(kReplayPointer, {}, false);
+    if (!done) {
         if (missingClick_.empty()) missingClick_ = c.path;
         Log::warning("replay: frame " + std::to_string(frame_) + " clicks '" + c.path +
                      "', which is not there to click");

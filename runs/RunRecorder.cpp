@@ -18,11 +18,14 @@ std::shared_ptr<RunRecorder> RunRecorder::install(Engine& engine, std::uint64_t 
     auto recorder = std::make_shared<RunRecorder>(engine, seed);
     engine.addSystem(recorder);
     std::weak_ptr<RunRecorder> weak = recorder;
-    UiSystem::of(engine).setClickListener([weak](Selectable& widget) {
+    UiSystem::of(engine).setClickListener([weak](Selectable& widget, UiSystem::WidgetEvent event) {
         auto r = weak.lock();
         if (!r || !r->recording_) return;
+        const auto kind = event == UiSystem::WidgetEvent::Click   ? RunClick::Kind::Click
+                          : event == UiSystem::WidgetEvent::Press ? RunClick::Kind::Press
+                                                                  : RunClick::Kind::Release;
         r->run_->clicks.push_back({static_cast<std::uint32_t>(r->run_->frames.size()),
-                                   widget.object().path(), !r->engine_.inFrame()});
+                                   widget.object().path(), !r->engine_.inFrame(), kind});
     });
     return recorder;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Records every career and stunt run: from the first frame of a level scene to its outcome,
+// Records every career, stunt and mini run: from the first frame of a level scene to its outcome,
 // what the input layer gave the game in each frame (after every device, binding, on-screen
 // button and the autopilot had their say), each widget clicked, the bike's pose ten times a
 // second and the level time at each checkpoint. It joins the engine's systems last, so its input

@@ -1,5 +1,5 @@
 #pragma once
-// The game's runs, as one service of the engine: the recorder of every career and stunt run,
+// The game's runs, as one service of the engine: the recorder of every level run,
 // the best run of each level and its ghost, the replay of the run just finished, and sharing it
 // as a run file. The completion panel's REPLAY and SHARE and the settings' ghost switch reach it
 // through Runs::of.

@@ -20,7 +20,13 @@ bool Selectable::click() {
 }
 
 void Selectable::noteClick() {
-    if (UiSystem* ui = engine().service<UiSystem>()) ui->noteClick(*this);
+    if (UiSystem* ui = engine().service<UiSystem>())
+        ui->noteEvent(*this, UiSystem::WidgetEvent::Click);
+}
+
+void Selectable::notePress(bool down) {
+    if (UiSystem* ui = engine().service<UiSystem>())
+        ui->noteEvent(*this, down ? UiSystem::WidgetEvent::Press : UiSystem::WidgetEvent::Release);
 }
 
 Graphic* Selectable::tintedGraphic() const {
@@ -32,7 +38,10 @@ void Selectable::pointerDown(int pointerId, Vec2 pixel) {
     if (!isInteractable()) return;
     if (std::find(pointers_.begin(), pointers_.end(), pointerId) != pointers_.end()) return;
     pointers_.push_back(pointerId);
-    if (pointers_.size() == 1) pressed(pixel);
+    if (pointers_.size() == 1) {
+        notePress(true);
+        pressed(pixel);
+    }
     dragged(pixel);
 }
 
@@ -49,7 +58,10 @@ void Selectable::pointerUp(int pointerId, Vec2, bool inside) {
         noteClick();
         clicked();
     }
-    if (pointers_.empty()) released(click);
+    if (pointers_.empty()) {
+        notePress(false);
+        released(click);
+    }
 }
 
 void Selectable::onDisabled() {

@@ -56,6 +56,7 @@ class Selectable : public Component {
 
   private:
     void noteClick();
+    void notePress(bool down);
     std::vector<int> pointers_;
 };
 

@@ -61,13 +61,16 @@ class UiSystem : public EngineSystem {
     void pollInput() override;
     void render(double interpolation) override;
 
-    // Told of every click a widget takes (a pointer's, a focused button's Enter, a script's),
-    // before the widget acts on it: a run's recording keeps them to click again on its replay.
-    void setClickListener(std::function<void(Selectable&)> listener) {
+    // What a widget was told by a player: clicked (a pointer's, a focused button's Enter, a
+    // script's), pressed by its first pointer, let go by its last one.
+    enum class WidgetEvent { Click, Press, Release };
+    // Told of each before the widget acts on it: a run's recording keeps them to do again on its
+    // replay.
+    void setClickListener(std::function<void(Selectable&, WidgetEvent)> listener) {
         clickListener_ = std::move(listener);
     }
-    void noteClick(Selectable& widget) {
-        if (clickListener_) clickListener_(widget);
+    void noteEvent(Selectable& widget, WidgetEvent event) {
+        if (clickListener_) clickListener_(widget, event);
     }
 
     // --- The steps, for tests and tools ---
@@ -133,7 +136,7 @@ class UiSystem : public EngineSystem {
     std::filesystem::path fontsDir_;
     Vec2 screen_{1280, 720};
     std::function<void(const UiDrawList&)> submit_;
-    std::function<void(Selectable&)> clickListener_;
+    std::function<void(Selectable&, WidgetEvent)> clickListener_;
     bool readsInput_ = true;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> layoutRoots_;  // the last full walk's top-level canvases, in drawing order

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/input/Input.h"
+#include "platform/ui/Selectable.h"
 #include "tests/runs/RunFixture.h"
 
 namespace zk::test {
@@ -103,6 +104,43 @@ TEST_F(RunScene, AScriptedRideWithButtonsKeysAndClicksReplaysToTheSamePose) {
         << other->verdict();
 }
 
+// The side-view car's levels are runs too. Its pedals are held on-screen buttons: the ride holds
+// GAS with a pointer, lets go, brakes, and holds GAS again; the replay presses and lets go of them
+// at the same moments and leaves the car where the ride left it.
+TEST_F(RunScene, AMiniRunOnTheHeldPedalsReplaysToTheSamePlace) {
+    restart();
+    Random::of(engine()).seed(kSeed);
+    set("SelectedLevel", 1);
+    addInput();
+    engine().loadScene("Mini");
+    recorder = RunRecorder::install(engine(), kSeed);
+    auto pedal = [&](const char* path) -> Selectable& {
+        SceneObject* o = engine().findPath(path);
+        EXPECT_TRUE(o) << path;
+        return *o->getComponent<Selectable>();
+    };
+    ride(900, [&](int frame) {
+        if (frame == 60) pedal("Canvas/Hud/Gas").pointerDown(3, {});
+        if (frame == 400) pedal("Canvas/Hud/Gas").pointerUp(3, {}, true);
+        if (frame == 420) pedal("Canvas/Hud/Brake").pointerDown(4, {});
+        if (frame == 480) pedal("Canvas/Hud/Brake").pointerUp(4, {}, false);
+        if (frame == 500) pedal("Canvas/Hud/Gas").pointerDown(3, {});
+    });
+    ASSERT_TRUE(recorder->run());
+    const zk::Run recorded = *recorder->runToKeep();
+    EXPECT_EQ(recorded.start.mode, 3);
+    // Two presses and lets go of GAS (the first let go over it, a click), one of BRAKE.
+    EXPECT_GE(recorded.clicks.size(), 6u);
+    const float moved = (recorded.outcome.position - recorded.poses.front().position).length();
+    EXPECT_GT(moved, 20.0f) << "the car hardly moved";
+    auto player = replay(recorded);
+    ASSERT_TRUE(player);
+    EXPECT_FALSE(player->diverged()) << player->verdict();
+    EXPECT_EQ(player->replayed().outcome.end, recorded.outcome.end);
+    EXPECT_TRUE(sameBits(player->replayed().outcome, recorded.outcome))
+        << (player->replayed().outcome.position - recorded.outcome.position).length() << " m apart";
+}
+
 TEST_F(RunScene, ARecordingWhoseInputsNoLongerFinishTheLevelSaysItDiverged) {
     startLevel(kOffRoad, 1, 1, true);
     ride(60 * 120);
@@ -133,7 +171,7 @@ TEST_F(RunScene, ARunForALevelOrBikeTheSceneLacksIsRefused) {
         {"level", [](zk::Run& r) { r.start.level = 40; }, "level 40"},
         {"bike", [](zk::Run& r) { r.start.bike = 9; }, "bike 9"},
         {"handlebar", [](zk::Run& r) { r.start.handlebar = 30; }, "handlebar 30"},
-        {"scene", [](zk::Run& r) { r.start.scene = "Menu"; }, "no career or stunt level"},
+        {"scene", [](zk::Run& r) { r.start.scene = "Menu"; }, "no career, stunt or mini level"},
     };
     for (const Case& c : cases) {
         zk::Run run = base;
