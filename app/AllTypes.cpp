@@ -21,6 +21,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "progress/Splash.h"
+#include "runs/Runs.h"
 #include "showcase/ShowcaseTypes.h"
 #include "ui/Gradient.h"
 
@@ -52,6 +53,7 @@ void registerAllTypes() {
     registerAdsTypes();
     registerMiniTypes();
     registerShowcaseTypes();
+    registerRunsTypes();
 }
 
 }  // namespace zk

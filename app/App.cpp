@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/OutboxAnalytics.h"
+#include "platform/analytics/RecordingAnalytics.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -28,6 +30,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SystemDevice.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/MemoryIntStore.h"
 #include "platform/store/SqliteIntStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -35,6 +38,9 @@
 #include "platform/ui/UiSystem.h"
 #include "progress/ProgressStore.h"
 #include "progress/QualityRule.h"
+#include "runs/RunPlayer.h"
+#include "runs/RunRecorder.h"
+#include "runs/Runs.h"
 #include "tools/Autopilot.h"
 #include "tools/MiniAutopilot.h"
 
@@ -93,7 +99,8 @@ class AppWindowEvents : public WindowEvents {
 }  // namespace
 
 static int runGame(Engine& engine, Window* window, const AppOptions& options,
-                   std::vector<ScriptCommand> script, std::ostream& out, std::ostream& err);
+                   const std::filesystem::path& dataDir, std::vector<ScriptCommand> script,
+                   std::optional<Run> replay, std::ostream& out, std::ostream& err);
 
 std::string startScene(const Engine& engine) {
     // Richest first; the list grows as the game does.
@@ -163,6 +170,17 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
 
+    // A run file to play is read whole and checked before anything starts.
+    std::optional<Run> replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = readRunFile(options.replay, error);
+        if (!replay) {
+            err << error << "\n";
+            return 2;
+        }
+    }
+
     // A screenshot goes into a folder that exists; none is made on the way.
     if (!options.screenshot.empty()) {
         std::error_code ec;
@@ -180,10 +198,16 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     // words are heard. It runs before the window opens, which reports its size to it.
     auto engine = std::make_unique<Engine>();
     Random::of(*engine).seed(options.seed);
-    ProgressStore::install(*engine, openIntStore(dataDir));
-    Analytics::install(*engine, std::make_unique<OutboxAnalytics>(dataDir, [e = engine.get()] {
-        return e->frameTime().gameTime;
-    }));
+    if (replay) {
+        // A replay rides the level again without paying, unlocking or reporting anything.
+        ProgressStore::install(*engine, std::make_unique<MemoryIntStore>());
+        Analytics::install(*engine, std::make_unique<RecordingAnalytics>());
+    } else {
+        ProgressStore::install(*engine, openIntStore(dataDir));
+        Analytics::install(*engine, std::make_unique<OutboxAnalytics>(dataDir, [e = engine.get()] {
+            return e->frameTime().gameTime;
+        }));
+    }
     // The desktop's backends of the device services and of the Java runtime's clipboard.
     Device::of(*engine).setBackend(makeSystemDeviceBackend());
     auto java =
@@ -225,17 +249,22 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     else
         startQuality(device.systemMemorySize());
 
-    int code = runGame(*engine, window.get(), options, std::move(script), out, err);
+    int code = runGame(*engine, window.get(), options, dataDir, std::move(script),
+                       std::move(replay), out, err);
     engine.reset();
     window.reset();
     return code;
 }
 
 static int runGame(Engine& engine, Window* window, const AppOptions& options,
-                   std::vector<ScriptCommand> script, std::ostream& out, std::ostream& err) {
+                   const std::filesystem::path& dataDir, std::vector<ScriptCommand> script,
+                   std::optional<Run> replay, std::ostream& out, std::ostream& err) {
     auto input = std::make_shared<AppInput>(window);
     engine.addSystem(input);
-    engine.addSystem(std::make_shared<TiltEmulationSystem>(engine));
+    auto tilt = std::make_shared<TiltEmulationSystem>(engine);
+    // A replay's tilt is the recorded one.
+    if (replay) tilt->emulation().setEnabled(false);
+    engine.addSystem(tilt);
     AudioSystem::install(engine, {.silent = options.headless || window == nullptr});
     TweenSystem::install(engine);
     UiSystem& ui = UiSystem::install(engine);
@@ -254,12 +283,25 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     if (options.ads.find("seed=") == std::string::npos) adOptions->seed = options.seed;
     ads::LocalAdNetwork::install(engine, *adOptions);
 
-    std::string scene = options.scene.empty() ? startScene(engine) : options.scene;
-    try {
-        engine.loadScene(scene);
-    } catch (const std::exception& e) {
-        err << e.what() << "\n";
-        return 1;
+    std::shared_ptr<RunPlayer> player;
+    if (replay) {
+        std::string why;
+        if (!RunPlayer::startLevel(engine, *replay, why) ||
+            !(player = RunPlayer::attach(engine, std::move(*replay), &why))) {
+            err << options.replay.string() << ": " << why << "\n";
+            return 1;
+        }
+        out << "replay: " << options.replay.string() << ", " << player->recorded().start.scene
+            << " level " << player->recorded().start.level << ", recorded "
+            << describe(player->recorded().outcome) << "\n";
+    } else {
+        std::string scene = options.scene.empty() ? startScene(engine) : options.scene;
+        try {
+            engine.loadScene(scene);
+        } catch (const std::exception& e) {
+            err << e.what() << "\n";
+            return 1;
+        }
     }
 
     std::shared_ptr<Autopilot> pilot;
@@ -281,24 +323,55 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         }
     }
 
+    // Every career and stunt run is recorded (after the autopilot, whose input it records
+    // too); a completed one that beats its level's best run is kept as the new best run.
+    // The ghost of a level's best run rides along; the completion panel replays and shares.
+    Runs* runs = nullptr;
+    RunRecorder* recorder = nullptr;
+    if (!player) {
+        runs = &Runs::install(engine, dataDir, options.seed);
+        recorder = &runs->recorder();
+    }
+
     // A window runs on the wall clock; headless and offscreen runs take exact 1/60 s frames so
-    // that they repeat.
+    // that they repeat. A replay takes the durations of the run's frames, in a window at their
+    // pace.
     bool realTime = window && !window->offscreen();
     engine.setWaitForReading(!realTime);
     auto last = std::chrono::steady_clock::now();
     auto runFrame = [&] {
         double dt = kHeadlessFrame;
-        if (realTime) {
+        if (player) {
+            player->betweenFrames();
+            dt = player->nextFrameSeconds();
+            if (realTime) {
+                last += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(dt));
+                std::this_thread::sleep_until(last);
+            }
+        } else if (realTime) {
             auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
+            // Whole microseconds: a run file keeps such a duration in a byte or two.
+            dt = std::round(std::chrono::duration<double>(now - last).count() * 1e6) / 1e6;
             last = now;
         }
         if (window) ui.setScreenSize(window->width(), window->height());
+        if (runs) {
+            // The completion panel's replay starts between frames and takes the frames' times
+            // from the run; at double speed two of its frames go by in one of the window's.
+            runs->betweenFrames();
+            if (runs->replaying()) {
+                const int n = runs->framesPerWallFrame();
+                for (int i = 0; i + 1 < n && runs->replaying(); ++i)
+                    engine.frame(runs->nextFrameSeconds(dt));
+                dt = runs->nextFrameSeconds(dt);
+            }
+        }
         engine.frame(dt);
         if (window) window->swap();
         // A target frame rate caps a window's frames (vsync may already hold it lower).
         int target = engine.frameTime().targetFrameRate;
-        if (realTime && target > 0) {
+        if (realTime && target > 0 && !player) {
             auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                   std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(due);
@@ -340,6 +413,25 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
             if (input->quit() || Device::of(engine).quitRequested()) break;
             if (pilot && pilot->finished()) break;
             if (miniPilot && miniPilot->finished()) break;
+            if (player && player->finished()) break;
+        }
+    }
+    if (player) {
+        out << player->verdict() << "\n";
+        if (player->diverged() && code == 0) code = 1;
+    }
+    if (recorder && !options.record.empty()) {
+        std::string error;
+        const std::optional<Run> run = recorder->runToKeep();
+        if (!run) {
+            err << "--record: no career, stunt or mini level was ridden\n";
+            if (code == 0) code = 1;
+        } else if (!writeRunFile(options.record, *run, error)) {
+            err << "--record: " << error << "\n";
+            if (code == 0) code = 1;
+        } else {
+            out << "recorded " << run->frames.size() << " frames (" << describe(run->outcome)
+                << ") to " << options.record.string() << "\n";
         }
     }
     if (g_signal != 0) {

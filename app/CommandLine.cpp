@@ -39,6 +39,8 @@ std::string usage() {
                         close), seed, length (s), initfail (n), reward (before, after, twice),
                         or off (no ad network)
   --export-analytics F  write the analytics outbox as JSON lines to F ("-": standard output)
+  --record FILE         write the level run ridden to a run file (the last, if several)
+  --replay FILE         play a run file (also: a run file named alone, zembrik FILE.zkrun)
   --help                this text
 )";
 }
@@ -148,8 +150,30 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--export-analytics") {
             if (!value(v)) return r;
             o.exportAnalytics = v;
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = a + " wants a run file, not an empty name";
+                return r;
+            }
+            (a == "--record" ? o.record : o.replay) = v;
+        } else if (!a.starts_with("-") && a.ends_with(".zkrun")) {
+            // A run file opened with the game plays.
+            o.replay = a;
         } else {
             r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    if (!o.replay.empty()) {
+        const char* clash = !o.record.empty()   ? "--record"
+                            : !o.script.empty() ? "--script"
+                            : o.autopilot       ? "--autopilot"
+                            : !o.scene.empty()  ? "--scene"
+                                                : nullptr;
+        if (clash) {
+            r.error = std::string("--replay plays the run file's own level; it does not go with ") +
+                      clash;
             return r;
         }
     }

@@ -26,7 +26,9 @@ struct AppOptions {
     bool offline = false;
     bool gles = false;  // ask for a GLES 3.0 context first, as a phone has
     std::filesystem::path exportAnalytics;
-    std::string ads;  // the local ad network's --ads KEY=VALUE,... ("" = its defaults)
+    std::filesystem::path record;  // write the run ridden (the last one) to this run file
+    std::filesystem::path replay;  // play this run file instead of a scene
+    std::string ads;               // the local ad network's --ads KEY=VALUE,... ("" = its defaults)
     bool help = false;
 };
 

@@ -41,6 +41,8 @@ inline constexpr std::string_view FirstAds = "FirstAds";
 // Our own: the best riding time of a finished level, in tenths of a second.
 inline constexpr std::string_view BestTime = "BestTime";            // prefix, + level number
 inline constexpr std::string_view BestTimeStunt = "BestTimeStunt";  // prefix, + level number
+// Our own: 1 when the player switched the best run's ghost off in a level's settings.
+inline constexpr std::string_view GhostOff = "GhostOff";
 
 }  // namespace keys
 
@@ -61,7 +63,7 @@ struct KeyInfo {
 };
 
 // clang-format off
-inline constexpr std::array<KeyInfo, 26> allKeys{{
+inline constexpr std::array<KeyInfo, 27> allKeys{{
     {keys::Mode, false, 0, FirstRun::Missing, "3D mode to set up: 0 free ride, 1 career, 2 stunt"},
     {keys::Levels, false, 0, FirstRun::Missing, "career level being played, from 1"},
     {keys::LevelsStunt, false, 0, FirstRun::Missing, "stunt level being played, from 1"},
@@ -88,6 +90,7 @@ inline constexpr std::array<KeyInfo, 26> allKeys{{
     {keys::FirstAds, false, 0, FirstRun::Missing, "1 once the first garage visit's interstitial was requested"},
     {keys::BestTime, true, 0, FirstRun::Missing, "best riding time of career level n in tenths of a second; 0 never completed"},
     {keys::BestTimeStunt, true, 0, FirstRun::Missing, "best riding time of stunt level n in tenths of a second; 0 never completed"},
+    {keys::GhostOff, false, 0, FirstRun::Missing, "1 when the best run's ghost is switched off; 0 it rides along once a best run exists"},
 }};
 // clang-format on
 

@@ -246,7 +246,7 @@ J pausePanel(const UiLinks& links) {
 
 J settingsPanel(const UiLinks& links) {
     J p = panel("Settings", false);
-    J c = rightCard("Card", {940, 800}, "SETTINGS", 64, -40);
+    J c = rightCard("Card", {940, 920}, "SETTINGS", 64, -40);
     auto row = [&](const std::string& name, float y) {
         child(c, label(name + "Label", at({0, 1}, {50, y}, {250, 110}), name, 44, "#c9d2e2",
                        MiddleLeft));
@@ -286,6 +286,15 @@ J settingsPanel(const UiLinks& links) {
                               g, i == 1));
     }
     child(c, quality);
+    // The best run's ghost, on by default.
+    row("Ghost", -630);
+    auto ghost = [&](const std::string& o) { return op(kSettings, "GhostSetting", o); };
+    add(c, comp("GhostSetting",
+                {{"ghostOn", kSettings + "/GhostOn"}, {"ghostOff", kSettings + "/GhostOff"}}));
+    child(c, button("GhostOn", at({0, 1}, {310, -630}, {300, 110}), kGreen, "ON", 44,
+                    {{"onClick", ghost("GhostOff")}}));
+    child(c, button("GhostOff", at({0, 1}, {310, -630}, {300, 110}), kSlate, "OFF", 44,
+                    {{"onClick", ghost("GhostOn")}}, false));
     child(c, button("Close", at({0.5f, 0}, {0, 40}, {480, 110}), kAccent, "DONE", 46,
                     {{"onClick", call("FromSetting")}, {"shortcut", "Escape Tab GamepadB"}}));
     child(p, c);
@@ -322,6 +331,13 @@ J completePanel(const UiLinks& links) {
     }
     child(c, panelButton(links, "DoubleCoins", at({0.5f, 0}, {0, 200}, {600, 100}), kGreen,
                          "DOUBLE COINS", 42, "ToReward"));
+    // The run just ridden: watch it again, or send its run file.
+    const std::string card = kCanvas + "/Complete/Card";
+    add(c, comp("RunPanel"));
+    child(c, button("Replay", at({0, 1}, {24, -140}, {150, 90}), kSlate, "REPLAY", 30,
+                    {{"onClick", op(card, "RunPanel", "Replay")}}));
+    child(c, button("Share", at({1, 1}, {-24, -140}, {150, 90}), kSlate, "SHARE", 30,
+                    {{"onClick", op(card, "RunPanel", "Share")}}));
     const char* buttons[] = {"Menu", "Restart", "Next"};
     const std::string ops[] = {"ToMenu", links.restart, links.next};
     for (int i = 0; i < 3; ++i)

@@ -402,6 +402,7 @@ void Engine::activate(SceneLoad& load) {
         if (!r->persistent_) destroyTree(*r);
     }
     activeScene_ = load.name_;
+    ++sceneActivations_;
     std::vector<SceneObject*> newRoots;
     for (const auto& o : load.staged_) {
         if (!o->parent_) newRoots.push_back(o.get());

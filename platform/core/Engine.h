@@ -224,6 +224,9 @@ class Engine {
     // Loads over the next frames; progress goes 0 to 1, holding at 0.9 until allowed.
     std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
+    // Counts the scenes that went live: a level started again has the same name, not the same
+    // count.
+    std::uint64_t sceneActivations() const { return sceneActivations_; }
     // Off: a frame finds the worker still reading and goes on, so the frames and the loading
     // bar never wait for the disk (a window on the wall clock). On (the default, headless and
     // tests): the frame after the worker started waits for it, so a load takes the same frames
@@ -360,6 +363,7 @@ class Engine {
     std::unique_ptr<TemplateLibrary> templates_;
     std::unordered_map<std::string, Json> registeredScenes_;
     std::string activeScene_;
+    std::uint64_t sceneActivations_ = 0;
     std::shared_ptr<SceneLoad> pendingLoad_;
     bool appPaused_ = false;
     bool inFrame_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Game time. The frame clock is fed one unscaled frame duration per frame; the game clock is
 // that times the time scale, clamped so one long frame cannot run hundreds of physics steps.
+#include <algorithm>
 #include <cstdint>
 
 namespace zk {
@@ -25,6 +26,10 @@ class FixedStepClock {
     double interpolation() const { return fixedStep_ > 0 ? accumulator_ / fixedStep_ : 0; }
 
     double fixedStep() const { return fixedStep_; }
+    // Game seconds gathered towards the next step. A recorded run puts back the value its first
+    // frame started from, so that its frames run the same steps again.
+    double accumulator() const { return accumulator_; }
+    void setAccumulator(double seconds) { accumulator_ = std::max(0.0, seconds); }
     void setFixedStep(double seconds);
     // Reads 0 while the clock is held.
     double timeScale() const { return held_ ? 0.0 : timeScale_; }

@@ -242,6 +242,74 @@ void Input::pointerUp(int id, Vec2 position) {
     }
 }
 
+namespace {
+std::uint64_t keyBits(const std::set<Key>& keys) {
+    std::uint64_t bits = 0;
+    for (Key k : keys)
+        bits |= std::uint64_t{1} << static_cast<int>(k);
+    return bits;
+}
+void keysFromBits(std::set<Key>& keys, std::uint64_t bits) {
+    keys.clear();
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+        if (bits & (std::uint64_t{1} << k)) keys.insert(static_cast<Key>(k));
+    }
+}
+template <class Set>
+std::uint8_t buttonBits(const Set& held) {
+    std::uint8_t bits = 0;
+    for (std::size_t i = 0; i < InputFrame::buttonNames.size(); ++i) {
+        if (held.count(InputFrame::buttonNames[i])) bits |= std::uint8_t(1u << i);
+    }
+    return bits;
+}
+template <class Set>
+void buttonsFromBits(Set& buttons, std::uint8_t bits) {
+    buttons.clear();
+    for (std::size_t i = 0; i < InputFrame::buttonNames.size(); ++i) {
+        if (bits & (1u << i)) buttons.emplace(InputFrame::buttonNames[i]);
+    }
+}
+}  // namespace
+
+InputFrame Input::capture() const {
+    InputFrame f;
+    f.keysHeld = keyBits(held_);
+    f.keysDown = keyBits(down_);
+    f.keysUp = keyBits(up_);
+    for (std::size_t i = 0; i < InputFrame::axisNames.size(); ++i) {
+        f.axes[i] = getAxis(InputFrame::axisNames[i]);
+        auto it = rawAxes_.find(InputFrame::axisNames[i]);
+        f.rawAxes[i] = it == rawAxes_.end() ? 0.0f : it->second;
+    }
+    f.buttonsHeld = buttonBits(buttonsHeld_);
+    f.buttonsDown = buttonBits(buttonsDown_);
+    f.buttonsUp = buttonBits(buttonsUp_);
+    f.acceleration = acceleration_;
+    return f;
+}
+
+void Input::restore(const InputFrame& f) {
+    keysFromBits(held_, f.keysHeld);
+    keysFromBits(down_, f.keysDown);
+    keysFromBits(up_, f.keysUp);
+    pendingDown_.clear();
+    pendingUp_.clear();
+    for (std::size_t i = 0; i < InputFrame::axisNames.size(); ++i) {
+        const std::string name(InputFrame::axisNames[i]);
+        virtualAxes_[name] = f.axes[i];
+        rawAxes_[name] = f.rawAxes[i];
+    }
+    // The on-screen buttons' ramps would move the axes on their own next frame.
+    digitalAxes_.clear();
+    buttonsFromBits(buttonsHeld_, f.buttonsHeld);
+    buttonsFromBits(buttonsDown_, f.buttonsDown);
+    buttonsFromBits(buttonsUp_, f.buttonsUp);
+    pendingButtonsDown_.clear();
+    pendingButtonsUp_.clear();
+    acceleration_ = f.acceleration;
+}
+
 void Input::reset() {
     for (Key k : held_)
         pendingUp_.insert(k);

@@ -6,6 +6,7 @@
 // Edges ("went down this frame") are collected as events arrive and become this frame's edges
 // in beginFrame(), which the input system calls first thing in every frame, after the device
 // events were read. So a key pressed between two frames counts as pressed in the next one.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -92,6 +93,25 @@ enum class Key : std::uint16_t {
 Key keyFromName(std::string_view name);
 std::string keyName(Key key);
 
+// What the game reads from the input layer in one frame, as plain values: every key held, gone
+// down and gone up (one bit per Key), the axes and buttons of the ride, and the accelerometer. A
+// run is recorded as one of these per frame and played back by restoring them, so the game
+// reads exactly what it read when the run was ridden.
+struct InputFrame {
+    // Buttons the ride reads, one bit each, in this order.
+    static constexpr std::array<std::string_view, 3> buttonNames{"r", "c", "Jump"};
+    static constexpr std::array<std::string_view, 2> axisNames{"Horizontal", "Vertical"};
+
+    std::uint64_t keysHeld = 0, keysDown = 0, keysUp = 0;
+    std::array<float, 2> axes{};     // virtual axes, by axisNames
+    std::array<float, 2> rawAxes{};  // raw axes (keys and sticks), by axisNames
+    std::uint8_t buttonsHeld = 0, buttonsDown = 0, buttonsUp = 0;
+    Vec3 acceleration{0, -1, 0};
+
+    bool operator==(const InputFrame&) const = default;
+};
+static_assert(static_cast<int>(Key::Count) <= 64, "InputFrame keeps one bit per key");
+
 struct Pointer {
     int id = 0;
     Vec2 position;  // pixels, origin at the bottom left of the window
@@ -154,6 +174,15 @@ class Input {
     void pointerMove(int id, Vec2 position);
     void pointerUp(int id, Vec2 position);
     const std::vector<Pointer>& pointers() const { return pointers_; }
+
+    // --- Recording and playing back ---
+    // What the game reads this frame. Stick values enter the raw axes only through what
+    // getAxisRaw reports.
+    InputFrame capture() const;
+    // Makes this frame read as `frame`: keys, their edges, the axes, the ride's buttons and the
+    // accelerometer. Whatever waited for the next frame's edges is dropped, so nothing but the
+    // recording reaches the game; pointers stay (the UI hands them out).
+    void restore(const InputFrame& frame);
 
     // Releases everything (focus lost, scene tests).
     void reset();

@@ -4,6 +4,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiSystem.h"
 
 namespace zk {
 
@@ -13,8 +14,19 @@ bool Selectable::isInteractable() const {
 
 bool Selectable::click() {
     if (!isInteractable()) return false;
+    noteClick();
     clicked();
     return true;
+}
+
+void Selectable::noteClick() {
+    if (UiSystem* ui = engine().service<UiSystem>())
+        ui->noteEvent(*this, UiSystem::WidgetEvent::Click);
+}
+
+void Selectable::notePress(bool down) {
+    if (UiSystem* ui = engine().service<UiSystem>())
+        ui->noteEvent(*this, down ? UiSystem::WidgetEvent::Press : UiSystem::WidgetEvent::Release);
 }
 
 Graphic* Selectable::tintedGraphic() const {
@@ -26,7 +38,10 @@ void Selectable::pointerDown(int pointerId, Vec2 pixel) {
     if (!isInteractable()) return;
     if (std::find(pointers_.begin(), pointers_.end(), pointerId) != pointers_.end()) return;
     pointers_.push_back(pointerId);
-    if (pointers_.size() == 1) pressed(pixel);
+    if (pointers_.size() == 1) {
+        notePress(true);
+        pressed(pixel);
+    }
     dragged(pixel);
 }
 
@@ -39,8 +54,14 @@ void Selectable::pointerUp(int pointerId, Vec2, bool inside) {
     if (it == pointers_.end()) return;
     pointers_.erase(it);
     bool click = inside && isInteractable();
-    if (click) clicked();
-    if (pointers_.empty()) released(click);
+    if (click) {
+        noteClick();
+        clicked();
+    }
+    if (pointers_.empty()) {
+        notePress(false);
+        released(click);
+    }
 }
 
 void Selectable::onDisabled() {

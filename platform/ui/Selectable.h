@@ -55,6 +55,8 @@ class Selectable : public Component {
     virtual void dragged(Vec2 /*pixel*/) {}
 
   private:
+    void noteClick();
+    void notePress(bool down);
     std::vector<int> pointers_;
 };
 

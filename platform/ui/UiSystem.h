@@ -62,6 +62,18 @@ class UiSystem : public EngineSystem {
     void pollInput() override;
     void render(double interpolation) override;
 
+    // What a widget was told by a player: clicked (a pointer's, a focused button's Enter, a
+    // script's), pressed by its first pointer, let go by its last one.
+    enum class WidgetEvent { Click, Press, Release };
+    // Told of each before the widget acts on it: a run's recording keeps them to do again on its
+    // replay.
+    void setClickListener(std::function<void(Selectable&, WidgetEvent)> listener) {
+        clickListener_ = std::move(listener);
+    }
+    void noteEvent(Selectable& widget, WidgetEvent event) {
+        if (clickListener_) clickListener_(widget, event);
+    }
+
     // --- The steps, for tests and tools ---
     void layout();
     void processPointers(const std::vector<Pointer>& pointers);
@@ -131,6 +143,7 @@ class UiSystem : public EngineSystem {
     std::filesystem::path fontsDir_;
     Vec2 screen_{1280, 720};
     std::function<void(const UiDrawList&)> submit_;
+    std::function<void(Selectable&, WidgetEvent)> clickListener_;
     bool readsInput_ = true;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> layoutRoots_;  // the last full walk's top-level canvases, in drawing order

@@ -64,6 +64,17 @@ TEST(CommandLine, PicksTheRider) {
     }
 }
 
+// A run file is played with --replay, or by naming it alone, as opening it from a file manager
+// does; --record names where the ridden run goes.
+TEST(CommandLine, ReadsRunFilesToRecordAndToPlay) {
+    EXPECT_EQ(parseCommandLine({"--record", "out/run.zkrun"}).options.record, "out/run.zkrun");
+    EXPECT_EQ(parseCommandLine({"--replay", "any name"}).options.replay, "any name");
+    ParseResult opened = parseCommandLine({"--headless", "runs/career-1.zkrun"});
+    EXPECT_EQ(opened.error, "");
+    EXPECT_EQ(opened.options.replay, "runs/career-1.zkrun");
+    EXPECT_TRUE(opened.options.headless);
+}
+
 TEST(CommandLine, RefusesBadValuesWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -84,6 +95,12 @@ TEST(CommandLine, RefusesBadValuesWithAReason) {
         {{"--ads", "fill=2"}, "--ads fill wants 0 to 1"},
         {{"--autopilot=wild"}, "--autopilot= wants naive or skilled, got 'wild'"},
         {{"--autopilot="}, "--autopilot= wants naive or skilled, got ''"},
+        {{"--record", ""}, "--record wants a run file"},
+        {{"--replay"}, "--replay needs a value"},
+        {{"--replay", "a.zkrun", "--autopilot"}, "does not go with --autopilot"},
+        {{"--scene", "Menu", "best.zkrun"}, "does not go with --scene"},
+        {{"--replay", "a.zkrun", "--record", "b.zkrun"}, "does not go with --record"},
+        {{"notes.txt"}, "unknown option 'notes.txt'"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseCommandLine(c.args);

@@ -1,0 +1,129 @@
+#include "runs/RunWatch.h"
+
+#include <algorithm>
+
+#include "bike/bicycle_code.h"
+#include "level/GameManager.h"
+#include "level/Timer.h"
+#include "mini/GameManagerMini.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "progress/ProgressKeys.h"
+#include "progress/ProgressStore.h"
+
+namespace zk {
+
+namespace {
+GameManagerMini* miniManager(Engine& engine) {
+    return engine.findComponent<GameManagerMini>();
+}
+}  // namespace
+
+std::optional<RunStart> RunWatch::levelStart(Engine& engine) {
+    IntStore& store = ProgressStore::backend(engine);
+    RunStart s;
+    s.scene = engine.activeSceneName();
+    if (miniManager(engine)) {
+        s.mode = 3;
+        s.level = std::max(1, store.readInt(keys::SelectedLevel));
+        s.rider = store.readInt(keys::Rider);
+        s.controls = store.readInt(keys::Controls);
+        return s;
+    }
+    GameManager* manager = GameManager::Instance;
+    if (!manager || &manager->engine() != &engine) return std::nullopt;
+    s.mode = store.readInt(keys::Mode);
+    if (s.mode != 1 && s.mode != 2) return std::nullopt;
+    s.level = store.readInt(s.mode == 1 ? keys::Levels : keys::LevelsStunt);
+    s.bike = store.readInt(keys::Bikes);
+    s.handlebar = store.readInt(composedKey(keys::Handles, s.bike));
+    s.rider = store.readInt(keys::Rider);
+    s.controls = store.readInt(keys::Controls);
+    return s;
+}
+
+RunWatch::RunWatch(Engine& engine, int bike)
+    : engine_(engine),
+      bike_(bike),
+      cashAtStart_(ProgressStore::backend(engine).readInt(keys::Cash)) {}
+
+bicycle_code* RunWatch::cycle() const {
+    GameManager* manager = GameManager::Instance;
+    if (!manager || bike_ < 0 || bike_ >= manager->bike.size()) return nullptr;
+    SceneObject* root = manager->bike[bike_].get();
+    return root ? root->getComponentInChildren<bicycle_code>(true) : nullptr;
+}
+
+RunPose RunWatch::pose() const {
+    if (GameManagerMini* mini = miniManager(engine_)) {
+        if (SceneObject* car = mini->player.get()) return {car->position(), car->rotation()};
+        return {};
+    }
+    if (bicycle_code* c = cycle()) return {c->object().position(), c->object().rotation()};
+    return {};
+}
+
+// A mini level's end: its completion or failure panel.
+bool RunWatch::observeMini(Run& run) {
+    GameManagerMini* mini = miniManager(engine_);
+    RunOutcome& o = run.outcome;
+    const SceneObject* complete = mini->completePanel.get();
+    const SceneObject* failed = mini->failedPanel.get();
+    if (complete && complete->activeInHierarchy()) {
+        o.end = RunEnd::Complete;
+        o.coins = ProgressStore::backend(engine_).readInt(keys::Cash) - cashAtStart_;
+    } else if (failed && failed->activeInHierarchy()) {
+        o.end = RunEnd::Failed;
+    } else {
+        return false;
+    }
+    o.frames = static_cast<std::uint32_t>(run.frames.size());
+    // The side-view levels keep no timer of their own: the time the run's frames took.
+    double seconds = 0;
+    for (const RunFrame& f : run.frames)
+        seconds += f.seconds;
+    o.seconds = static_cast<float>(seconds);
+    const RunPose p = pose();
+    o.position = p.position;
+    o.rotation = p.rotation;
+    return true;
+}
+
+float RunWatch::levelSeconds() const {
+    GameManager* manager = GameManager::Instance;
+    return manager ? manager->timer().timeRemaining : 0.0f;
+}
+
+bool RunWatch::observe(Run& run) {
+    if (miniManager(engine_)) return observeMini(run);
+    GameManager* manager = GameManager::Instance;
+    if (!manager) return false;
+    if (bicycle_code* c = cycle()) {
+        const SceneObject* checkpoint = c->saveLastCheckPointPos.get();
+        if (checkpoint && checkpoint != lastCheckpoint_) run.checkpoints.push_back(levelSeconds());
+        lastCheckpoint_ = checkpoint;
+    }
+    RunOutcome& o = run.outcome;
+    const SceneObject* complete = manager->completePanel.get();
+    const SceneObject* failed = manager->failedPanel.get();
+    if (complete && complete->activeInHierarchy()) {
+        o.end = RunEnd::Complete;
+        o.stars = 0;
+        for (const Ref<SceneObject>* star : {&manager->star1, &manager->star2, &manager->star3}) {
+            if (star->get() && (*star)->activeSelf()) ++o.stars;
+        }
+        o.coins = ProgressStore::backend(engine_).readInt(keys::Cash) - cashAtStart_;
+    } else if (failed && failed->activeInHierarchy()) {
+        o.end = RunEnd::Failed;
+    } else {
+        return false;
+    }
+    o.frames = static_cast<std::uint32_t>(run.frames.size());
+    o.seconds = levelSeconds();
+    RunPose p = pose();
+    o.position = p.position;
+    o.rotation = p.rotation;
+    return true;
+}
+
+}  // namespace zk
