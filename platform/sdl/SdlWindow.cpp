@@ -76,7 +76,7 @@ class SdlWindow : public Window {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.reset();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.reset(input);
                 // A desktop window's app pause: minimised or left, and back.
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
