@@ -37,6 +37,7 @@
 #include "progress/QualityRule.h"
 #include "tools/Autopilot.h"
 #include "tools/MiniAutopilot.h"
+#include "ui/TurnCard.h"
 
 namespace zk {
 namespace {
@@ -233,6 +234,8 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     AudioSystem::install(engine, {.silent = options.headless || window == nullptr});
     TweenSystem::install(engine);
     UiSystem& ui = UiSystem::install(engine);
+    // After the UI's pointers: a portrait screen covers the game with the card to turn it.
+    TurnCard::install(engine);
     std::shared_ptr<Renderer> renderer = Renderer::create(window);
     // Without a GPU nothing draws the UI's meshes, so none are built.
     if (renderer->hasGpu())
