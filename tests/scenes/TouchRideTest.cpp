@@ -1,9 +1,12 @@
 // A level ridden by fingers on the phone's screen: SDL's finger events, as a phone or a phone's
 // browser delivers them, go through the desktop's event translation into the same pointers the
-// riding buttons read. Pedal and steer are held by two fingers at once.
+// riding buttons read. Pedal and steer are held by two fingers at once; in the tilt scheme the
+// device's orientation steers.
 #include <SDL2/SDL.h>
 
 #include "bike/bicycle_code.h"
+#include "platform/input/DeviceOrientation.h"
+#include "platform/input/TiltEmulation.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
@@ -16,12 +19,15 @@ constexpr int kWidth = 2340, kHeight = 1080;
 
 class TouchRide : public LevelScene {
   protected:
-    void SetUp() override {
-        presets["Controls"] = 0;  // the arrows
+    // Controls 0: the arrows; 1: tilt.
+    void start(int controls) {
+        presets["Controls"] = controls;
         beforeLoad = [](Engine& e) {
             UiSystem& ui = UiSystem::install(e);
             ui.setReadsInput(true);
             ui.setScreenSize(kWidth, kHeight);
+            // As the app runs it: the desktop's emulation, which a real sensor silences.
+            e.addSystem(std::make_shared<TiltEmulationSystem>(e));
         };
         load("ZUV_bicycle_FullSuspension", 1, "Levels", 3);
         engine().runFor(4.5);  // the countdown
@@ -52,6 +58,7 @@ class TouchRide : public LevelScene {
 // The pedal finger stays down while the other thumb steers left; then the thumb moves from the
 // left arrow to the right one between two frames, as a quick thumb does.
 TEST_F(TouchRide, TwoFingersPedalAndSteerAndTheThumbSwapsArrows) {
+    start(0);
     touch(SDL_FINGERDOWN, 11, "Race");
     engine().runFor(4.0);
     EXPECT_GT(bike->bikeSpeed, 10) << "km/h after four seconds with the pedal finger down";
@@ -77,6 +84,30 @@ TEST_F(TouchRide, TwoFingersPedalAndSteerAndTheThumbSwapsArrows) {
     engine().runFor(3.0);
     EXPECT_LT(bike->bikeSpeed, 5) << "km/h after three seconds on the brake";
     EXPECT_FLOAT_EQ(Input::current().getAxis("Horizontal"), 0) << "no arrow is held";
+}
+
+// The tilt scheme: a finger on the pedal, and the phone, held in landscape with its top to the
+// left, leaned 25 degrees one way and then the other, steers that way.
+TEST_F(TouchRide, TheDevicesOrientationSteersInTheTiltScheme) {
+    start(1);
+    Input& input = Input::current();
+    input.setSensorAcceleration(gravityFromOrientation(0, -90, 90));  // upright: straight on
+    touch(SDL_FINGERDOWN, 21, "Race");
+    engine().runFor(4.0);
+    EXPECT_GT(bike->bikeSpeed, 10);
+    EXPECT_NEAR(input.acceleration().x, 0, 1e-5) << "the emulation stands aside";
+    struct Lean {
+        float beta;
+        float sign;
+    } leans[] = {{25, 1}, {-25, -1}};
+    for (const Lean& lean : leans) {
+        const float before = yaw();
+        input.setSensorAcceleration(gravityFromOrientation(lean.beta, -90, 90));
+        engine().runFor(1.5);
+        EXPECT_GT(lean.sign * deltaAngle(before, yaw()), 5)
+            << "degrees of turn leaning " << (lean.sign > 0 ? "right" : "left");
+    }
+    touch(SDL_FINGERUP, 21, "Race");
 }
 
 }  // namespace
