@@ -306,6 +306,12 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         if (!t) return std::nullopt;
         return t->text;
     };
+    hooks.rect = [&ui](SceneObject& o) -> std::optional<std::array<float, 4>> {
+        ui.layout();
+        auto r = ui.windowRect(o);
+        if (!r) return std::nullopt;
+        return std::array<float, 4>{r->x, r->y, r->width, r->height};
+    };
     hooks.endAd = [&engine](const std::string& how) -> std::string {
         auto end = ads::adEndFromName(how);
         if (!end) return "wants complete, skip or close";

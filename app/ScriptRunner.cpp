@@ -538,6 +538,20 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
              return "";
          }},
         {"print-field", 3, 3, field},
+        {"print-rect", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             SceneObject* o = r.object(c.args[0]);
+             if (!o) return "no object at '" + plain(c.args[0]) + "'";
+             if (!r.hooks_.rect) return "this build has no UI";
+             auto rect = r.hooks_.rect(*o);
+             if (!rect) return "'" + o->path() + "' is not a UI object";
+             // Tenths of a pixel: finer than a finger, and the same text on every machine.
+             Json place = Json::array();
+             for (float v : *rect)
+                 place.push_back(std::round(double(v) * 10) / 10);
+             r.out_ << o->path() << " rect = " << place.dump() << "\n";
+             return "";
+         }},
         {"echo", 0, -1,
          [](ScriptRunner& r, Command c) -> std::string {
              for (std::size_t i = 0; i < c.args.size(); ++i)
