@@ -1,0 +1,233 @@
+// The browser cases. Each gets a context (the served game's address, a folder for the scripts
+// it serves beside the game, a folder for what it leaves to look at) and throws on failure. A
+// case opens its own Chromium, so its storage starts empty unless it hands a profile on.
+import fs from 'node:fs';
+import path from 'node:path';
+import { canvasToPage, openPage } from './browser.mjs';
+import { meanColourDifference, readPng } from './png.mjs';
+
+const level = (n, extra = '') =>
+  `?scene=ZUV_bicycle_FullSuspension&set=Mode=1&set=Levels=${n}&seed=1${extra}`;
+
+// A phone held on its side: 915 x 412 CSS pixels at 2.625 device pixels each, the screen turned
+// a quarter from its natural portrait.
+const phone = { width: 915, height: 412, scale: 2.625, mobile: true, touch: true, angle: 90 };
+
+function expect(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+function writeScript(ctx, name, lines) {
+  fs.writeFileSync(path.join(ctx.scripts, name), lines.join('\n') + '\n');
+  return name;
+}
+
+// "PATH TYPE.field = VALUE" lines of print-field, and "PATH rect = [...]" of print-rect.
+async function field(page, objectPath, type, name, ms, from) {
+  const escaped = `${objectPath} ${type}.${name}`.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const m = await page.waitFor(new RegExp(`^${escaped} = (.*)$`), ms, from);
+  return JSON.parse(m[1]);
+}
+async function rect(page, objectPath, ms, from) {
+  const escaped = objectPath.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const m = await page.waitFor(new RegExp(`^${escaped} rect = (.*)$`), ms, from);
+  return JSON.parse(m[1]);
+}
+
+async function withPage(options, body) {
+  const page = await openPage(options);
+  try {
+    return await body(page);
+  } finally {
+    await page.close();
+  }
+}
+
+export const cases = [
+  {
+    name: 'fresh storage: splash, then menu',
+    seconds: 90,
+    run: (ctx) => withPage({}, async (page) => {
+      await page.goto(ctx.url);
+      await page.waitFor(/scene 'splash' is running/, 60000);
+      await page.waitFor(/scene 'Menu' is running/, 60000);
+    }),
+  },
+  {
+    name: 'career level 1 by the autopilot, then the store after a reload',
+    seconds: 420,
+    run: async (ctx) => {
+      const profile = fs.mkdtempSync(path.join(ctx.work, 'profile-'));
+      let coins = 0;
+      await withPage({ profile }, async (page) => {
+        await page.goto(ctx.url + level(1, '&autopilot'));
+        const m = await page.waitFor(/autopilot: level complete in [\d.]+ s, \d stars?, (\d+) coins/, 360000);
+        coins = Number(m[1]);
+        await page.waitFor(ctx.savedLine, 30000);
+      });
+      const check = writeScript(ctx, 'after-level-1.zs',
+        ['wait-frames 2', 'print-store UnlockLevels', 'print-store Cash', 'print-store Timer1', 'quit']);
+      await withPage({ profile }, async (page) => {
+        const from = await page.goto(`${ctx.url}?scene=Menu&script=${check}`);
+        const unlocked = Number((await page.waitFor(/^UnlockLevels = (-?\d+)/, 60000, from))[1]);
+        const cash = Number((await page.waitFor(/^Cash = (-?\d+)/, 60000, from))[1]);
+        const stars = Number((await page.waitFor(/^Timer1 = (-?\d+)/, 60000, from))[1]);
+        expect(unlocked === 2, `UnlockLevels reads ${unlocked} after the reload, not 2`);
+        expect(cash === coins && cash >= 100, `Cash reads ${cash}; the level paid ${coins}`);
+        expect(stars >= 1 && stars <= 3, `level 1's stars read ${stars}`);
+      });
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    },
+  },
+  {
+    name: 'two fingers on the pedal and steering buttons move and turn the bike',
+    seconds: 120,
+    run: (ctx) => withPage(phone, async (page) => {
+      const script = writeScript(ctx, 'touch.zs', [
+        'wait 4.5',
+        'print-rect Canvas/GamePlay/Race',
+        'print-rect Canvas/GamePlay/Left',
+        'print-rect Canvas/GamePlay/Right',
+        'echo fingers-pedal',
+        'wait 4',
+        'print-field Bikes/Trail/rigid_bike bicycle_code bikeSpeed',
+        'echo fingers-left',
+        'wait 1.5',
+        'print-field gameScenario controlHub Horizontal',
+        'print-field Bikes/Trail/rigid_bike bicycle_code bikeSpeed',
+        'echo fingers-right',
+        'wait 1.5',
+        'print-field gameScenario controlHub Horizontal',
+        'echo fingers-done',
+        'wait 100',
+      ]);
+      const from = await page.goto(ctx.url + level(3, `&set=Controls=0&script=${script}`));
+      await page.waitFor(/^fingers-pedal$/, 90000, from);
+      const race = await canvasToPage(page, await rect(page, 'Canvas/GamePlay/Race', 1000, from));
+      const left = await canvasToPage(page, await rect(page, 'Canvas/GamePlay/Left', 1000, from));
+      const right = await canvasToPage(page, await rect(page, 'Canvas/GamePlay/Right', 1000, from));
+      const pedal = { ...race, id: 1 };
+      await page.touch('touchStart', [pedal]);
+      await page.waitFor(/^fingers-left$/, 30000, from);
+      const speed = await field(page, 'Bikes/Trail/rigid_bike', 'bicycle_code', 'bikeSpeed', 1000, from);
+      expect(speed > 10, `${speed} km/h after four seconds with a finger on the pedal`);
+      await page.touch('touchStart', [pedal, { ...left, id: 2 }]);
+      let mark = (await page.waitFor(/^fingers-right$/, 30000, from)).index;
+      mark = page.lines.length;
+      const steerLeft = page.lines.slice(from).filter((l) => l.startsWith('gameScenario controlHub.Horizontal'));
+      const leftValue = JSON.parse(steerLeft[0].split(' = ')[1]);
+      expect(leftValue < -0.5, `the steering input reads ${leftValue} with fingers on the pedal and the left arrow`);
+      const speedLeft = page.lines.slice(from).filter((l) => l.startsWith('Bikes/Trail/rigid_bike bicycle_code.bikeSpeed'));
+      const stillGoing = JSON.parse(speedLeft[1].split(' = ')[1]);
+      expect(stillGoing > 8, `${stillGoing} km/h while steering: the pedal finger let go`);
+      // The thumb moves from the left arrow to the right one.
+      await page.touch('touchEnd', [pedal]);
+      await page.touch('touchStart', [pedal, { ...right, id: 3 }]);
+      await page.waitFor(/^fingers-done$/, 30000, mark);
+      const steerRight = page.lines.slice(from).filter((l) => l.startsWith('gameScenario controlHub.Horizontal'));
+      const rightValue = JSON.parse(steerRight[1].split(' = ')[1]);
+      expect(rightValue > 0.5, `the steering input reads ${rightValue} with a finger on the right arrow`);
+      await page.touch('touchEnd', []);
+    }),
+  },
+  {
+    name: 'the device orientation steers in the tilt scheme',
+    seconds: 120,
+    run: (ctx) => withPage(phone, async (page) => {
+      const script = writeScript(ctx, 'tilt.zs', [
+        'wait 4.5',
+        'print-rect Canvas/GamePlay/Race',
+        'echo tilt-right',
+        'wait 1.5',
+        'print-field gameScenario controlHub Horizontal',
+        'echo tilt-left',
+        'wait 1.5',
+        'print-field gameScenario controlHub Horizontal',
+        'print-field Bikes/Trail/rigid_bike bicycle_code bikeSpeed',
+        'echo tilt-done',
+        'wait 100',
+      ]);
+      // Upright on its side: straight on.
+      await page.setOrientation(0, 0, -90);
+      const from = await page.goto(ctx.url + level(3, `&set=Controls=1&script=${script}`));
+      await page.waitFor(/^tilt-right$/, 90000, from);
+      const race = await canvasToPage(page, await rect(page, 'Canvas/GamePlay/Race', 1000, from));
+      await page.touch('touchStart', [{ ...race, id: 1 }]);
+      await page.setOrientation(0, 25, -90);  // the right side 25 degrees down
+      await page.waitFor(/^tilt-left$/, 30000, from);
+      await page.setOrientation(0, -25, -90);
+      await page.waitFor(/^tilt-done$/, 30000, from);
+      const steer = page.lines.slice(from).filter((l) => l.startsWith('gameScenario controlHub.Horizontal'))
+        .map((l) => JSON.parse(l.split(' = ')[1]));
+      const lean = Math.sin((25 * Math.PI) / 180);
+      expect(Math.abs(steer[0] - lean) < 0.05, `leaning right reads ${steer[0]}, not ${lean.toFixed(3)}`);
+      expect(Math.abs(steer[1] + lean) < 0.05, `leaning left reads ${steer[1]}, not ${(-lean).toFixed(3)}`);
+      await page.touch('touchEnd', []);
+    }),
+  },
+  {
+    name: 'portrait shows the card to turn the phone',
+    seconds: 90,
+    run: (ctx) => withPage({ ...phone, width: 412, height: 915, angle: 0 }, async (page) => {
+      const script = writeScript(ctx, 'portrait.zs',
+        ['wait-frames 30', 'expect-shown "Turn Card/Shade/Card" true', 'echo card-shown', 'wait 100']);
+      const from = await page.goto(`${ctx.url}?scene=Menu&script=${script}`);
+      await page.waitFor(/^card-shown$/, 60000, from);
+      await page.screenshot(path.join(ctx.out, 'browser-portrait.png'));
+    }),
+  },
+  {
+    name: '30 reloads at random moments of a script that writes keys',
+    seconds: 600,
+    run: async (ctx) => {
+      const keys = 40;
+      const writer = ['wait-frames 5'];
+      for (let k = 1; k <= keys; ++k) writer.push(`set Reload${k} ${k}`, 'wait-frames 2');
+      writer.push('echo writer-done', 'wait 1000');
+      const write = writeScript(ctx, 'writer.zs', writer);
+      const reader = ['wait-frames 2'];
+      for (let k = 1; k <= keys; ++k) reader.push(`print-store Reload${k}`);
+      reader.push('echo reader-done', 'wait 1000');
+      const read = writeScript(ctx, 'reader.zs', reader);
+      let seed = 12345;
+      const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+      await withPage({}, async (page) => {
+        let from = await page.goto(`${ctx.url}?scene=Menu&script=${write}`);
+        for (let round = 1; round <= 30; ++round) {
+          // Somewhere from the page's opening to the writer's last keys.
+          await page.waitFor(/scene 'Menu' is running/, 60000, from);
+          await new Promise((r) => setTimeout(r, Math.floor(random() * 1500)));
+          const saved = page.lines.slice(from).map((l) => l.match(ctx.savedKeyLine)).filter(Boolean).map((m) => m[1]);
+          from = await page.goto(`${ctx.url}?scene=Menu&script=${read}`);
+          await page.waitFor(/^reader-done$/, 60000, from);
+          const present = new Set(page.lines.slice(from).map((l) => l.match(/^(Reload\d+) = (\d+)$/))
+            .filter(Boolean).map((m) => m[1]));
+          for (const key of saved) expect(present.has(key), `round ${round}: ${key} was saved, and is gone`);
+          for (const line of page.lines.slice(from)) {
+            expect(!/corrupt|foreign|integrity/i.test(line), `round ${round}: ${line}`);
+          }
+          from = await page.goto(`${ctx.url}?scene=Menu&script=${write}`);
+        }
+      });
+    },
+  },
+  {
+    name: 'career level 1 at 1280x720 against the desktop',
+    seconds: 180,
+    run: (ctx) => withPage({ width: 1280, height: 720 }, async (page) => {
+      const script = writeScript(ctx, 'shot.zs', ['wait 1', 'timescale 0', 'echo shot-ready', 'wait-frames 100000']);
+      const from = await page.goto(ctx.url + level(1, `&script=${script}`));
+      await page.waitFor(/^shot-ready$/, 90000, from);
+      await new Promise((r) => setTimeout(r, 500));
+      const browser = path.join(ctx.out, 'browser-level1.png');
+      await page.screenshot(browser);
+      if (!ctx.desktopShot) return;
+      const desktop = await ctx.desktopShot(['--scene', 'ZUV_bicycle_FullSuspension', '--set', 'Mode=1',
+        '--set', 'Levels=1', '--seed', '1', '--size', '1280x720'], ['wait 1', 'timescale 0', 'wait-frames 2'],
+      path.join(ctx.out, 'desktop-level1.png'));
+      const diff = meanColourDifference(readPng(browser), readPng(desktop));
+      ctx.figure(`career level 1, browser against desktop: mean colour difference ${diff.toFixed(2)} of 255`);
+      expect(diff < 12, `the browser's frame differs from the desktop's by ${diff.toFixed(2)} of 255 on average`);
+    }),
+  },
+];
