@@ -67,7 +67,7 @@ export function serveGame(gameDir, extraDir) {
   });
 }
 
-function startChromium(profile) {
+function startChromium(profile, extra = []) {
   const args = [
     '--headless=new',
     '--enable-unsafe-swiftshader',
@@ -83,6 +83,7 @@ function startChromium(profile) {
     '--mute-audio',
     '--remote-debugging-port=0',
     `--user-data-dir=${profile}`,
+    ...extra,
     'about:blank',
   ];
   // As root (a container) Chromium's own sandbox cannot start.
@@ -115,12 +116,14 @@ function consoleText(args) {
 
 // A page in a fresh Chromium. `size`: { width, height } in CSS pixels, `scale` its device pixel
 // ratio, `mobile` and `touch` as a phone, `angle` the screen's orientation angle. `profile`: a
-// profile folder to reuse (its storage kept), else a new one removed at close().
+// profile folder to reuse (its storage kept), else a new one removed at close(). Without
+// `frameRateLimit` animation frames come as fast as they are drawn (for timing frames).
 export async function openPage({ width = 1280, height = 720, scale = 1, mobile = false, touch = false,
-  angle = 0, profile } = {}) {
+  angle = 0, profile, frameRateLimit = true } = {}) {
   const ownProfile = !profile;
   const dir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'zk-chromium-'));
-  const { child, port } = await startChromium(dir);
+  const extra = frameRateLimit ? [] : ['--disable-frame-rate-limit', '--disable-gpu-vsync'];
+  const { child, port } = await startChromium(dir, extra);
   const target = await CDP.New({ host: '127.0.0.1', port, url: 'about:blank' });
   const client = await CDP({ host: '127.0.0.1', port, target });
   const page = new Page(client, child, dir, ownProfile);
