@@ -15,6 +15,8 @@ EM_JS(void, zk_web_input_start, (), {
     if (Module['zkInput']) return;
     var s = Module['zkInput'] = {backs: 0, beta: 0, gamma: 0, oriented: false, gestured: false,
                                  tapped: false};
+    // Seen from the page too, for tests and for a look from the browser's console.
+    window['zembrikInput'] = s;
     var quiet = function(p) { if (p && p.catch) p.catch(function() {}); };
     window.addEventListener('deviceorientation', function(e) {
         if (typeof e.beta !== 'number' || typeof e.gamma !== 'number') return;
@@ -32,6 +34,15 @@ EM_JS(void, zk_web_input_start, (), {
             var c = AL.contexts[id];
             if (c && c.audioCtx && c.audioCtx.state === 'suspended') quiet(c.audioCtx.resume());
         }
+    };
+    s.audioStates = function() {
+        var states = [];
+        if (typeof AL === 'undefined' || !AL.contexts) return states;
+        for (var id in AL.contexts) {
+            var c = AL.contexts[id];
+            if (c && c.audioCtx) states.push(c.audioCtx.state);
+        }
+        return states;
     };
     var gesture = function(e) {
         resumeAudio();

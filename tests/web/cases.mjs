@@ -166,6 +166,44 @@ export const cases = [
     }),
   },
   {
+    name: 'the first tap: full screen and the sound; the browser back and Escape are the Back key',
+    seconds: 120,
+    run: (ctx) => withPage(phone, async (page) => {
+      const script = writeScript(ctx, 'back.zs', [
+        'wait 1',
+        'expect-shown Canvas/Exit false',
+        'echo tap-now',
+        'wait 2',
+        'echo back-now',
+        'wait 2',
+        'expect-shown Canvas/Exit true',
+        'echo back-opened',
+        'wait 2',
+        'expect-shown Canvas/Exit false',
+        'echo escape-closed',
+        'wait 100',
+      ]);
+      const from = await page.goto(`${ctx.url}?scene=Menu&script=${script}`);
+      await page.waitFor(/^tap-now$/, 90000, from);
+      const before = await page.evaluate('!!document.fullscreenElement');
+      expect(!before, 'the page is in full screen before any tap');
+      // A corner of the menu where no button lies.
+      await page.touch('touchStart', [{ x: 3, y: 3, id: 1 }]);
+      await page.touch('touchEnd', []);
+      await page.waitFor(/^back-now$/, 30000, from);
+      expect(await page.evaluate('!!document.fullscreenElement'), 'the first tap did not make the page full screen');
+      const audio = await page.evaluate('window.zembrikInput ? window.zembrikInput.audioStates() : null');
+      expect(Array.isArray(audio), 'the page has no zembrikInput');
+      expect(audio.length > 0 && audio.every((a) => a === 'running'), `the sound after the first tap: ${audio}`);
+      await page.evaluate('history.back()');
+      await page.waitFor(/^back-opened$/, 30000, from);
+      // Escape is the Back key too: it closes the confirmation again.
+      await page.key('keyDown', 'Escape', 'Escape', 27);
+      await page.key('keyUp', 'Escape', 'Escape', 27);
+      await page.waitFor(/^escape-closed$/, 30000, from);
+    }),
+  },
+  {
     name: 'portrait shows the card to turn the phone',
     seconds: 90,
     run: (ctx) => withPage({ ...phone, width: 412, height: 915, angle: 0 }, async (page) => {
