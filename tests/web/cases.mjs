@@ -22,22 +22,29 @@ function writeScript(ctx, name, lines) {
   return name;
 }
 
-// "PATH TYPE.field = VALUE" lines of print-field, and "PATH rect = [...]" of print-rect.
-async function field(page, objectPath, type, name, ms, from) {
-  const escaped = `${objectPath} ${type}.${name}`.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-  const m = await page.waitFor(new RegExp(`^${escaped} = (.*)$`), ms, from);
-  return JSON.parse(m[1]);
-}
+// "PATH rect = [...]" lines of print-rect.
 async function rect(page, objectPath, ms, from) {
   const escaped = objectPath.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
   const m = await page.waitFor(new RegExp(`^${escaped} rect = (.*)$`), ms, from);
   return JSON.parse(m[1]);
 }
 
+// The values print-field said of `what` ("PATH COMPONENT FIELD") since line `from`, in order.
+function printed(page, from, what) {
+  const [objectPath, type, name] = what.split(' ');
+  const prefix = `${objectPath} ${type}.${name} = `;
+  return page.lines.slice(from).filter((l) => l.startsWith(prefix)).map((l) => JSON.parse(l.slice(prefix.length)));
+}
+
+// Runs `body` on a fresh page; a failure carries the console's last lines with it.
 async function withPage(options, body) {
   const page = await openPage(options);
   try {
     return await body(page);
+  } catch (e) {
+    const tail = page.lines.slice(-15).map((l) => `        | ${l}`).join('\n');
+    e.message += tail ? `\n      the console's last lines:\n${tail}` : '';
+    throw e;
   } finally {
     await page.close();
   }
@@ -83,6 +90,8 @@ export const cases = [
     name: 'two fingers on the pedal and steering buttons move and turn the bike',
     seconds: 120,
     run: (ctx) => withPage(phone, async (page) => {
+      const speed = 'Bikes/Trail/rigid_bike bicycle_code bikeSpeed';
+      const steer = 'gameScenario controlHub Horizontal';
       const script = writeScript(ctx, 'touch.zs', [
         'wait 4.5',
         'print-rect Canvas/GamePlay/Race',
@@ -90,43 +99,39 @@ export const cases = [
         'print-rect Canvas/GamePlay/Right',
         'echo fingers-pedal',
         'wait 4',
-        'print-field Bikes/Trail/rigid_bike bicycle_code bikeSpeed',
+        `print-field ${speed}`,
         'echo fingers-left',
         'wait 1.5',
-        'print-field gameScenario controlHub Horizontal',
-        'print-field Bikes/Trail/rigid_bike bicycle_code bikeSpeed',
+        `print-field ${steer}`,
+        `print-field ${speed}`,
         'echo fingers-right',
         'wait 1.5',
-        'print-field gameScenario controlHub Horizontal',
+        `print-field ${steer}`,
         'echo fingers-done',
         'wait 100',
       ]);
       const from = await page.goto(ctx.url + level(3, `&set=Controls=0&script=${script}`));
       await page.waitFor(/^fingers-pedal$/, 90000, from);
-      const race = await canvasToPage(page, await rect(page, 'Canvas/GamePlay/Race', 1000, from));
-      const left = await canvasToPage(page, await rect(page, 'Canvas/GamePlay/Left', 1000, from));
-      const right = await canvasToPage(page, await rect(page, 'Canvas/GamePlay/Right', 1000, from));
-      const pedal = { ...race, id: 1 };
+      const place = async (button) => canvasToPage(page, await rect(page, `Canvas/GamePlay/${button}`, 1000, from));
+      const pedal = { ...(await place('Race')), id: 1 };
+      const left = { ...(await place('Left')), id: 2 };
+      const right = { ...(await place('Right')), id: 3 };
       await page.touch('touchStart', [pedal]);
       await page.waitFor(/^fingers-left$/, 30000, from);
-      const speed = await field(page, 'Bikes/Trail/rigid_bike', 'bicycle_code', 'bikeSpeed', 1000, from);
-      expect(speed > 10, `${speed} km/h after four seconds with a finger on the pedal`);
-      await page.touch('touchStart', [pedal, { ...left, id: 2 }]);
-      let mark = (await page.waitFor(/^fingers-right$/, 30000, from)).index;
-      mark = page.lines.length;
-      const steerLeft = page.lines.slice(from).filter((l) => l.startsWith('gameScenario controlHub.Horizontal'));
-      const leftValue = JSON.parse(steerLeft[0].split(' = ')[1]);
-      expect(leftValue < -0.5, `the steering input reads ${leftValue} with fingers on the pedal and the left arrow`);
-      const speedLeft = page.lines.slice(from).filter((l) => l.startsWith('Bikes/Trail/rigid_bike bicycle_code.bikeSpeed'));
-      const stillGoing = JSON.parse(speedLeft[1].split(' = ')[1]);
-      expect(stillGoing > 8, `${stillGoing} km/h while steering: the pedal finger let go`);
-      // The thumb moves from the left arrow to the right one.
+      const pedalled = printed(page, from, speed);
+      expect(pedalled[0] > 10, `${pedalled[0]} km/h after four seconds with a finger on the pedal`);
+      await page.touch('touchStart', [pedal, left]);
+      await page.waitFor(/^fingers-right$/, 30000, from);
+      const [leftSteer] = printed(page, from, steer);
+      const [, steering] = printed(page, from, speed);
+      expect(leftSteer < -0.5, `the steering reads ${leftSteer} with fingers on the pedal and the left arrow`);
+      expect(steering > 8, `${steering} km/h while steering: the pedal finger was let go`);
+      // The thumb moves from the left arrow to the right one between two frames.
       await page.touch('touchEnd', [pedal]);
-      await page.touch('touchStart', [pedal, { ...right, id: 3 }]);
-      await page.waitFor(/^fingers-done$/, 30000, mark);
-      const steerRight = page.lines.slice(from).filter((l) => l.startsWith('gameScenario controlHub.Horizontal'));
-      const rightValue = JSON.parse(steerRight[1].split(' = ')[1]);
-      expect(rightValue > 0.5, `the steering input reads ${rightValue} with a finger on the right arrow`);
+      await page.touch('touchStart', [pedal, right]);
+      await page.waitFor(/^fingers-done$/, 30000, from);
+      const [, rightSteer] = printed(page, from, steer);
+      expect(rightSteer > 0.5, `the steering reads ${rightSteer} with a finger on the right arrow`);
       await page.touch('touchEnd', []);
     }),
   },
@@ -157,8 +162,7 @@ export const cases = [
       await page.waitFor(/^tilt-left$/, 30000, from);
       await page.setOrientation(0, -25, -90);
       await page.waitFor(/^tilt-done$/, 30000, from);
-      const steer = page.lines.slice(from).filter((l) => l.startsWith('gameScenario controlHub.Horizontal'))
-        .map((l) => JSON.parse(l.split(' = ')[1]));
+      const steer = printed(page, from, 'gameScenario controlHub Horizontal');
       const lean = Math.sin((25 * Math.PI) / 180);
       expect(Math.abs(steer[0] - lean) < 0.05, `leaning right reads ${steer[0]}, not ${lean.toFixed(3)}`);
       expect(Math.abs(steer[1] + lean) < 0.05, `leaning left reads ${steer[1]}, not ${(-lean).toFixed(3)}`);
@@ -253,7 +257,7 @@ export const cases = [
     name: 'career level 1 at 1280x720 against the desktop',
     seconds: 180,
     run: (ctx) => withPage({ width: 1280, height: 720 }, async (page) => {
-      const script = writeScript(ctx, 'shot.zs', ['wait 1', 'timescale 0', 'echo shot-ready', 'wait-frames 100000']);
+      const script = writeScript(ctx, 'shot.zs', ['wait 1.5', 'timescale 0', 'echo shot-ready', 'wait-frames 100000']);
       const from = await page.goto(ctx.url + level(1, `&script=${script}`));
       await page.waitFor(/^shot-ready$/, 90000, from);
       await new Promise((r) => setTimeout(r, 500));
@@ -261,7 +265,7 @@ export const cases = [
       await page.screenshot(browser);
       if (!ctx.desktopShot) return;
       const desktop = await ctx.desktopShot(['--scene', 'ZUV_bicycle_FullSuspension', '--set', 'Mode=1',
-        '--set', 'Levels=1', '--seed', '1', '--size', '1280x720'], ['wait 1', 'timescale 0', 'wait-frames 2'],
+        '--set', 'Levels=1', '--seed', '1', '--size', '1280x720'], ['wait 1.5', 'timescale 0', 'wait-frames 2'],
       path.join(ctx.out, 'desktop-level1.png'));
       const diff = meanColourDifference(readPng(browser), readPng(desktop));
       ctx.figure(`career level 1, browser against desktop: mean colour difference ${diff.toFixed(2)} of 255`);
