@@ -50,7 +50,9 @@ export function serveGame(gameDir, extraDir) {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Cross-Origin-Opener-Policy': 'same-origin',
         'Cross-Origin-Embedder-Policy': 'require-corp',
-        'Cache-Control': 'no-store',
+        // The game's files do not change during a run: reloads take them from the cache, as a
+        // phone's browser would. The page and the scripts are read afresh each time.
+        'Cache-Control': /\.(html|zs)$/.test(file) ? 'no-store' : 'max-age=3600',
       });
       fs.createReadStream(file).pipe(res);
       return;
