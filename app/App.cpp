@@ -37,6 +37,9 @@
 #include "progress/QualityRule.h"
 #include "tools/Autopilot.h"
 #include "tools/MiniAutopilot.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebHost.h"
+#endif
 
 namespace zk {
 namespace {
@@ -284,6 +287,10 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         if (window) ui.setScreenSize(window->width(), window->height());
         engine.frame(dt);
         if (window) window->swap();
+#ifdef __EMSCRIPTEN__
+        // The browser paces the frames: the next animation frame once one was drawn.
+        web::nextFrame(window != nullptr);
+#else
         // A target frame rate caps a window's frames (vsync may already hold it lower).
         int target = engine.frameTime().targetFrameRate;
         if (realTime && target > 0) {
@@ -291,6 +298,7 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
                                   std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(due);
         }
+#endif
     };
     ScriptHooks hooks;
     hooks.click = [](SceneObject& o) -> std::string {
