@@ -38,6 +38,10 @@
 #include "tools/Autopilot.h"
 #include "tools/MiniAutopilot.h"
 #include "ui/TurnCard.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebHost.h"
+#include "platform/web/WebInput.h"
+#endif
 
 namespace zk {
 namespace {
@@ -230,6 +234,11 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
                    std::vector<ScriptCommand> script, std::ostream& out, std::ostream& err) {
     auto input = std::make_shared<AppInput>(window);
     engine.addSystem(input);
+#ifdef __EMSCRIPTEN__
+    // The device's orientation, the browser's back and the first tap; before the tilt
+    // emulation, which a real sensor's reading silences.
+    web::installWebInput(engine);
+#endif
     engine.addSystem(std::make_shared<TiltEmulationSystem>(engine));
     AudioSystem::install(engine, {.silent = options.headless || window == nullptr});
     TweenSystem::install(engine);
@@ -287,6 +296,10 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         if (window) ui.setScreenSize(window->width(), window->height());
         engine.frame(dt);
         if (window) window->swap();
+#ifdef __EMSCRIPTEN__
+        // The browser paces the frames: the next animation frame once one was drawn.
+        web::nextFrame(window != nullptr);
+#else
         // A target frame rate caps a window's frames (vsync may already hold it lower).
         int target = engine.frameTime().targetFrameRate;
         if (realTime && target > 0) {
@@ -294,6 +307,7 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
                                   std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(due);
         }
+#endif
     };
     ScriptHooks hooks;
     hooks.click = [](SceneObject& o) -> std::string {

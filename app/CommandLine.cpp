@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include "platform/ads/LocalAdNetwork.h"
+#include "platform/core/Compat.h"
 
 namespace zk {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = fromChars(s.data(), end, out);
     return ec == std::errc() && p == end;
 }
 

@@ -8,6 +8,7 @@
 
 #include "content/TrackBuilder.h"
 #include "platform/ads/AdNetworks.h"
+#include "platform/core/Compat.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/device/Device.h"
@@ -65,7 +66,7 @@ std::string plain(const std::string& s) {
 template <class T>
 bool number(const std::string& s, T& out) {
     if (quoted(s)) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = fromChars(s.data(), s.data() + s.size(), out);
     if (ec != std::errc() || p != s.data() + s.size()) return false;
     // "nan" and "inf" parse, but no command has a use for them.
     if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);

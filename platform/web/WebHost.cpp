@@ -1,0 +1,36 @@
+// The browser's side of the host (WebHost.h); the JavaScript it calls is zembrik_web.js.
+#include "platform/web/WebHost.h"
+
+#include <cstdlib>
+
+extern "C" {
+void zk_web_next_frame(int drawn);
+char* zk_web_query();
+int zk_web_device_memory_mb();
+char* zk_web_gpu_renderer();
+}
+
+namespace zk::web {
+namespace {
+
+std::string take(char* s) {
+    std::string out = s ? s : "";
+    std::free(s);
+    return out;
+}
+
+}  // namespace
+
+void nextFrame(bool drawn) {
+    zk_web_next_frame(drawn ? 1 : 0);
+}
+
+std::string pageQuery() {
+    return take(zk_web_query());
+}
+
+BrowserDevice browserDevice() {
+    return {zk_web_device_memory_mb(), take(zk_web_gpu_renderer())};
+}
+
+}  // namespace zk::web

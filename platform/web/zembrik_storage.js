@@ -1,0 +1,94 @@
+// The player's files in the browser's storage: /save is the toolchain's IndexedDB file system,
+// read in before the game starts and written back between frames, whenever something in the
+// page's files changed. A write counts as saved once a copy that began after it has reached
+// the browser's storage: `zembrikStorage.saved()` resolves then. Storage refused (a private
+// window, no quota): the game runs on in memory, with a notice on the page.
+var zembrikStorage = {
+  mode: 'memory',  // 'browser' once the stored files were read; 'memory' without storage
+  writes: 0,       // changes to the page's files so far
+  savedWrites: 0,  // changes known to be in the browser's storage
+  copying: false,
+  waiters: [],
+
+  changed: function() { this.writes++; },
+
+  // Called by the frame loop between frames, when no transaction of the store is open.
+  tick: function() {
+    if (this.mode !== 'browser' || this.copying || this.savedWrites === this.writes) return;
+    var upTo = this.writes;
+    var self = this;
+    this.copying = true;
+    FS.syncfs(false, function(error) {
+      self.copying = false;
+      if (error) {
+        self.refuse('the browser refused to keep the saves (' + error + ')');
+        return;
+      }
+      self.savedWrites = upTo;
+      self.waiters = self.waiters.filter(function(w) {
+        if (w.upTo > upTo) return true;
+        w.resolve(true);
+        return false;
+      });
+    });
+  },
+
+  // A promise of every change made so far reaching the browser's storage (true), or of the
+  // storage being refused (false).
+  saved: function() {
+    if (this.mode !== 'browser') return Promise.resolve(false);
+    if (this.savedWrites >= this.writes && !this.copying) return Promise.resolve(true);
+    var self = this;
+    return new Promise(function(resolve) { self.waiters.push({upTo: self.writes, resolve: resolve}); });
+  },
+
+  refuse: function(why) {
+    console.warn('storage: ' + why + '; the game goes on without saving');
+    this.mode = 'memory';
+    this.waiters.forEach(function(w) { w.resolve(false); });
+    this.waiters = [];
+    var text = 'Progress is not being saved in this browser window: it lasts until the page closes.';
+    if (typeof document !== 'undefined') {
+      var n = document.getElementById('notice');
+      if (n) {
+        n.textContent = text;
+        n.style.display = 'block';
+      }
+    }
+  },
+
+  // Every change to the page's files passes through these.
+  watch: function() {
+    var self = this;
+    ['write', 'unlink', 'rename', 'truncate', 'mknod', 'rmdir', 'symlink'].forEach(function(name) {
+      var original = FS[name];
+      FS[name] = function() {
+        self.changed();
+        return original.apply(this, arguments);
+      };
+    });
+  },
+};
+if (typeof window !== 'undefined') window.zembrikStorage = zembrikStorage;
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function() {
+  FS.mkdir('/save');
+  try {
+    FS.mount(IDBFS, {}, '/save');
+  } catch (e) {
+    zembrikStorage.refuse('no storage (' + e + ')');
+    return;
+  }
+  addRunDependency('zembrik-storage');
+  FS.syncfs(true, function(error) {
+    if (error) {
+      try { FS.unmount('/save'); } catch (e) {}
+      zembrikStorage.refuse('the browser refused its storage (' + error + ')');
+    } else {
+      zembrikStorage.mode = 'browser';
+      zembrikStorage.watch();
+    }
+    removeRunDependency('zembrik-storage');
+  });
+});

@@ -1,0 +1,40 @@
+// The game's calls into the page (platform/web/WebHost.cpp).
+mergeInto(LibraryManager.library, {
+  // The game's frame loop gives the browser its turn here: the next animation frame after a
+  // drawn frame (none come while the tab is hidden), else the event loop's next turn.
+  zk_web_next_frame__deps: ['$Asyncify'],
+  zk_web_next_frame: function(drawn) {
+    // Between frames no transaction of the store is open: the files can go to storage.
+    if (typeof zembrikStorage !== 'undefined') zembrikStorage.tick();
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (drawn) {
+        requestAnimationFrame(function() { wakeUp(); });
+      } else {
+        setTimeout(wakeUp, 0);
+      }
+    });
+  },
+  zk_web_query: function() {
+    return allocateUTF8(typeof location !== 'undefined' ? location.search : '');
+  },
+  zk_web_device_memory_mb: function() {
+    var gb = typeof navigator !== 'undefined' ? navigator.deviceMemory : undefined;
+    return gb ? Math.round(gb * 1024) : 0;
+  },
+  // The renderer string of a throwaway WebGL 2 context: the unmasked one where the browser
+  // gives it, else the plain one.
+  zk_web_gpu_renderer: function() {
+    var name = '';
+    try {
+      var gl = document.createElement('canvas').getContext('webgl2');
+      if (gl) {
+        var info = gl.getExtension('WEBGL_debug_renderer_info');
+        name = gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '';
+        var lose = gl.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+      }
+    } catch (e) {
+    }
+    return allocateUTF8(String(name));
+  },
+});
