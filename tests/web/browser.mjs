@@ -225,10 +225,15 @@ export class Page {
     return r.result.value;
   }
 
-  // Touch points in CSS pixels: [{ x, y, id }]; type touchStart, touchMove or touchEnd.
-  touch(type, points) {
+  // The fingers on the screen from now on, in CSS pixels: [{ x, y, id }]. Against the fingers
+  // before, a new id goes down, a missing one lifts and a moved one slides, all in one event of
+  // the browser's; [] lifts them all.
+  fingers(points) {
+    const was = this.touching || 0;
+    this.touching = points.length;
+    if (!points.length) return this.client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
     return this.client.Input.dispatchTouchEvent({
-      type,
+      type: was ? 'touchMove' : 'touchStart',
       touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })),
     });
   }

@@ -70,7 +70,8 @@ export const cases = [
         await page.goto(ctx.url + level(1, '&autopilot'));
         const m = await page.waitFor(/autopilot: level complete in [\d.]+ s, \d stars?, (\d+) coins/, 360000);
         coins = Number(m[1]);
-        await page.waitFor(ctx.savedLine, 30000);
+        // Every change so far in the browser's storage before the page goes.
+        expect(await page.evaluate('window.zembrikStorage.saved()') === true, 'the storage refused the saves');
       });
       const check = writeScript(ctx, 'after-level-1.zs',
         ['wait-frames 2', 'print-store UnlockLevels', 'print-store Cash', 'print-store Timer1', 'quit']);
@@ -116,23 +117,22 @@ export const cases = [
       const pedal = { ...(await place('Race')), id: 1 };
       const left = { ...(await place('Left')), id: 2 };
       const right = { ...(await place('Right')), id: 3 };
-      await page.touch('touchStart', [pedal]);
+      await page.fingers([pedal]);
       await page.waitFor(/^fingers-left$/, 30000, from);
       const pedalled = printed(page, from, speed);
       expect(pedalled[0] > 10, `${pedalled[0]} km/h after four seconds with a finger on the pedal`);
-      await page.touch('touchStart', [pedal, left]);
+      await page.fingers([pedal, left]);
       await page.waitFor(/^fingers-right$/, 30000, from);
       const [leftSteer] = printed(page, from, steer);
       const [, steering] = printed(page, from, speed);
       expect(leftSteer < -0.5, `the steering reads ${leftSteer} with fingers on the pedal and the left arrow`);
       expect(steering > 8, `${steering} km/h while steering: the pedal finger was let go`);
       // The thumb moves from the left arrow to the right one between two frames.
-      await page.touch('touchEnd', [pedal]);
-      await page.touch('touchStart', [pedal, right]);
+      await page.fingers([pedal, right]);
       await page.waitFor(/^fingers-done$/, 30000, from);
       const [, rightSteer] = printed(page, from, steer);
       expect(rightSteer > 0.5, `the steering reads ${rightSteer} with a finger on the right arrow`);
-      await page.touch('touchEnd', []);
+      await page.fingers([]);
     }),
   },
   {
@@ -157,7 +157,7 @@ export const cases = [
       const from = await page.goto(ctx.url + level(3, `&set=Controls=1&script=${script}`));
       await page.waitFor(/^tilt-right$/, 90000, from);
       const race = await canvasToPage(page, await rect(page, 'Canvas/GamePlay/Race', 1000, from));
-      await page.touch('touchStart', [{ ...race, id: 1 }]);
+      await page.fingers([{ ...race, id: 1 }]);
       await page.setOrientation(0, 25, -90);  // the right side 25 degrees down
       await page.waitFor(/^tilt-left$/, 30000, from);
       await page.setOrientation(0, -25, -90);
@@ -166,7 +166,7 @@ export const cases = [
       const lean = Math.sin((25 * Math.PI) / 180);
       expect(Math.abs(steer[0] - lean) < 0.05, `leaning right reads ${steer[0]}, not ${lean.toFixed(3)}`);
       expect(Math.abs(steer[1] + lean) < 0.05, `leaning left reads ${steer[1]}, not ${(-lean).toFixed(3)}`);
-      await page.touch('touchEnd', []);
+      await page.fingers([]);
     }),
   },
   {
@@ -192,8 +192,8 @@ export const cases = [
       const before = await page.evaluate('!!document.fullscreenElement');
       expect(!before, 'the page is in full screen before any tap');
       // A corner of the menu where no button lies.
-      await page.touch('touchStart', [{ x: 3, y: 3, id: 1 }]);
-      await page.touch('touchEnd', []);
+      await page.fingers([{ x: 3, y: 3, id: 1 }]);
+      await page.fingers([]);
       await page.waitFor(/^back-now$/, 30000, from);
       expect(await page.evaluate('!!document.fullscreenElement'), 'the first tap did not make the page full screen');
       const audio = await page.evaluate('window.zembrikInput ? window.zembrikInput.audioStates() : null');
@@ -220,36 +220,55 @@ export const cases = [
   },
   {
     name: '30 reloads at random moments of a script that writes keys',
-    seconds: 600,
+    seconds: 900,
     run: async (ctx) => {
       const keys = 40;
       const writer = ['wait-frames 5'];
-      for (let k = 1; k <= keys; ++k) writer.push(`set Reload${k} ${k}`, 'wait-frames 2');
+      for (let k = 1; k <= keys; ++k) writer.push(`set Reload${k} ${k}`, `echo wrote Reload${k}`, 'wait-frames 2');
       writer.push('echo writer-done', 'wait 1000');
       const write = writeScript(ctx, 'writer.zs', writer);
       const reader = ['wait-frames 2'];
       for (let k = 1; k <= keys; ++k) reader.push(`print-store Reload${k}`);
       reader.push('echo reader-done', 'wait 1000');
       const read = writeScript(ctx, 'reader.zs', reader);
+      // The page notes, as each key's write is said, how many changes its files had by then: the
+      // key counts as saved once the storage reports that many changes kept.
+      const noteWrites = `(() => {
+        window.zkWrites = [];
+        const log = console.log;
+        console.log = function(line) {
+          const m = typeof line === 'string' && line.match(/^wrote (\\S+)$/);
+          if (m && window.zembrikStorage) window.zkWrites.push({ key: m[1], writes: zembrikStorage.writes });
+          return log.apply(this, arguments);
+        };
+      })();`;
+      const savedKeys = `window.zkWrites && window.zembrikStorage && zembrikStorage.mode === 'browser'
+        ? zkWrites.filter((w) => zembrikStorage.savedWrites >= w.writes).map((w) => w.key) : []`;
       let seed = 12345;
       const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
       await withPage({}, async (page) => {
-        let from = await page.goto(`${ctx.url}?scene=Menu&script=${write}`);
+        await page.client.Page.addScriptToEvaluateOnNewDocument({ source: noteWrites });
+        let everSaved = 0;
         for (let round = 1; round <= 30; ++round) {
-          // Somewhere from the page's opening to the writer's last keys.
-          await page.waitFor(/scene 'Menu' is running/, 60000, from);
+          let from = await page.goto(`${ctx.url}?scene=Menu&script=${write}`);
+          await page.waitFor(/^wrote Reload1$/, 60000, from);
+          // Somewhere among the writer's keys, or after its last.
           await new Promise((r) => setTimeout(r, Math.floor(random() * 1500)));
-          const saved = page.lines.slice(from).map((l) => l.match(ctx.savedKeyLine)).filter(Boolean).map((m) => m[1]);
+          const saved = await page.evaluate(savedKeys);
+          everSaved = Math.max(everSaved, saved.length);
           from = await page.goto(`${ctx.url}?scene=Menu&script=${read}`);
           await page.waitFor(/^reader-done$/, 60000, from);
-          const present = new Set(page.lines.slice(from).map((l) => l.match(/^(Reload\d+) = (\d+)$/))
-            .filter(Boolean).map((m) => m[1]));
-          for (const key of saved) expect(present.has(key), `round ${round}: ${key} was saved, and is gone`);
-          for (const line of page.lines.slice(from)) {
-            expect(!/corrupt|foreign|integrity/i.test(line), `round ${round}: ${line}`);
+          const values = new Map(page.lines.slice(from).map((l) => l.match(/^(Reload\d+) = (\d+)/))
+            .filter(Boolean).map((m) => [m[1], Number(m[2])]));
+          for (const key of saved) {
+            expect(values.get(key) === Number(key.slice(6)), `round ${round}: ${key} was saved, and reads ${values.get(key)}`);
           }
-          from = await page.goto(`${ctx.url}?scene=Menu&script=${write}`);
+          for (const line of page.lines.slice(from)) {
+            expect(!/corrupt|foreign|integrity|cannot be read/i.test(line), `round ${round}: ${line}`);
+          }
         }
+        ctx.figure(`saves under reloads: up to ${everSaved} of ${keys} keys saved when a reload came`);
+        expect(everSaved > 0, 'no write was ever reported saved before a reload');
       });
     },
   },
@@ -258,18 +277,19 @@ export const cases = [
     seconds: 180,
     run: (ctx) => withPage({ width: 1280, height: 720 }, async (page) => {
       const script = writeScript(ctx, 'shot.zs', ['wait 1.5', 'timescale 0', 'echo shot-ready', 'wait-frames 100000']);
-      const from = await page.goto(ctx.url + level(1, `&script=${script}`));
+      // The same graphics quality on both sides: each would otherwise pick its own.
+      const from = await page.goto(ctx.url + level(1, `&quality=2&script=${script}`));
       await page.waitFor(/^shot-ready$/, 90000, from);
       await new Promise((r) => setTimeout(r, 500));
       const browser = path.join(ctx.out, 'browser-level1.png');
       await page.screenshot(browser);
       if (!ctx.desktopShot) return;
       const desktop = await ctx.desktopShot(['--scene', 'ZUV_bicycle_FullSuspension', '--set', 'Mode=1',
-        '--set', 'Levels=1', '--seed', '1', '--size', '1280x720'], ['wait 1.5', 'timescale 0', 'wait-frames 2'],
+        '--set', 'Levels=1', '--seed', '1', '--quality', '2', '--size', '1280x720'], ['wait 1.5', 'timescale 0', 'wait-frames 2'],
       path.join(ctx.out, 'desktop-level1.png'));
       const diff = meanColourDifference(readPng(browser), readPng(desktop));
       ctx.figure(`career level 1, browser against desktop: mean colour difference ${diff.toFixed(2)} of 255`);
-      expect(diff < 12, `the browser's frame differs from the desktop's by ${diff.toFixed(2)} of 255 on average`);
+      expect(diff < 2, `the browser's frame differs from the desktop's by ${diff.toFixed(2)} of 255 on average`);
     }),
   },
 ];

@@ -28,7 +28,7 @@ try {
     '&set=Controls=0&seed=1&script=readme.zs');
   await page.waitFor(/^pedal$/, 120000, from);
   const rect = JSON.parse((await page.waitFor(/^Canvas\/GamePlay\/Race rect = (.*)$/, 1000, from))[1]);
-  await page.touch('touchStart', [{ ...(await canvasToPage(page, rect)), id: 1 }]);
+  await page.fingers([{ ...(await canvasToPage(page, rect)), id: 1 }]);
   await page.waitFor(/^shoot$/, 60000, from);
   await new Promise((r) => setTimeout(r, 500));
   fs.mkdirSync(path.dirname(out), { recursive: true });

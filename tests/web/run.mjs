@@ -55,9 +55,6 @@ for (const c of cases) {
     out,
     desktopShot: zembrik ? desktopShot : null,
     figure: (text) => figures.push(text),
-    // What the game says when a store write has reached the browser's storage.
-    savedLine: /^store: saved/,
-    savedKeyLine: /^store: saved (\S+)/,
   };
   const started = Date.now();
   let timer;
