@@ -212,10 +212,22 @@ export const cases = [
     seconds: 90,
     run: (ctx) => withPage({ ...phone, width: 412, height: 915, angle: 0 }, async (page) => {
       const script = writeScript(ctx, 'portrait.zs',
-        ['wait-frames 30', 'expect-shown "Turn Card/Shade/Card" true', 'echo card-shown', 'wait 100']);
+        // Under the card game time stands still: the script waits in frames.
+        ['wait-frames 30', 'expect-shown "Turn Card/Shade/Card" true', 'echo card-shown', 'wait-frames 100000']);
       const from = await page.goto(`${ctx.url}?scene=Menu&script=${script}`);
       await page.waitFor(/^card-shown$/, 60000, from);
+      await new Promise((r) => setTimeout(r, 500));
       await page.screenshot(path.join(ctx.out, 'browser-portrait.png'));
+      // The card is drawn: most of the picture is its shade, and its yellow card is there.
+      const shot = readPng(path.join(ctx.out, 'browser-portrait.png'));
+      let yellow = 0;
+      for (let i = 0; i < shot.width * shot.height; ++i) {
+        const [r, g, b] = shot.pixels.subarray(i * shot.channels, i * shot.channels + 3);
+        if (r > 200 && g > 150 && g < 230 && b < 90) ++yellow;
+      }
+      const share = yellow / (shot.width * shot.height);
+      expect(share > 0.2, `the card's yellow covers ${(share * 100).toFixed(1)} % of the portrait screen`);
+      expect(page.errors.length === 0, `console: ${page.errors[0]}`);
     }),
   },
   {
