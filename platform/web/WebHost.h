@@ -17,6 +17,10 @@ namespace zk::web {
 // frames, so a drawing game waits here until the tab is shown again.
 void nextFrame(bool drawn);
 
+// Sends what changed in the page's files since the last frame to the browser's storage; for
+// the end of the game, when no frame comes any more.
+void saveNow();
+
 // The address's query as command-line arguments: "?scene=A&set=K=1&seed=2&autopilot" gives
 // {"--scene", "A", "--set", "K=1", "--seed", "2", "--autopilot"}. Values are URL-decoded; a key
 // without a value is a flag.

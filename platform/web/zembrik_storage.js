@@ -8,12 +8,16 @@ var zembrikStorage = {
   writes: 0,       // changes to the page's files so far
   savedWrites: 0,  // changes known to be in the browser's storage
   copying: false,
+  again: false,
   waiters: [],
 
   changed: function() { this.writes++; },
 
   // Called by the frame loop between frames, when no transaction of the store is open.
   tick: function() {
+    // Asked while a copy is on its way: one more follows it, for what changed meanwhile (the
+    // game's last changes may come then, with no frame after them).
+    if (this.copying) this.again = true;
     if (this.mode !== 'browser' || this.copying || this.savedWrites === this.writes) return;
     var upTo = this.writes;
     var self = this;
@@ -30,6 +34,10 @@ var zembrikStorage = {
         w.resolve(true);
         return false;
       });
+      if (self.again) {
+        self.again = false;
+        self.tick();
+      }
     });
   },
 
@@ -57,13 +65,22 @@ var zembrikStorage = {
     }
   },
 
-  // Every change to the page's files passes through these.
+  // Every change to the page's files passes through these. Only the stored folder's count:
+  // the console's output is written through the same calls, and a line printed after the
+  // game's last copy would otherwise leave a change that is never saved.
   watch: function() {
     var self = this;
+    var stored = function(p) {
+      if (typeof p !== 'string') return false;
+      return p.charAt(0) !== '/' || p === '/save' || p.indexOf('/save/') === 0;
+    };
     ['write', 'unlink', 'rename', 'truncate', 'mknod', 'rmdir', 'symlink'].forEach(function(name) {
       var original = FS[name];
-      FS[name] = function() {
-        self.changed();
+      FS[name] = function(first, second) {
+        var target = name === 'write' ? (first && first.path) : first;
+        if (stored(target) || ((name === 'rename' || name === 'symlink') && stored(second))) {
+          self.changed();
+        }
         return original.apply(this, arguments);
       };
     });

@@ -14,6 +14,11 @@ mergeInto(LibraryManager.library, {
       }
     });
   },
+  // The game has ended: its last changes (the store closed with them) go to storage too, else
+  // they would wait for a frame that never comes.
+  zk_web_save_now: function() {
+    if (typeof zembrikStorage !== 'undefined') zembrikStorage.tick();
+  },
   zk_web_query: function() {
     return allocateUTF8(typeof location !== 'undefined' ? location.search : '');
   },
