@@ -23,7 +23,7 @@ fs.writeFileSync(path.join(scripts, 'readme.zs'), [
   'wait-frames 100000', ''].join('\n'));
 const server = await serveGame(game, scripts);
 try {
-  const page = await openPage({ width: 915, height: 412, scale: 2, mobile: true, touch: true, angle: 90 });
+  const page = await openPage({ width: 915, height: 412, scale: 1.25, mobile: true, touch: true, angle: 90 });
   const from = await page.goto(`${server.url}?scene=ZUV_bicycle_FullSuspension&set=Mode=1&set=Levels=1` +
     '&set=Controls=0&seed=1&script=readme.zs');
   await page.waitFor(/^pedal$/, 120000, from);
