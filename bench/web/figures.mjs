@@ -22,6 +22,9 @@ const option = (name, fallback) => {
 const game = path.resolve(option('--game', path.join(root, 'build/web')));
 const zembrik = path.resolve(option('--zembrik', path.join(root, 'build/release/app/zembrik')));
 const runs = Number(option('--runs', '3'));
+// --only size|open|ride|frame: one figure.
+const only = option('--only', '');
+const wanted = (name) => !only || only === name;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zk-web-bench-'));
 const scripts = path.join(work, 'scripts');
 fs.mkdirSync(scripts);
@@ -79,38 +82,56 @@ function desktopRun(gameArgs, onLine) {
 const stoppedLine = /stopped after (\d+) frames, ([\d.]+) game seconds/;
 
 async function main() {
-  downloadSize();
+  if (wanted('size')) downloadSize();
   const server = await serveGame(game, scripts);
   try {
     // --- Opening the page to the menu's first frame, fresh storage each time ---
     const opens = [];
-    for (let i = 0; i < runs; ++i) {
+    for (let i = 0; i < (wanted('open') ? runs : 0); ++i) {
       const page = await openPage({});
       opens.push(await timeToLine(page, server.url, /scene 'Menu' is running/, 120000));
       await page.close();
     }
-    console.log(`page open to the menu running (ms, median of ${runs}): ${median(opens)} [${opens.join(', ')}]`);
+    if (opens.length) console.log(`page open to the menu running (ms, median of ${runs}): ${median(opens)} [${opens.join(', ')}]`);
+    if (wanted('ride')) await ride(server);
+    if (wanted('frame')) await frames(server);
+  } finally {
+    await closeAllPages();
+    await server.close();
+    fs.rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  }
+}
 
-    // --- Career level 20 ridden by the autopilot, nothing drawn: game seconds per wall second ---
-    const page = await openPage({});
-    const t0 = Date.now();
-    const from = await page.goto(`${server.url}${level20}&autopilot&headless`);
-    const m = await page.waitFor(stoppedLine, 900000, from);
-    const webWall = (Date.now() - t0) / 1000, webGame = Number(m[2]);
-    await page.close();
-    let nativeGame = 0;
-    const n0 = Date.now();
-    await desktopRun(['--headless', '--scene', 'ZUV_bicycle_FullSuspension', '--set', 'Mode=1', '--set', 'Levels=20',
-      '--seed', '1', '--autopilot'], (l) => {
-      const s = l.match(stoppedLine);
-      if (s) nativeGame = Number(s[2]);
-    });
-    const nativeWall = (Date.now() - n0) / 1000;
-    const webRate = webGame / webWall, nativeRate = nativeGame / nativeWall;
-    console.log(`career level 20 by the autopilot, not drawn: browser ${webRate.toFixed(1)} game s per wall s ` +
-      `(${webGame.toFixed(1)} s in ${webWall.toFixed(1)} s), desktop ${nativeRate.toFixed(1)} ` +
-      `(${nativeGame.toFixed(1)} s in ${nativeWall.toFixed(1)} s): ${(webRate / nativeRate).toFixed(2)} of native`);
+// Game seconds per wall second from the level's start to the end of the ride, so that neither
+// side's start-up (the page's download and compile, the process's start) counts.
+async function ride(server) {
+  const started = /scene 'ZUV_bicycle_FullSuspension' is running/;
+  const page = await openPage({});
+  const from = await page.goto(`${server.url}${level20}&autopilot&headless`);
+  await page.waitFor(started, 120000, from);
+  const t0 = Date.now();
+  const m = await page.waitFor(stoppedLine, 900000, from);
+  const webWall = (Date.now() - t0) / 1000, webGame = Number(m[2]);
+  await page.close();
+  let nativeGame = 0, n0 = 0, n1 = 0;
+  await desktopRun(['--headless', '--scene', 'ZUV_bicycle_FullSuspension', '--set', 'Mode=1', '--set', 'Levels=20',
+    '--seed', '1', '--autopilot'], (l, t) => {
+    if (started.test(l)) n0 = t;
+    const s = l.match(stoppedLine);
+    if (s) {
+      nativeGame = Number(s[2]);
+      n1 = t;
+    }
+  });
+  const nativeWall = Math.max(n1 - n0, 1) / 1000;
+  const webRate = webGame / webWall, nativeRate = nativeGame / nativeWall;
+  console.log(`career level 20 by the autopilot, not drawn: browser ${webRate.toFixed(1)} game s per wall s ` +
+    `(${webGame.toFixed(1)} s in ${webWall.toFixed(2)} s), desktop ${nativeRate.toFixed(1)} ` +
+    `(${nativeGame.toFixed(1)} s in ${nativeWall.toFixed(2)} s): ${(webRate / nativeRate).toFixed(2)} of native`);
+}
 
+async function frames(server) {
+  {
     // --- One drawn frame of career level 20 at 1280x720 and quality 0, 2, 4 ---
     const frames = 120;
     const timing = ['wait 2', 'echo frames-start', `wait-frames ${frames}`, 'echo frames-end', 'quit'];
@@ -136,10 +157,6 @@ async function main() {
       console.log(`one drawn frame, career level 20, 1280x720, quality ${quality}: browser ${webMs.toFixed(1)} ms, ` +
         `desktop under llvmpipe ${nativeMs.toFixed(1)} ms: ${(webMs / nativeMs).toFixed(2)} of native's time`);
     }
-  } finally {
-    await closeAllPages();
-    await server.close();
-    fs.rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 

@@ -1,6 +1,8 @@
 // The browser's side of the host (WebHost.h); the JavaScript it calls is zembrik_web.js.
 #include "platform/web/WebHost.h"
 
+#include <emscripten.h>
+
 #include <cstdlib>
 
 extern "C" {
@@ -23,7 +25,13 @@ std::string take(char* s) {
 }  // namespace
 
 void nextFrame(bool drawn) {
+    // Frames that draw nothing (a headless run) go on for a few milliseconds before the browser
+    // gets its turn: a turn costs at least the 4 ms browsers put under nested timeouts, and one
+    // after every frame would hold the game to a hundredth of its speed.
+    static double lastTurn = emscripten_get_now();
+    if (!drawn && emscripten_get_now() - lastTurn < 40.0) return;
     zk_web_next_frame(drawn ? 1 : 0);
+    lastTurn = emscripten_get_now();
 }
 
 void saveNow() {

@@ -13,8 +13,9 @@
 namespace zk::web {
 
 // Gives the browser its turn and returns when it is the game's again: at the next animation
-// frame when `drawn`, else after the event loop's pending work. A hidden tab gets no animation
-// frames, so a drawing game waits here until the tab is shown again.
+// frame when `drawn`, else after the event loop's pending work, at most every 40 ms of frames
+// that draw nothing. A hidden tab gets no animation frames, so a drawing game waits here until
+// the tab is shown again.
 void nextFrame(bool drawn);
 
 // Sends what changed in the page's files since the last frame to the browser's storage; for
