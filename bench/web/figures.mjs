@@ -92,7 +92,23 @@ async function main() {
       opens.push(await timeToLine(page, server.url, /scene 'Menu' is running/, 120000));
       await page.close();
     }
-    if (opens.length) console.log(`page open to the menu running (ms, median of ${runs}): ${median(opens)} [${opens.join(', ')}]`);
+    if (opens.length) {
+      console.log(`page open to the menu running, through the splash (ms, median of ${runs}): ${median(opens)} ` +
+        `[${opens.join(', ')}]`);
+      // The splash fills its bar for seconds by design; these two show the browser's own part.
+      const splash = [], menu = [];
+      for (let i = 0; i < runs; ++i) {
+        let page = await openPage({});
+        splash.push(await timeToLine(page, server.url, /scene 'splash' is running/, 120000));
+        await page.close();
+        page = await openPage({});
+        menu.push(await timeToLine(page, `${server.url}?scene=Menu`, /scene 'Menu' is running/, 120000));
+        await page.close();
+      }
+      console.log(`page open to the splash running (ms, median): ${median(splash)} [${splash.join(', ')}]`);
+      console.log(`page open to the menu running, asked for at once (?scene=Menu; ms, median): ${median(menu)} ` +
+        `[${menu.join(', ')}]`);
+    }
     if (wanted('ride')) await ride(server);
     if (wanted('frame')) await frames(server);
   } finally {
