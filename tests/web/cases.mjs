@@ -127,7 +127,8 @@ export const cases = [
       const [, steering] = printed(page, from, speed);
       expect(leftSteer < -0.5, `the steering reads ${leftSteer} with fingers on the pedal and the left arrow`);
       expect(steering > 8, `${steering} km/h while steering: the pedal finger was let go`);
-      // The thumb moves from the left arrow to the right one between two frames.
+      // The thumb leaves the left arrow and lands on the right one before the next frame.
+      await page.fingers([pedal]);
       await page.fingers([pedal, right]);
       await page.waitFor(/^fingers-done$/, 30000, from);
       const [, rightSteer] = printed(page, from, steer);
