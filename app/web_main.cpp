@@ -19,6 +19,7 @@ int main() {
     // A phone's browser gives WebGL 2, the GLES 3.0 of the desktop's phone-like runs.
     options.gles = true;
     int code = zk::runApp(options, std::cout, std::cerr);
+    zk::web::gameEnded();
     std::cout << "zembrik: exit " << code << std::endl;
     return code;
 }

@@ -5,6 +5,7 @@
 
 extern "C" {
 void zk_web_next_frame(int drawn);
+void zk_web_game_ended();
 char* zk_web_query();
 int zk_web_device_memory_mb();
 char* zk_web_gpu_renderer();
@@ -23,6 +24,10 @@ std::string take(char* s) {
 
 void nextFrame(bool drawn) {
     zk_web_next_frame(drawn ? 1 : 0);
+}
+
+void gameEnded() {
+    zk_web_game_ended();
 }
 
 std::string pageQuery() {

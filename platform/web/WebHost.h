@@ -17,6 +17,9 @@ namespace zk::web {
 // frames, so a drawing game waits here until the tab is shown again.
 void nextFrame(bool drawn);
 
+// The game has ended (its store and outbox closed): what they wrote last goes to storage.
+void gameEnded();
+
 // The address's query as command-line arguments: "?scene=A&set=K=1&seed=2&autopilot" gives
 // {"--scene", "A", "--set", "K=1", "--seed", "2", "--autopilot"}. Values are URL-decoded; a key
 // without a value is a flag.

@@ -30,6 +30,8 @@ var zembrikStorage = {
         w.resolve(true);
         return false;
       });
+      // What changed meanwhile goes next, frames or not (the game may have ended).
+      self.tick();
     });
   },
 
@@ -69,7 +71,13 @@ var zembrikStorage = {
     });
   },
 };
-if (typeof window !== 'undefined') window.zembrikStorage = zembrikStorage;
+if (typeof window !== 'undefined') {
+  window.zembrikStorage = zembrikStorage;
+  // Leaving the page or hiding it: what is not yet stored starts on its way (the browser may
+  // still end the page before it arrives; only saved() tells).
+  window.addEventListener('pagehide', function() { zembrikStorage.tick(); });
+  document.addEventListener('visibilitychange', function() { zembrikStorage.tick(); });
+}
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {

@@ -14,6 +14,10 @@ mergeInto(LibraryManager.library, {
       }
     });
   },
+  // The game has ended: its last writes (the store closing) go to storage without a frame.
+  zk_web_game_ended: function() {
+    if (typeof zembrikStorage !== 'undefined') zembrikStorage.tick();
+  },
   zk_web_query: function() {
     return allocateUTF8(typeof location !== 'undefined' ? location.search : '');
   },
