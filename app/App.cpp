@@ -38,6 +38,7 @@
 #include "tools/Autopilot.h"
 #include "tools/MiniAutopilot.h"
 #ifdef __EMSCRIPTEN__
+#include "platform/web/WebDevice.h"
 #include "platform/web/WebHost.h"
 #endif
 
@@ -187,8 +188,12 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     Analytics::install(*engine, std::make_unique<OutboxAnalytics>(dataDir, [e = engine.get()] {
         return e->frameTime().gameTime;
     }));
-    // The desktop's backends of the device services and of the Java runtime's clipboard.
+    // The system's backends of the device services and of the Java runtime's clipboard.
+#ifdef __EMSCRIPTEN__
+    Device::of(*engine).setBackend(web::makeWebDeviceBackend());
+#else
     Device::of(*engine).setBackend(makeSystemDeviceBackend());
+#endif
     JavaRuntime::set(*engine, std::make_unique<DesktopJavaRuntime>(
                                   std::shared_ptr<Clipboard>(makeSdlClipboard())));
 

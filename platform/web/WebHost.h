@@ -7,8 +7,12 @@
 // fast as it can yet leaves the page alive); the query as command-line arguments; what the
 // browser reports for picking a quality level (device memory, the GPU's renderer string).
 // Not yet: anything a desktop window does with its own size (the page sizes the canvas).
+//
+// The device backend (WebDevice.h) and the choice of quality (BrowserQuality.h) sit beside it.
 #include <string>
 #include <vector>
+
+#include "platform/web/BrowserQuality.h"
 
 namespace zk::web {
 
@@ -30,10 +34,6 @@ std::string pageQuery();
 
 // What the browser says of the device: memory in MB (navigator.deviceMemory, which browsers
 // round and cap at 8 GB; 0 when unknown) and the GPU's renderer string ("" when hidden).
-struct BrowserDevice {
-    int memoryMb = 0;
-    std::string renderer;
-};
 BrowserDevice browserDevice();
 
 }  // namespace zk::web

@@ -21,6 +21,12 @@ mergeInto(LibraryManager.library, {
   zk_web_query: function() {
     return allocateUTF8(typeof location !== 'undefined' ? location.search : '');
   },
+  zk_web_online: function() {
+    return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
+  },
+  zk_web_open_url: function(url) {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+  },
   zk_web_device_memory_mb: function() {
     var gb = typeof navigator !== 'undefined' ? navigator.deviceMemory : undefined;
     return gb ? Math.round(gb * 1024) : 0;
