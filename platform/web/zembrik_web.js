@@ -1,17 +1,27 @@
 // The game's calls into the page (platform/web/WebHost.cpp).
 mergeInto(LibraryManager.library, {
   // The game's frame loop gives the browser its turn here: the next animation frame after a
-  // drawn frame (none come while the tab is hidden), else the event loop's next turn.
+  // drawn frame, else the event loop's next turn. A drawing game also wakes when the tab is
+  // hidden or shown, for one frame that hears of it (the app's pause), and sleeps while the tab
+  // stays hidden: no frames, no busy loop, as a phone's app in the background.
   zk_web_next_frame__deps: ['$Asyncify'],
   zk_web_next_frame: function(drawn) {
     // Between frames no transaction of the store is open: the files can go to storage.
     if (typeof zembrikStorage !== 'undefined') zembrikStorage.tick();
     return Asyncify.handleSleep(function(wakeUp) {
-      if (drawn) {
-        requestAnimationFrame(function() { wakeUp(); });
-      } else {
+      if (!drawn) {
         setTimeout(wakeUp, 0);
+        return;
       }
+      var woken = false;
+      function wake() {
+        if (woken) return;
+        woken = true;
+        document.removeEventListener('visibilitychange', wake);
+        wakeUp();
+      }
+      document.addEventListener('visibilitychange', wake);
+      if (!document.hidden) requestAnimationFrame(wake);
     });
   },
   // The game has ended: its last writes (the store closing) go to storage without a frame.
