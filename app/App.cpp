@@ -277,9 +277,9 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         }
     }
 
-    // A window runs on the wall clock; headless and offscreen runs take exact 1/60 s frames so
-    // that they repeat.
-    bool realTime = window && !window->offscreen();
+    // A window runs on the wall clock; headless and offscreen runs (and --fixed-frames) take
+    // exact 1/60 s frames so that they repeat.
+    bool realTime = window && !window->offscreen() && !options.fixedFrames;
     engine.setWaitForReading(!realTime);
     auto last = std::chrono::steady_clock::now();
     auto runFrame = [&] {

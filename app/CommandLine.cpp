@@ -33,6 +33,7 @@ std::string usage() {
   --screenshot FILE     write the last frame to a PNG file
   --autopilot           ride the scene's track by itself and print the result
   --offline             behave as if the device had no network
+  --fixed-frames        frames of exactly 1/60 s in a window too (headless runs always take them)
   --gles                draw through GLES 3.0 (the phone's GL) where the driver has it
   --ads KEY=VALUE,...   the local ad network: fill (0-1), latency (s), end (complete, skip,
                         close), seed, length (s), initfail (n), reward (before, after, twice),
@@ -62,6 +63,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.autopilot = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--fixed-frames") {
+            o.fixedFrames = true;
         } else if (a == "--gles") {
             o.gles = true;
         } else if (a == "--help" || a == "-h") {

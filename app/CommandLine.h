@@ -23,7 +23,8 @@ struct AppOptions {
     std::filesystem::path screenshot;
     bool autopilot = false;
     bool offline = false;
-    bool gles = false;  // ask for a GLES 3.0 context first, as a phone has
+    bool fixedFrames = false;  // exact 1/60 s frames in a window too, so that a run repeats
+    bool gles = false;         // ask for a GLES 3.0 context first, as a phone has
     std::filesystem::path exportAnalytics;
     std::string ads;  // the local ad network's --ads KEY=VALUE,... ("" = its defaults)
     bool help = false;
