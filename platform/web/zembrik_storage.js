@@ -8,6 +8,7 @@ var zembrikStorage = {
   writes: 0,       // changes to the page's files so far
   savedWrites: 0,  // changes known to be in the browser's storage
   copying: false,
+  failures: 0,     // copies that failed since the last that arrived
   waiters: [],
 
   changed: function() { this.writes++; },
@@ -21,9 +22,19 @@ var zembrikStorage = {
     FS.syncfs(false, function(error) {
       self.copying = false;
       if (error) {
-        self.refuse('the browser refused to keep the saves (' + error + ')');
+        // A file the copy had listed may be gone by the time it is read (the store closing,
+        // a journal removed): that copy is void, the next one takes the files as they are. A
+        // full quota, or failures one after another, end the saving.
+        self.failures++;
+        var full = error && (error.name === 'QuotaExceededError' || /quota/i.test(String(error)));
+        if (full || self.failures >= 5) {
+          self.refuse('the browser refused to keep the saves (' + error + ')');
+        } else {
+          setTimeout(function() { self.tick(); }, 50);
+        }
         return;
       }
+      self.failures = 0;
       self.savedWrites = upTo;
       self.waiters = self.waiters.filter(function(w) {
         if (w.upTo > upTo) return true;
