@@ -194,8 +194,14 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
 #else
     Device::of(*engine).setBackend(makeSystemDeviceBackend());
 #endif
-    JavaRuntime::set(*engine, std::make_unique<DesktopJavaRuntime>(
-                                  std::shared_ptr<Clipboard>(makeSdlClipboard())));
+    auto java =
+        std::make_unique<DesktopJavaRuntime>(std::shared_ptr<Clipboard>(makeSdlClipboard()));
+    // A desktop has no share sheet: where the shared text went is said on screen as well.
+    java->notice = [e = engine.get()](const std::string& text) {
+        Log::info(text);
+        if (auto* ui = e->service<UiSystem>()) ui->showNotice(text);
+    };
+    JavaRuntime::set(*engine, std::move(java));
 
     // A screenshot of a headless run (asked on the command line or by the script) is drawn by
     // the offscreen video driver.
@@ -267,10 +273,16 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     std::shared_ptr<Autopilot> pilot;
     // A mini level has its own driver; every other scene rides the bike's route.
     std::shared_ptr<MiniAutopilot> miniPilot =
-        options.autopilot ? MiniAutopilot::attach(engine) : nullptr;
+        options.autopilot
+            ? MiniAutopilot::attach(
+                  engine, MiniAutopilot::Options{.timeLimit = options.naiveRider ? 300.0 : 240.0,
+                                                 .naive = options.naiveRider})
+            : nullptr;
     if (options.autopilot && !miniPilot) {
         std::string why;
-        pilot = Autopilot::attach(engine, Autopilot::Options{}, &why);
+        Autopilot::Options riding;
+        riding.naive = options.naiveRider;
+        pilot = Autopilot::attach(engine, riding, &why);
         if (!pilot) {
             err << "--autopilot: " << why << "\n";
             return 1;

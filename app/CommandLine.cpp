@@ -32,6 +32,8 @@ std::string usage() {
   --size WxH            window size (default 1280x720)
   --screenshot FILE     write the last frame to a PNG file
   --autopilot           ride the scene's track by itself and print the result
+  --autopilot=naive     the same with a naive rider: full pedalling (in the mini game the gas
+                        held) all the way, no braking, no tricks
   --offline             behave as if the device had no network
   --fixed-frames        frames of exactly 1/60 s in a window too (headless runs always take them)
   --gles                draw through GLES 3.0 (the phone's GL) where the driver has it
@@ -61,6 +63,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a.starts_with("--autopilot=")) {
+            v = a.substr(a.find('=') + 1);
+            if (v != "naive" && v != "skilled") {
+                r.error = "--autopilot= wants naive or skilled, got '" + v + "'";
+                return r;
+            }
+            o.autopilot = true;
+            o.naiveRider = v == "naive";
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--fixed-frames") {
