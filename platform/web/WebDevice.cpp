@@ -6,7 +6,8 @@
 
 extern "C" {
 int zk_web_online();
-void zk_web_open_url(const char* url);
+int zk_web_open_url(const char* url);
+int zk_web_has_keyboard();
 }
 
 namespace zk::web {
@@ -27,7 +28,15 @@ class WebDevice : public DeviceBackend {
         return zk_web_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
                                : NetworkReachability::NotReachable;
     }
-    void openUrl(const std::string& url) override { zk_web_open_url(url.c_str()); }
+    bool openUrl(const std::string& url) override {
+        if (zk_web_open_url(url.c_str())) {
+            Log::info("opened URL '" + url + "'");
+            return true;
+        }
+        Log::info("could not open URL '" + url + "': the browser blocked the new tab");
+        return false;
+    }
+    bool hasKeyboard() const override { return zk_web_has_keyboard() != 0; }
 
   private:
     int memoryMb_ = 0;

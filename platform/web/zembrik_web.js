@@ -35,7 +35,14 @@ mergeInto(LibraryManager.library, {
     return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
   },
   zk_web_open_url: function(url) {
-    window.open(UTF8ToString(url), '_blank', 'noopener');
+    // With 'noopener' the browser returns null even when it opened the tab: open, then cut.
+    var tab = window.open(UTF8ToString(url), '_blank');
+    if (!tab) return 0;
+    try { tab.opener = null; } catch (e) {}
+    return 1;
+  },
+  zk_web_has_keyboard: function() {
+    return (typeof matchMedia !== 'undefined' && matchMedia('(pointer: fine)').matches) ? 1 : 0;
   },
   zk_web_device_memory_mb: function() {
     var gb = typeof navigator !== 'undefined' ? navigator.deviceMemory : undefined;
