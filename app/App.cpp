@@ -39,6 +39,7 @@
 #include "tools/MiniAutopilot.h"
 #include "ui/TurnCard.h"
 #ifdef __EMSCRIPTEN__
+#include "platform/web/WebDevice.h"
 #include "platform/web/WebHost.h"
 #include "platform/web/WebInput.h"
 #endif
@@ -189,10 +190,20 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
     Analytics::install(*engine, std::make_unique<OutboxAnalytics>(dataDir, [e = engine.get()] {
         return e->frameTime().gameTime;
     }));
-    // The desktop's backends of the device services and of the Java runtime's clipboard.
+    // The system's backends of the device services and of the Java runtime's clipboard.
+#ifdef __EMSCRIPTEN__
+    Device::of(*engine).setBackend(web::makeWebDeviceBackend());
+#else
     Device::of(*engine).setBackend(makeSystemDeviceBackend());
-    JavaRuntime::set(*engine, std::make_unique<DesktopJavaRuntime>(
-                                  std::shared_ptr<Clipboard>(makeSdlClipboard())));
+#endif
+    auto java =
+        std::make_unique<DesktopJavaRuntime>(std::shared_ptr<Clipboard>(makeSdlClipboard()));
+    // A desktop has no share sheet: where the shared text went is said on screen as well.
+    java->notice = [e = engine.get()](const std::string& text) {
+        Log::info(text);
+        if (auto* ui = e->service<UiSystem>()) ui->showNotice(text);
+    };
+    JavaRuntime::set(*engine, std::move(java));
 
     // A screenshot of a headless run (asked on the command line or by the script) is drawn by
     // the offscreen video driver.
@@ -271,19 +282,25 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     std::shared_ptr<Autopilot> pilot;
     // A mini level has its own driver; every other scene rides the bike's route.
     std::shared_ptr<MiniAutopilot> miniPilot =
-        options.autopilot ? MiniAutopilot::attach(engine) : nullptr;
+        options.autopilot
+            ? MiniAutopilot::attach(
+                  engine, MiniAutopilot::Options{.timeLimit = options.naiveRider ? 300.0 : 240.0,
+                                                 .naive = options.naiveRider})
+            : nullptr;
     if (options.autopilot && !miniPilot) {
         std::string why;
-        pilot = Autopilot::attach(engine, Autopilot::Options{}, &why);
+        Autopilot::Options riding;
+        riding.naive = options.naiveRider;
+        pilot = Autopilot::attach(engine, riding, &why);
         if (!pilot) {
             err << "--autopilot: " << why << "\n";
             return 1;
         }
     }
 
-    // A window runs on the wall clock; headless and offscreen runs take exact 1/60 s frames so
-    // that they repeat.
-    bool realTime = window && !window->offscreen();
+    // A window runs on the wall clock; headless and offscreen runs (and --fixed-frames) take
+    // exact 1/60 s frames so that they repeat.
+    bool realTime = window && !window->offscreen() && !options.fixedFrames;
     engine.setWaitForReading(!realTime);
     // The browser's window is always real; a script there still takes exact frames, so that it
     // plays as the desktop's headless run of the same script and seed does (the browser's

@@ -32,7 +32,10 @@ std::string usage() {
   --size WxH            window size (default 1280x720)
   --screenshot FILE     write the last frame to a PNG file
   --autopilot           ride the scene's track by itself and print the result
+  --autopilot=naive     the same with a naive rider: full pedalling (in the mini game the gas
+                        held) all the way, no braking, no tricks
   --offline             behave as if the device had no network
+  --fixed-frames        frames of exactly 1/60 s in a window too (headless runs always take them)
   --gles                draw through GLES 3.0 (the phone's GL) where the driver has it
   --ads KEY=VALUE,...   the local ad network: fill (0-1), latency (s), end (complete, skip,
                         close), seed, length (s), initfail (n), reward (before, after, twice),
@@ -60,8 +63,18 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a.starts_with("--autopilot=")) {
+            v = a.substr(a.find('=') + 1);
+            if (v != "naive" && v != "skilled") {
+                r.error = "--autopilot= wants naive or skilled, got '" + v + "'";
+                return r;
+            }
+            o.autopilot = true;
+            o.naiveRider = v == "naive";
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--fixed-frames") {
+            o.fixedFrames = true;
         } else if (a == "--gles") {
             o.gles = true;
         } else if (a == "--help" || a == "-h") {

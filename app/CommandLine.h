@@ -22,8 +22,10 @@ struct AppOptions {
     int width = 1280, height = 720;
     std::filesystem::path screenshot;
     bool autopilot = false;
+    bool naiveRider = false;  // --autopilot=naive: full pedalling or gas, no braking, no tricks
     bool offline = false;
-    bool gles = false;  // ask for a GLES 3.0 context first, as a phone has
+    bool fixedFrames = false;  // exact 1/60 s frames in a window too, so that a run repeats
+    bool gles = false;         // ask for a GLES 3.0 context first, as a phone has
     std::filesystem::path exportAnalytics;
     std::string ads;  // the local ad network's --ads KEY=VALUE,... ("" = its defaults)
     bool help = false;

@@ -19,8 +19,7 @@ int main() {
     // A phone's browser gives WebGL 2, the GLES 3.0 of the desktop's phone-like runs.
     options.gles = true;
     int code = zk::runApp(options, std::cout, std::cerr);
-    // The store closed as the game ended: those last changes go to storage as well.
-    zk::web::saveNow();
+    zk::web::gameEnded();
     std::cout << "zembrik: exit " << code << std::endl;
     return code;
 }

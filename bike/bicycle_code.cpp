@@ -265,12 +265,13 @@ void bicycle_code::brakes(controlHub& hub) {
 }
 
 void bicycle_code::respawn() {
-    // Before the first checkpoint there is nowhere to go back to.
-    if (!saveLastCheckPointPos) return;
+    // Back to the last checkpoint; before the first one, back to the start pad.
+    SceneObject* at = saveLastCheckPointPos ? saveLastCheckPointPos.get() : startPad.get();
+    if (!at) return;
     RigidBody& rb = body();
     SceneObject& self = object();
-    self.setPosition(saveLastCheckPointPos->position());
-    self.setRotation(saveLastCheckPointPos->rotation());
+    self.setPosition(at->position());
+    self.setRotation(at->rotation());
     crashed = false;
     self.setPosition(self.position() + Vec3{0, 0.1f, 0});
     self.setRotation(Quat::euler(0, self.eulerAngles().y, 0));

@@ -82,6 +82,8 @@ class bicycle_code : public Component {
     std::string soundBackFlip;
     std::string soundFrontFlip;
     Ref<SceneObject> saveLastCheckPointPos;
+    // Where the level put the bike: before the first checkpoint a respawn goes back there.
+    Ref<SceneObject> startPad;
     Ref<GameManager> manager;
     // The follow camera (carries SmoothFallow); a flip hands it back its heading at its end.
     Ref<SceneObject> camera;

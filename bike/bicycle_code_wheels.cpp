@@ -16,8 +16,8 @@ void bicycle_code::ApplyLocalPositionToVisuals(WheelCollider& collider) {
     // Without a swing arm the rear wheel's visual is turned, not moved.
     if (rearPend || node.name() != "coll_rear_wheel") {
         bool front = node.name() == "coll_front_wheel";
-        if (PhysicsWorld::of(engine()).raycast(
-                wheelCCenter, -up, collider.suspensionDistance + collider.radius, hit)) {
+        // The wheel's own cast of this step, made here and kept for the world's step.
+        if (collider.groundRay(hit)) {
             visual.setPosition(hit.point + up * collider.radius);
             if (front) isFrontWheelInAir = false;
         } else {

@@ -44,12 +44,18 @@ void pedalControls::onStarted() {
 
 void pedalControls::onUpdate() {
     Input& input = Input::of(engine());
+    // A phone has no keys: the stunt levels' trick buttons press virtual buttons of the same
+    // names, so a key and its button start the same stunt. The front flip has a button only.
+    auto pressed = [&](Key key, std::string_view button) {
+        return input.getKeyDown(key) || input.getButtonDown(button);
+    };
     if (VirtualInput::getButtonDown("Jump")) startRoutine(StuntBunnyHope());
-    if (input.getKeyDown(Key::N)) startRoutine(StuntBackFlip360());
-    if (input.getKeyDown(Key::M)) startRoutine(StuntTurnLeft180());
+    if (pressed(Key::N, kBackFlipButton)) startRoutine(StuntBackFlip360());
+    if (input.getButtonDown(kFrontFlipButton)) startRoutine(StuntFrontFlip360());
+    if (pressed(Key::M, kHalfTurnButton)) startRoutine(StuntTurnLeft180());
     if (input.getKeyDown(Key::B)) startRoutine(StuntBunnyShiftRight());
     if (input.getKeyDown(Key::Slash)) startRoutine(StuntHoldForOneSecond());
-    if (input.getKeyDown(Key::Digit2)) StuntManual();
+    if (pressed(Key::Digit2, kManualButton)) StuntManual();
 }
 
 void pedalControls::turnCrank(float degrees) {

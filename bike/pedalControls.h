@@ -7,12 +7,13 @@
 //
 // The stunts are routines that push the bike's body with fixed forces and torques at fixed
 // instants, start the rider's clip and raise the flags the physics step reads. Keys and the
-// "Jump" button start them here; the track's ramps start the flips and the half turn on the
-// bike (`startRoutine(linkToStunt->StuntBackFlip360())`). A routine does nothing until it is
-// started, and then runs on whichever component started it.
+// virtual buttons ("Jump" and the trick buttons') start them here; the track's ramps start the
+// flips and the half turn on the bike (`startRoutine(linkToStunt->StuntBackFlip360())`). A routine
+// does nothing until it is started, and then runs on whichever component started it.
 //
 // pedalControls.cpp: set-up, input, crank and energy. pedalControls_stunts.cpp: the routines.
 #include <string>
+#include <string_view>
 
 #include "bike/controlHub.h"
 #include "platform/core/Component.h"
@@ -43,7 +44,12 @@ class pedalControls : public Component {
 
     // --- Set-up, input, crank (pedalControls.cpp) ---
     void onStarted() override;
-    // Starts stunts from the keys and the "Jump" button that went down this frame.
+    // The virtual buttons of the on-screen trick buttons (the bunny hop's is "Jump").
+    static constexpr std::string_view kBackFlipButton = "BackFlip";    // or key N
+    static constexpr std::string_view kFrontFlipButton = "FrontFlip";  // no key
+    static constexpr std::string_view kHalfTurnButton = "HalfTurn";    // or key M
+    static constexpr std::string_view kManualButton = "Manual";        // or the digit key 2
+    // Starts stunts from the keys and the virtual buttons that went down this frame.
     void onUpdate() override;
     // Crank, pedals, energy, pedalling sound and the rider's carrier.
     void onPhysicsStep() override;

@@ -1,6 +1,7 @@
 #include "content/IntroPath.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -58,7 +59,16 @@ void IntroPath::reflect(TypeBuilder<IntroPath>& t) {
 }
 
 void Spin::onUpdate() {
-    object().rotate(degreesPerSecond * Time::deltaTime());
+    // Frames of one length turn by the same quaternion: worked out again only when the turn
+    // changes (its three sines and cosines were most of a coin's frame).
+    Vec3 angles = degreesPerSecond * Time::deltaTime();
+    if (!turnKnown_ || std::memcmp(&angles, &lastAngles_, sizeof angles) != 0) {
+        lastAngles_ = angles;
+        lastTurn_ = Quat::euler(angles);
+        turnKnown_ = true;
+    }
+    SceneObject& o = object();
+    o.setLocalRotation(o.localRotation() * lastTurn_);
 }
 
 void Spin::reflect(TypeBuilder<Spin>& t) {

@@ -34,6 +34,12 @@ class Spin : public Component {
     Vec3 degreesPerSecond{0, 90, 0};
     void onUpdate() override;
     static void reflect(TypeBuilder<Spin>& t);
+
+  private:
+    // The last frame's turn, kept while the frames' length and the speed stay the same.
+    Vec3 lastAngles_;
+    Quat lastTurn_;
+    bool turnKnown_ = false;
 };
 
 }  // namespace zk

@@ -28,7 +28,9 @@ constexpr float kRampRise = 1.4f;
 constexpr float kLandingDrop = 0.6f;  // the far lip sits this much lower
 constexpr float kLanding = 14;        // flat after a trench
 constexpr float kTrenchDepth = 5;
-constexpr float kFinishRun = 30;  // flat ground past the finish line
+constexpr float kFinishRun = 30;     // flat ground past the finish line
+constexpr float kClimbTop = 10;      // flat on top of a climb
+constexpr float kCliffLanding = 26;  // flat below a cliff, from its edge
 }  // namespace
 
 float MiniProfile::heightAt(float x) const {
@@ -57,14 +59,17 @@ MiniProfile buildMiniProfile(const MiniTrackParams& p) {
                p.bumpHeight * std::sin(x * 0.9f + phase3) * std::sin(x * 0.23f);
     };
 
-    // Features spread evenly over the track between the start pad and the finish run: jumps
-    // and bridges alternate, each in a window of its own.
+    // Features spread evenly over the track between the start pad and the finish run, each in a
+    // window of its own.
+    enum class Kind { Jump, Bridge, Climb, Cliff };
     struct Feature {
-        float at;  // x of the ramp's foot (or the run-up's end for a bridge)
-        bool bridge;
+        float at;  // x of the ramp's foot (or the run-up's end for the others)
+        Kind kind;
     };
     std::vector<Feature> features;
-    int count = std::max(0, p.jumps) + std::max(0, p.bridges);
+    int left[4] = {std::max(0, p.jumps), std::max(0, p.bridges), std::max(0, p.climbs),
+                   std::max(0, p.cliffs)};
+    int count = left[0] + left[1] + left[2] + left[3];
     float first = kStartFlat + 30, last = length - kFinishRun - 40;
     // The kicker comes before them, with its run-up and landing.
     float angle = std::clamp(p.kickerAngle, 5.0f, 60.0f) * kDegToRad;
@@ -73,13 +78,43 @@ MiniProfile buildMiniProfile(const MiniTrackParams& p) {
     float kickerFoot = std::max(p.kickerAt, kRunUp);
     float kickerEnd = kickerFoot + radius * std::sin(angle) + std::max(p.dropLength, 4.0f);
     if (kicker) first = std::max(first, kickerEnd + kLanding + kRunUp + 8);
-    int jumpsLeft = p.jumps, bridgesLeft = p.bridges;
+    // The kinds take turns (a jump, a bridge, a climb, a cliff, and round again), each skipped
+    // once its count is used up.
+    int turn = 0;
     for (int i = 0; i < count && last > first; ++i) {
         float t = count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1);
-        bool bridge = bridgesLeft > 0 && (jumpsLeft == 0 || i % 2 == 1);
-        (bridge ? bridgesLeft : jumpsLeft)--;
-        features.push_back({first + (last - first) * t, bridge});
+        while (left[turn % 4] == 0)
+            ++turn;
+        int k = turn % 4;
+        --left[k];
+        ++turn;
+        features.push_back({first + (last - first) * t, static_cast<Kind>(k)});
     }
+    // Each feature after the last one's landing and a run-up, never one onto another; those
+    // pushed past the last place before the finish run are left out.
+    float end = first - kRunUp;
+    for (Feature& ft : features) {
+        ft.at = std::max(ft.at, end + kRunUp);
+        switch (ft.kind) {
+            case Kind::Jump:
+                end = ft.at + kRampLength + p.jumpWidth + kLanding;
+                break;
+            case Kind::Bridge:
+                end = ft.at + p.jumpWidth + 2 + kLanding;
+                break;
+            case Kind::Climb:
+                end = ft.at + 1.5f * std::max(p.climbHeight, 0.5f) / std::max(p.climbSlope, 0.05f) +
+                      kClimbTop;
+                break;
+            case Kind::Cliff:
+                end = ft.at + kCliffLanding;
+                break;
+        }
+        end = std::ceil(end) + 2 * kStep;
+    }
+    features.erase(std::remove_if(features.begin(), features.end(),
+                                  [last](const Feature& ft) { return ft.at > last; }),
+                   features.end());
 
     // The surface, point by point, with the slope kept climbable.
     std::vector<Vec2>& g = out.ground;
@@ -130,11 +165,61 @@ MiniProfile buildMiniProfile(const MiniTrackParams& p) {
         if (f < features.size()) {
             float foot = features[f].at;
             if (x >= foot - kRunUp && x < foot) flat = true;
+            if (x >= foot && features[f].kind == Kind::Climb) {
+                // The rise, steepest half-way; its length gives that steepest slope.
+                MiniProfile::Climb c;
+                c.foot = foot;
+                c.height = std::max(p.climbHeight, 0.5f);
+                float run = 1.5f * c.height / std::max(p.climbSlope, 0.05f);
+                float base = y;
+                if (g.back().x < foot - 1e-3f) g.push_back({foot, y});  // it starts at its foot
+                for (float cx = kStep * 0.5f; cx <= run + 1e-3f; cx += kStep * 0.5f) {
+                    float u = cx / run;
+                    g.push_back({foot + cx, base + c.height * u * u * (3 - 2 * u)});
+                }
+                c.top = foot + run;
+                y = base + c.height;
+                if (g.back().x < c.top - 1e-3f) g.push_back({c.top, y});
+                out.climbs.push_back(c);
+                // Coins up the climb for a car that keeps its wheels on it.
+                for (int i = 1; i <= 4; ++i) {
+                    float cx = foot + run * static_cast<float>(i) / 5.0f;
+                    out.coins.push_back({cx, out.heightAt(cx) + 1.2f});
+                }
+                float padEnd = c.top + kClimbTop;
+                for (float lx = std::ceil(c.top + kStep * 0.5f); lx <= padEnd; lx += kStep)
+                    g.push_back({lx, y});
+                x = std::ceil(padEnd) + kStep;
+                ++f;
+                continue;
+            }
+            if (x >= foot && features[f].kind == Kind::Cliff) {
+                MiniProfile::Cliff c;
+                c.edge = foot;
+                c.topY = y;
+                c.bottomY = y - std::max(p.cliffHeight, 0.5f);
+                if (g.back().x < foot - 1e-3f) g.push_back({foot, y});  // a sharp edge
+                g.push_back({foot + 0.02f, c.bottomY});
+                y = c.bottomY;
+                out.cliffs.push_back(c);
+                // Coins along the fall of a car that leaves the edge at full speed.
+                for (int i = 1; i <= 4; ++i) {
+                    float t = 0.18f * static_cast<float>(i);
+                    out.coins.push_back({foot + 13.0f * t, c.topY + 1.0f - 4.905f * t * t});
+                }
+                float padEnd = foot + kCliffLanding;
+                for (float lx = std::ceil(foot + kStep); lx <= padEnd; lx += kStep)
+                    g.push_back({lx, y});
+                x = std::ceil(padEnd) + kStep;
+                ++f;
+                continue;
+            }
             if (x >= foot) {
                 const Feature& ft = features[f];
-                float width = ft.bridge ? p.jumpWidth + 2 : p.jumpWidth;
-                float rise = ft.bridge ? 0 : kRampRise;
-                float rampEnd = foot + (ft.bridge ? 0 : kRampLength);
+                const bool bridge = ft.kind == Kind::Bridge;
+                float width = bridge ? p.jumpWidth + 2 : p.jumpWidth;
+                float rise = bridge ? 0 : kRampRise;
+                float rampEnd = foot + (bridge ? 0 : kRampLength);
                 // The ramp: a smooth rise to the lip.
                 for (float rx = foot + kStep; rx <= rampEnd + 1e-3f; rx += kStep) {
                     float t = (rx - foot) / kRampLength;
@@ -145,14 +230,14 @@ MiniProfile buildMiniProfile(const MiniTrackParams& p) {
                 tr.x1 = rampEnd + width;
                 tr.lipY = y + rise;
                 tr.floorY = std::min(y, tr.lipY) - kTrenchDepth;
-                tr.bridge = ft.bridge;
+                tr.bridge = bridge;
                 if (g.back().x < tr.x0 - 1e-3f) g.push_back({tr.x0, tr.lipY});  // a sharp lip
                 g.push_back({tr.x0 + 0.02f, tr.floorY});
                 g.push_back({tr.x1 - 0.02f, tr.floorY});
-                float landY = ft.bridge ? y : tr.lipY - kLandingDrop;
+                float landY = bridge ? y : tr.lipY - kLandingDrop;
                 tr.farLipY = landY;
                 g.push_back({tr.x1, landY});
-                if (ft.bridge) {
+                if (bridge) {
                     std::vector<Vec2> planks;
                     int n = std::max(2, static_cast<int>(std::ceil(width / 0.8f)));
                     for (int i = 0; i <= n; ++i) {
@@ -167,7 +252,7 @@ MiniProfile buildMiniProfile(const MiniTrackParams& p) {
                     float t = static_cast<float>(i) / 6.0f;
                     out.coins.push_back(
                         {tr.x0 + width * t,
-                         tr.lipY + 1.3f + (ft.bridge ? 0.0f : 1.6f) * std::sin(t * 3.14159f)});
+                         tr.lipY + 1.3f + (bridge ? 0.0f : 1.6f) * std::sin(t * 3.14159f)});
                 }
                 out.trenches.push_back(tr);
                 y = landY;

@@ -1,6 +1,7 @@
 #include "content/MiniTrack.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -78,6 +80,11 @@ void MiniTrack::reflect(TypeBuilder<MiniTrack>& t) {
     t.field("kickerAngle", &MiniTrack::kickerAngle).range(5, 60);
     t.field("dropHeight", &MiniTrack::dropHeight).range(0, 30);
     t.field("dropLength", &MiniTrack::dropLength).range(4, 200);
+    t.field("climbs", &MiniTrack::climbs).range(0, 50);
+    t.field("climbHeight", &MiniTrack::climbHeight).range(1, 40);
+    t.field("climbSlope", &MiniTrack::climbSlope).range(0.1, 4);
+    t.field("cliffs", &MiniTrack::cliffs).range(0, 50);
+    t.field("cliffHeight", &MiniTrack::cliffHeight).range(1, 40);
     t.field("coinTemplate", &MiniTrack::coinTemplate);
     t.field("coinTurnSpeed", &MiniTrack::coinTurnSpeed).range(-3600, 3600);
     t.field("grassColor", &MiniTrack::grassColor);
@@ -87,6 +94,15 @@ void MiniTrack::reflect(TypeBuilder<MiniTrack>& t) {
     t.field("waterColor", &MiniTrack::waterColor);
     t.field("nearHillColor", &MiniTrack::nearHillColor);
     t.field("farHillColor", &MiniTrack::farHillColor);
+    t.field("props", &MiniTrack::props).range(0, 3);
+    t.field("propColor", &MiniTrack::propColor);
+    t.field("propAccent", &MiniTrack::propAccent);
+    t.field("ownSky", &MiniTrack::ownSky);
+    t.field("skyTop", &MiniTrack::skyTop);
+    t.field("skyHorizon", &MiniTrack::skyHorizon);
+    t.field("ambientSky", &MiniTrack::ambientSky);
+    t.field("sunColor", &MiniTrack::sunColor);
+    t.field("sunIntensity", &MiniTrack::sunIntensity).range(0, 8);
 }
 
 void registerMiniContentTypes() {
@@ -101,7 +117,112 @@ void MiniTrack::onCreated() {
     buildTrenches();
     buildFinishAndWalls();
     buildBackdrop();
+    buildProps();
     buildCoins();
+    applySky();
+}
+
+void MiniTrack::applySky() {
+    if (!ownSky) return;
+    for (RenderEnvironment* env : engine().findComponents<RenderEnvironment>()) {
+        env->skyTop = skyTop;
+        env->skyHorizon = skyHorizon;
+        env->skyBottom = skyHorizon;
+        env->fogColor = skyHorizon;
+        env->ambientSky = ambientSky;
+    }
+    if (Light* sun = Light::sun(engine())) {
+        sun->color = sunColor;
+        sun->intensity = sunIntensity;
+    }
+}
+
+// The props stand along the back edge of the ground's top, behind the car, on solid ground
+// only (never over a trench or a cliff's face), a few metres apart from a seed of their own.
+void MiniTrack::buildProps() {
+    if (props <= 0) return;
+    Painter p;
+    std::uint64_t s = 0x2545f4914f6cdd1dull ^ static_cast<std::uint64_t>(seed * 7919 + props);
+    auto next = [&s] {  // [0, 1)
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<float>((s >> 40) & 0xffffff) / 16777216.0f;
+    };
+    auto solid = [&](float x) {
+        for (const MiniProfile::Trench& t : profile_.trenches)
+            if (x > t.x0 - 2.5f && x < t.x1 + 2.5f) return false;
+        for (const MiniProfile::Cliff& c : profile_.cliffs)
+            if (x > c.edge - 2.5f && x < c.edge + 2.5f) return false;
+        return true;
+    };
+    // A fan of `n` points round (cx, cy), radii rx and ry, wound for the camera.
+    auto blob = [&](float cx, float cy, float rx, float ry, float z, Color c, int n = 8) {
+        std::uint32_t centre = p.v({cx, cy, z}, c);
+        std::uint32_t last = 0;
+        for (int i = 0; i <= n; ++i) {
+            float a = 6.283f * static_cast<float>(i) / static_cast<float>(n);
+            std::uint32_t r = p.v({cx + rx * std::cos(a), cy + ry * std::sin(a), z},
+                                  shade(c, 0.85f + 0.15f * std::sin(a)));
+            if (i > 0) p.d.indices.insert(p.d.indices.end(), {centre, r, last});
+            last = r;
+        }
+    };
+    auto triangle = [&](Vec3 left, Vec3 right, Vec3 top, Color bottom, Color peak) {
+        std::uint32_t a = p.v(left, bottom), b = p.v(right, bottom), c = p.v(top, peak);
+        p.d.indices.insert(p.d.indices.end(), {a, c, b});
+    };
+    const float z = kBackZ - 0.25f;
+    for (float x = 4 + 6 * next(); x < profile_.endX - 4; x += 7 + 9 * next()) {
+        if (!solid(x)) continue;
+        float y = profile_.heightAt(x) - 0.1f;
+        float k = 0.8f + 0.5f * next();
+        if (props == 1) {
+            // A broadleaf tree: a trunk and a round crown, now and then a bush.
+            if (next() < 0.3f) {
+                blob(x, y + 0.5f * k, 1.1f * k, 0.7f * k, z, shade(propAccent, 0.9f));
+                continue;
+            }
+            p.quad({x - 0.2f * k, y, z}, {x + 0.2f * k, y, z}, {x + 0.2f * k, y + 2.6f * k, z},
+                   {x - 0.2f * k, y + 2.6f * k, z}, shade(propColor, 0.7f), propColor);
+            blob(x, y + 3.4f * k, 1.5f * k, 1.3f * k, z - 0.02f, propAccent);
+        } else if (props == 2) {
+            // A cactus with its arms, or a rock.
+            if (next() < 0.4f) {
+                blob(x, y + 0.3f * k, 1.0f * k, 0.6f * k, z, propColor, 6);
+                continue;
+            }
+            float h = 2.8f * k, w = 0.28f * k;
+            p.quad({x - w, y, z}, {x + w, y, z}, {x + w, y + h, z}, {x - w, y + h, z},
+                   shade(propAccent, 0.7f), propAccent);
+            blob(x, y + h, w, w, z, propAccent, 6);
+            for (float side : {-1.0f, 1.0f}) {
+                float ay = y + h * (side < 0 ? 0.45f : 0.6f), ax = x + side * 0.75f * k;
+                float x0 = std::min(x, ax), x1 = std::max(x, ax);
+                p.quad({x0, ay, z}, {x1, ay, z}, {x1, ay + 0.4f * k, z}, {x0, ay + 0.4f * k, z},
+                       shade(propAccent, 0.8f), propAccent);
+                p.quad({ax - 0.2f * k, ay, z}, {ax + 0.2f * k, ay, z},
+                       {ax + 0.2f * k, ay + 1.0f * k, z}, {ax - 0.2f * k, ay + 1.0f * k, z},
+                       shade(propAccent, 0.8f), propAccent);
+            }
+        } else {
+            // A pine: a trunk, three tiers of needles, snow on each tier's tip.
+            p.quad({x - 0.18f * k, y, z}, {x + 0.18f * k, y, z}, {x + 0.18f * k, y + 1.2f * k, z},
+                   {x - 0.18f * k, y + 1.2f * k, z}, shade(propColor, 0.7f), propColor);
+            for (int tier = 0; tier < 3; ++tier) {
+                float b = y + (0.9f + 1.1f * static_cast<float>(tier)) * k;
+                float half = (1.5f - 0.35f * static_cast<float>(tier)) * k;
+                float top = b + 1.7f * k;
+                triangle({x - half, b, z - 0.01f * static_cast<float>(tier)},
+                         {x + half, b, z - 0.01f * static_cast<float>(tier)},
+                         {x, top, z - 0.01f * static_cast<float>(tier)},
+                         shade({0.10f, 0.30f, 0.22f, 1}, 0.8f), {0.16f, 0.40f, 0.28f, 1});
+                triangle({x - half * 0.35f, top - 0.6f * k, z - 0.04f},
+                         {x + half * 0.35f, top - 0.6f * k, z - 0.04f}, {x, top, z - 0.04f},
+                         propAccent, propAccent);
+            }
+        }
+    }
+    if (p.d.indices.empty()) return;
+    drawn(engine(), object(), "Props", std::move(p.d), vertexColoured("mini_props"));
 }
 
 void MiniTrack::buildGround() {
@@ -116,14 +237,18 @@ void MiniTrack::buildGround() {
     Painter p;
     for (std::size_t i = 1; i < g.size(); ++i) {
         Vec2 a = g[i - 1], b = g[i];
+        // A wall (a trench's side, a cliff's face) is bare rock, no grass grows on it.
+        bool wall = std::abs(b.y - a.y) > 3 * std::abs(b.x - a.x);
+        Color band = wall ? shade(dirtColor, 0.9f) : grassColor;
+        Color top = wall ? shade(dirtColor, 0.8f) : grassTopColor;
         // The front face: dirt down to the bottom, a grass band along the top edge.
         p.quad({a.x, kBottomY, kFrontZ}, {b.x, kBottomY, kFrontZ}, {b.x, b.y - kGrassBand, kFrontZ},
                {a.x, a.y - kGrassBand, kFrontZ}, deepColor, dirtColor);
         p.quad({a.x, a.y - kGrassBand, kFrontZ}, {b.x, b.y - kGrassBand, kFrontZ},
-               {b.x, b.y, kFrontZ}, {a.x, a.y, kFrontZ}, shade(grassColor, 0.8f), grassColor);
+               {b.x, b.y, kFrontZ}, {a.x, a.y, kFrontZ}, shade(band, 0.8f), band);
         // The top, seen from above: grass running back from the front edge.
         p.quad({a.x, a.y, kFrontZ}, {b.x, b.y, kFrontZ}, {b.x, b.y, kBackZ}, {a.x, a.y, kBackZ},
-               grassTopColor, shade(grassTopColor, 0.85f));
+               top, shade(top, 0.85f));
     }
     drawn(e, ground, "Look", std::move(p.d), vertexColoured("mini_ground"));
 }

@@ -39,6 +39,16 @@ struct MiniTrackParams {
     float kickerAngle = 45;  // degrees of the lip's slope
     float dropHeight = 11;   // the ground beyond the lip ends this far below the run-up
     float dropLength = 16;   // over this much x, steepest half-way, level at both ends
+    // Steep climbs: the ground rises by `climbHeight`, steepest (rise over run `climbSlope`)
+    // half-way, to a short flat top. Steep enough that the motor's full pull lifts the nose and
+    // turns the car over backwards: the gas must be eased to keep the front wheel down.
+    int climbs = 0;
+    float climbHeight = 6;
+    float climbSlope = 1.2f;
+    // Cliffs: the ground ends at a sharp edge and goes on `cliffHeight` lower. The air control
+    // pulls the nose up while the gas is held: held all the way down, the car lands on its back.
+    int cliffs = 0;
+    float cliffHeight = 8;
 };
 
 // The built layout, in the level's own axes (x along the track, y up).
@@ -56,6 +66,16 @@ struct MiniProfile {
         float foot = 0, lipX = 0, lipY = 0, landingEnd = 0;
     };
     std::vector<Kicker> kickers;
+    struct Climb {
+        float foot = 0, top = 0;  // x where the rise starts and where it reaches the top
+        float height = 0;
+    };
+    std::vector<Climb> climbs;
+    struct Cliff {
+        float edge = 0;  // x of the edge
+        float topY = 0, bottomY = 0;
+    };
+    std::vector<Cliff> cliffs;
     std::vector<std::vector<Vec2>> bridges;  // each a chain from lip to lip
     std::vector<Vec2> coins;
     float finishX = 0;
@@ -83,6 +103,11 @@ class MiniTrack : public Component {
     float kickerAngle = 45;
     float dropHeight = 11;
     float dropLength = 16;
+    int climbs = 0;
+    float climbHeight = 6;
+    float climbSlope = 1.2f;
+    int cliffs = 0;
+    float cliffHeight = 8;
     TemplateRef coinTemplate{"mini_coin"};
     Color grassColor{0.36f, 0.70f, 0.22f, 1};
     Color grassTopColor{0.50f, 0.80f, 0.30f, 1};
@@ -91,11 +116,23 @@ class MiniTrack : public Component {
     Color waterColor{0.20f, 0.50f, 0.85f, 0.8f};
     Color nearHillColor{0.42f, 0.62f, 0.36f, 1};
     Color farHillColor{0.55f, 0.68f, 0.70f, 1};
+    // The setting's props along the back of the track: 0 none, 1 broadleaf trees, 2 cacti and
+    // rocks, 3 snowy pines; drawn in `propColor` with `propAccent` (crowns, flowers, snow).
+    int props = 0;
+    Color propColor{0.40f, 0.28f, 0.16f, 1};
+    Color propAccent{0.25f, 0.55f, 0.20f, 1};
+    // With `ownSky` the level sets the scene's sky, fog and sun as it is built.
+    bool ownSky = false;
+    Color skyTop{0.22f, 0.52f, 0.90f, 1};
+    Color skyHorizon{0.78f, 0.90f, 0.98f, 1};
+    Color ambientSky{0.62f, 0.66f, 0.72f, 1};
+    Color sunColor{1.0f, 0.96f, 0.88f, 1};
+    float sunIntensity = 1;
 
     MiniTrackParams params() const {
-        return {seed,     length,       hillHeight,  hillLength, bumpHeight,
-                maxSlope, jumps,        jumpWidth,   bridges,    coinLines,
-                kickerAt, kickerRadius, kickerAngle, dropHeight, dropLength};
+        return {seed,       length,  hillHeight,  hillLength, bumpHeight,   maxSlope,    jumps,
+                jumpWidth,  bridges, coinLines,   kickerAt,   kickerRadius, kickerAngle, dropHeight,
+                dropLength, climbs,  climbHeight, climbSlope, cliffs,       cliffHeight};
     }
     const MiniProfile& profile() const { return profile_; }
 
@@ -110,6 +147,8 @@ class MiniTrack : public Component {
     void buildTrenches();
     void buildFinishAndWalls();
     void buildBackdrop();
+    void buildProps();
+    void applySky();
     void buildCoins();
     MiniProfile profile_;
     struct Spinning {

@@ -181,6 +181,7 @@ void GameManager::placeBike(SceneObject& placement) {
     SceneObject& b = currentBike();
     b.setPosition(placement.position());
     b.setRotation(placement.rotation());
+    if (auto* cycle = b.getComponent<bicycle_code>()) cycle->startPad = &placement;
     for (RigidBody* body : b.getComponentsInChildren<RigidBody>()) {
         body->setVelocity({});
         body->setAngularVelocity({});

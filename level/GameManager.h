@@ -165,6 +165,9 @@ class GameManager : public Component {
     void ShowRewardedVideoRevive();
     // The revive was earned: the ride goes on from the last checkpoint.
     void GameRevive();
+    // Game seconds until the open revive offer runs out; negative when no expiry is pending
+    // (no offer, or a respawn stopped it).
+    double reviveTimeLeft();
     // Stars for a riding time `seconds` on level n: 3, 2 or 1.
     static int starsFor(int n, float seconds);
     // "m:ss.t" of a time in tenths of a second.

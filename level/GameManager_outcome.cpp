@@ -203,6 +203,11 @@ void GameManager::GameRevive() {
     });
 }
 
+double GameManager::reviveTimeLeft() {
+    bicycle_code* cycle = currentCycle();
+    return cycle ? cycle->invokeTimeLeft("RveiveCancel") : -1;
+}
+
 bicycle_code* GameManager::currentCycle() {
     SceneObject* b = bike[bikeIndex()].get();
     return b ? b->getComponent<bicycle_code>() : nullptr;

@@ -1,6 +1,8 @@
 #include "level/Counter.h"
 #include "level/CutScene.h"
 #include "level/GameManager.h"
+#include "level/KeyboardOnly.h"
+#include "level/ReviveCountdown.h"
 #include "level/StoredNumberText.h"
 #include "level/TimedCalls.h"
 #include "level/Timer.h"
@@ -15,6 +17,8 @@ void registerLevelTypes() {
     r.add<StoredNumberText>("StoredNumberText");
     r.add<CutScene>("CutScene");
     r.add<TimedCalls>("TimedCalls");
+    r.add<KeyboardOnly>("KeyboardOnly");
+    r.add<ReviveCountdown>("ReviveCountdown");
 }
 
 }  // namespace zk

@@ -59,10 +59,26 @@ void MenuManager::onDestroyed() {
     RewardDispatch::Clear(*this);
 }
 
-// The back key toggles the exit confirmation over whatever is shown, the loading screen too.
+// The back key toggles the exit confirmation over whatever is shown, the loading screen too,
+// except over the video offer, which it closes as NO THANKS does. The confirmation that its
+// button opened put the rectangle up in the standard banner's place; the back key that closes
+// it puts the standard one back, as NO does, so no rectangle stays over the base panel.
 void MenuManager::onUpdate() {
     if (!Input::of(engine()).backPressed()) return;
-    exitPanel->setActive(!exitPanel->activeInHierarchy());
+    if (exitPanel->activeInHierarchy()) {
+        exitPanel->setActive(false);
+        if (exitSwappedBanners_ && !settingPanel->activeInHierarchy() &&
+            !rewardPanel->activeInHierarchy())
+            adsBannerToStandard();
+        exitSwappedBanners_ = false;
+        return;
+    }
+    if (rewardPanel->activeInHierarchy()) {
+        FromReward();
+        return;
+    }
+    exitPanel->setActive(true);
+    exitSwappedBanners_ = false;
 }
 
 Routine MenuManager::LoadingScene(std::string SceneName) {
@@ -135,6 +151,11 @@ void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
     t.field("cycle", &MenuManager::cycle);
     t.field("i", &MenuManager::i);
     t.field("j", &MenuManager::j);
+    t.field("bikeInfo", &MenuManager::bikeInfo);
+    t.field("riderInfo", &MenuManager::riderInfo);
+    t.field("riderState", &MenuManager::riderState);
+    t.field("handleMarks", &MenuManager::handleMarks);
+    t.field("tyreMarks", &MenuManager::tyreMarks);
     t.field("levelsMini", &MenuManager::levelsMini);
     t.field("levelLocksMini", &MenuManager::levelLocksMini);
     t.field("rewardText", &MenuManager::rewardText);

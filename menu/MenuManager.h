@@ -91,6 +91,13 @@ class MenuManager : public Component {
     List<BiCycle> cycle;  // parallel to bike
     std::int32_t i = 0;   // bike shown in the garage
     std::int32_t j = 0;   // rider shown in the garage
+    // What the garage tells about the item shown; each may be left empty or unset in a scene
+    // that has no such display.
+    List<Ref<SceneObject>> bikeInfo;     // parallel to bike: its name and measured figures
+    List<Ref<SceneObject>> riderInfo;    // parallel to riderTexture: its name
+    Ref<Text> riderState;                // "SELECTED" or "OWNED"; hidden while locked
+    List<Ref<SceneObject>> handleMarks;  // one per handlebar button: shown on the fitted one
+    List<Ref<SceneObject>> tyreMarks;    // one per tyre button: shown on the look worn
 
     // --- Level lists ---
     List<Ref<Button>> levels;
@@ -215,7 +222,11 @@ class MenuManager : public Component {
     void unlockNext(std::string_view key, int limit, SceneObject& offerButton);
     void showBikeOwnership();
     void showChosenRiderLook();
+    // Back on the chosen rider: the look, `j`, the lock, price and state all agree again.
+    void showChosenRider();
+    void showFittingMarks();
     void stageBikeSlideIn();
+    void standTurning(SceneObject& model, bool turning);
     void garageEntryStaging();
 
     // The ad manager's calls the menu makes; nothing when the app runs without ads.
@@ -225,6 +236,12 @@ class MenuManager : public Component {
     void adsShowBanner();
     void adsInterstitial();
     void adsRewarded(int kind);
+    // A short notice on screen (a link that could not be opened).
+    void notice(const std::string& text);
+
+    // The exit confirmation is open by its button, which swapped the standard banner for the
+    // rectangle (the back key opens it without touching the banners).
+    bool exitSwappedBanners_ = false;
 };
 
 // Registers MenuManager; safe to call any number of times.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menu/MenuManager.h"
+#include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/IntStore.h"
@@ -18,11 +19,13 @@ namespace zk {
 
 namespace {
 
-// Where the models stand: the main panel's spot in front of the camera, and the garage's spot
-// further back, beside the rider.
+// Where the models stand: the main panel's spot right of the buttons, and the garage's spot in
+// the middle of the picture, near enough to fill it, with the rider on foot behind and left.
+// In the garage the bike stops turning and stands side-on, so its frame, bars and tyres show.
 constexpr Vec3 kBikeMainSpot{-15.5f, -0.6f, -1};
-constexpr Vec3 kBikeGarageSpot{-16, -0.6f, 2.5f};
-constexpr Vec3 kRiderGarageSpot{-17.5f, -0.77f, 1.2f};
+constexpr Vec3 kBikeGarageSpot{-16.7f, -0.6f, -0.3f};
+constexpr Vec3 kBikeGarageTurn{0, 110, 0};
+constexpr Vec3 kRiderGarageSpot{-19.2f, -0.77f, 1.2f};
 constexpr Vec3 kRiderGarageTurn{0, -70, 0};
 constexpr Vec3 kRiderMainSpot{-17.04f, -0.77f, 3.55f};
 constexpr Vec3 kRiderMainTurn{0, -120, 0};
@@ -40,14 +43,37 @@ void MenuManager::CashAdjustment() {
             [&] { cash->text = std::to_string(ProgressStore::ReadInt(keys::Cash)); });
 }
 
+namespace {
+// Shows the one entry of a per-item list that belongs to the item shown.
+void showOnly(const List<Ref<SceneObject>>& list, int shown) {
+    for (int n = 0; n < list.size(); ++n)
+        list[n]->setActive(n == shown);
+}
+}  // namespace
+
 void MenuManager::SelectedPlayer() {
     for (const auto& b : bike)
         b->setActive(false);
     bike[i]->setActive(true);
+    showOnly(bikeInfo, i);
     showBikeOwnership();
     const BiCycle& parts = cycle[i];
     parts.handle[storedIndex(composedKey(keys::Handles, i), parts.handle.size())]->setActive(true);
+    showFittingMarks();
     arrowRule(*PreBtn, *NextBtn, i, static_cast<int>(bike.size()));
+}
+
+// The fitting buttons mark what the bike on show wears: the stored handlebar, and the tyre look
+// its tyre material carries now (the tyre choice is stored but not put back after a restart,
+// so the material, not the store, says what the player sees).
+void MenuManager::showFittingMarks() {
+    const BiCycle& parts = cycle[i];
+    showOnly(handleMarks, storedIndex(composedKey(keys::Handles, i), parts.handle.size()));
+    int worn = -1;
+    auto look = parts.trye ? parts.trye->mainTexture() : nullptr;
+    for (int n = 0; look && n < tyretexture.size(); ++n)
+        if (tyretexture[n] && tyretexture[n]->name() == look->name()) worn = n;
+    showOnly(tyreMarks, worn);
 }
 
 // An owned bike offers the drive and upgrade buttons and becomes the one the levels use; one
@@ -70,7 +96,13 @@ void MenuManager::showBikeOwnership() {
 
 void MenuManager::SelectedRider() {
     rider->setMainTexture(riderTexture[j]);
-    if (ProgressStore::ReadInt(composedKey(keys::BuyRider, j)) == 1) {
+    showOnly(riderInfo, j);
+    bool owned = ProgressStore::ReadInt(composedKey(keys::BuyRider, j)) == 1;
+    if (riderState) {
+        riderState->object().setActive(owned);
+        riderState->text = ProgressStore::ReadInt(keys::Rider) == j ? "SELECTED" : "OWNED";
+    }
+    if (owned) {
         SelectBtn->interactable = true;
         lockRider->setActive(false);
         costRider->setActive(false);
@@ -96,10 +128,17 @@ void MenuManager::arrowRule(Button& previous, Button& next, int index, int count
     }
 }
 
-// The new bike slides in from the main panel's spot to the garage's.
+// The stand's slow turn, held while the garage shows the bike side-on.
+void MenuManager::standTurning(SceneObject& model, bool turning) {
+    if (auto* spin = model.getComponent<Spinner>()) spin->setEnabled(turning);
+}
+
+// The new bike slides in from the main panel's spot to the garage's, side-on.
 void MenuManager::stageBikeSlideIn() {
     SceneObject& model = *bike[i];
+    standTurning(model, false);
     model.setPosition(kBikeMainSpot);
+    model.setLocalEulerAngles(kBikeGarageTurn);
     TweenSystem::of(engine()).move(model, kBikeGarageSpot, kStagingSeconds, Space::Local);
 }
 
@@ -138,7 +177,10 @@ void MenuManager::PreRider() {
 }
 
 void MenuManager::SelectRider() {
-    guarded("SelectRider", [&] { ProgressStore::WriteInt(keys::Rider, j); });
+    guarded("SelectRider", [&] {
+        ProgressStore::WriteInt(keys::Rider, j);
+        SelectedRider();  // its state now reads SELECTED
+    });
 }
 
 // The shown look goes back to the chosen rider; `j` and the lock stay on what was browsed, so
@@ -157,6 +199,11 @@ void MenuManager::showChosenRiderLook() {
     rider->setMainTexture(riderTexture[storedIndex(keys::Rider, riderTexture.size())]);
 }
 
+void MenuManager::showChosenRider() {
+    j = storedIndex(keys::Rider, riderTexture.size());
+    SelectedRider();
+}
+
 void MenuManager::RiderPos() {
     TweenSystem::of(engine()).move(*rid, kRiderFurtherSpot, kStagingSeconds, Space::Local);
 }
@@ -169,6 +216,7 @@ void MenuManager::SetHandle(int val) {
             h->setActive(false);
         parts.handle.at(val)->setActive(true);
         ProgressStore::WriteInt(composedKey(keys::Handles, i), val);
+        showFittingMarks();
     });
 }
 
@@ -177,6 +225,7 @@ void MenuManager::SetTyre(int val) {
         click();
         cycle[i].trye->setMainTexture(tyretexture.at(val));
         ProgressStore::WriteInt(composedKey(keys::Tyres, i), val);
+        showFittingMarks();
     });
 }
 
@@ -221,24 +270,33 @@ void MenuManager::NotEnough() {
 // Into the garage: the selected bike rolls back to its spot and the rider walks up beside it.
 void MenuManager::garageEntryStaging() {
     TweenSystem& tweens = TweenSystem::of(engine());
-    tweens.move(*bike[storedIndex(keys::Bikes, bike.size())], kBikeGarageSpot, kStagingSeconds,
-                Space::Local);
+    SceneObject& model = *bike[storedIndex(keys::Bikes, bike.size())];
+    standTurning(model, false);
+    tweens.move(model, kBikeGarageSpot, kStagingSeconds, Space::Local);
+    tweens.rotateLocal(model, kBikeGarageTurn, kStagingSeconds);
+    // The bikes' models dress their tyre materials as they start, after the menu's set-up.
+    showFittingMarks();
     tweens.move(*rid, kRiderGarageSpot, kStagingSeconds, Space::Local);
     tweens.rotateLocal(*rid, kRiderGarageTurn, kStagingSeconds);
 }
 
 // Back on the main panel the stand shows the selected bike again, whatever was browsed, and the
-// chosen rider's look, not the last one browsed.
+// chosen rider, not the last one browsed: its look and its panel together, so that the garage,
+// opened again, offers to buy nothing the player is not looking at.
 void MenuManager::garageExitStaging() {
     int selected = storedIndex(keys::Bikes, bike.size());
     for (const auto& b : bike)
         b->setActive(false);
     bike[selected]->setActive(true);
     bike[selected]->setPosition(kBikeMainSpot);
+    for (const auto& b : bike)
+        standTurning(*b, true);
     i = selected;
     showBikeOwnership();  // its handlebars stay as they are
     arrowRule(*PreBtn, *NextBtn, selected, static_cast<int>(bike.size()));
-    showChosenRiderLook();
+    showOnly(bikeInfo, i);
+    showFittingMarks();
+    showChosenRider();
     TweenSystem& tweens = TweenSystem::of(engine());
     tweens.move(*rid, kRiderMainSpot, kStagingSeconds, Space::Local);
     tweens.rotateLocal(*rid, kRiderMainTurn, kStagingSeconds);

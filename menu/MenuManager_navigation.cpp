@@ -44,7 +44,7 @@ void MenuManager::ToDrive() {
         click();
         garragePanel->setActive(false);
         modePanel->setActive(true);
-        showChosenRiderLook();
+        showChosenRider();
     });
 }
 
@@ -151,6 +151,7 @@ void MenuManager::ToExit() {
         click();
         exitPanel->setActive(true);
         adsBannerToRectangle();
+        exitSwappedBanners_ = true;
     });
 }
 
@@ -159,6 +160,7 @@ void MenuManager::FromExit() {
         click();
         exitPanel->setActive(false);
         adsBannerToStandard();
+        exitSwappedBanners_ = false;
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/device/Device.h"
 #include "platform/java/JavaBridge.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "progress/LevelCounts.h"
 #include "progress/ProgressKeys.h"
 #include "progress/ProgressStore.h"
@@ -23,6 +24,8 @@ bool online() {
     return Device::current().internetReachability() != NetworkReachability::NotReachable;
 }
 
+constexpr const char* kLinkNotOpened = "The link could not be opened";
+
 }  // namespace
 
 void MenuManager::ToReward(int val) {
@@ -31,7 +34,7 @@ void MenuManager::ToReward(int val) {
         count = val;
         rewardPanel->setActive(true);
         rewardText->text = count == kCoinsReward
-                               ? "DO YOU WANT TO WATCH REWARDED VIDEIO TO GETS 100 COINS?"
+                               ? "DO YOU WANT TO WATCH A REWARDED VIDEO TO GET 100 COINS?"
                                : "DO YOU WANT TO WATCH REWARDED VIDEIO TO UNLOCK NEXT LEVEL?";
         adsBannerToRectangle();
     });
@@ -101,10 +104,11 @@ void MenuManager::ShareText(std::string body) {
     });
 }
 
+// A link the machine cannot open (no browser, no program that opens links) is said on screen.
 void MenuManager::ToMoreGames(std::string url) {
     guarded("ToMoreGames", [&] {
         click();
-        if (online()) Device::current().openURL(url);
+        if (online() && !Device::current().openURL(url)) notice(kLinkNotOpened);
     });
 }
 
@@ -113,9 +117,16 @@ void MenuManager::ToCrossPromo(std::string url) {
     guarded("ToCrossPromo", [&] {
         click();
         if (!online()) return;
-        if (!Device::current().openURL(url)) return;
+        if (!Device::current().openURL(url)) {
+            notice(kLinkNotOpened);
+            return;
+        }
         events::send(events::level_start, events::cross_promo_cycle, 1);
     });
+}
+
+void MenuManager::notice(const std::string& text) {
+    if (auto* ui = engine().service<UiSystem>()) ui->showNotice(text);
 }
 
 }  // namespace zk

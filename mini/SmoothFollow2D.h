@@ -1,7 +1,11 @@
 #pragma once
 // The mini level's camera: after every frame it holds the followed object at `position` of the
-// screen (viewport units from the bottom-left), keeping its own distance to the track plane.
-// The target is the object tagged `targetTag`, found after the first frame.
+// screen (viewport units from the bottom-left). The target is the object tagged `targetTag`,
+// found after the first frame. On the ground the camera keeps the distance to the track plane it
+// had when it found the target; in the air it stands back, up to `zoomOutLimit` times that, far
+// enough to show the ground below the target and the ground where it will come down (its flight
+// followed ahead at its velocity), and comes back after the landing. The target stays at
+// `position` all the while: standing back widens the view around it.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,7 +21,16 @@ class SmoothFollow2D : public Component {
     float startDelay = 0.03f;
     std::string targetTag = "Car";
     Vec2 position{0.3f, 0.5f};
-    float smoothTime = 0;  // 0: the camera arrives within the frame
+    float smoothTime = 0;       // 0: the camera arrives within the frame
+    float zoomOutLimit = 2.6f;  // the farthest the camera stands back, times its own distance
+    float zoomOutTime = 0.3f;   // smoothing time of standing back to the wanted distance
+    float zoomBackTime = 0.6f;  // and of coming back in after the landing
+    float groundMargin = 2.5f;  // of ground shown beyond the landing point and below it
+
+    // The distance to the track plane the camera keeps on the ground (0 before the target is
+    // found) and the one it stands at now.
+    float baseDistance() const { return baseDistance_; }
+    float distance() const { return distance_; }
 
     void onStarted() override;
     void onLateUpdate() override;
@@ -25,6 +38,10 @@ class SmoothFollow2D : public Component {
 
   private:
     Routine findTarget();
+    float wantedDistance(SceneObject& target, Vec3 at, float tanHalf, float aspect) const;
+    float baseDistance_ = 0;
+    float distance_ = 0;
+    Vec3 zoomVelocity_;
 };
 
 // A critically damped step from `current` towards `target` (the usual game-engine smoothing:

@@ -77,20 +77,24 @@ bool Autopilot::bind() {
     return true;
 }
 
-// Slower before a sharp turn: the heading change over the next stretch of route sets the speed.
-// On the run-up of a stunt ramp the bike wants the ramp's speed, whatever the turns, until it is
-// over the lip (the trigger goes as it fires, the kicker is still to be ridden).
+// Slower before a sharp turn: the heading change at each waypoint of the next stretch sets the
+// speed the bike may have there, and the rider brakes in time for it (the speed he may carry
+// a few metres before a turn grows with the braking room). On the run-up of a stunt ramp the
+// bike wants the ramp's speed, whatever the turns, until it is over the lip (the trigger goes as
+// it fires, the kicker is still to be ridden).
 float Autopilot::desiredSpeed(std::size_t from, Vec3 pos) const {
-    float turn = 0;
-    for (std::size_t i = from; i + 2 < route_.size() && i < from + 3; ++i) {
+    float want = options_.cruiseKmh;
+    for (std::size_t i = from; i + 2 < route_.size() && i < from + 12; ++i) {
         Vec2 a = flat(route_[i + 1]->position()) - flat(route_[i]->position());
         Vec2 b = flat(route_[i + 2]->position()) - flat(route_[i + 1]->position());
         float angle = std::abs(
             deltaAngle(std::atan2(a.x, a.y) * kRadToDeg, std::atan2(b.x, b.y) * kRadToDeg));
-        turn = std::max(turn, angle);
+        float t = clampf(angle / 30.0f, 0, 1);
+        float corner = (options_.cruiseKmh + (options_.cornerKmh - options_.cruiseKmh) * t) / 3.6f;
+        float room = std::max(flatDistance(route_[i + 1]->position(), pos) - 4, 0.0f);
+        float may = std::sqrt(corner * corner + 2 * options_.braking * room) * 3.6f;
+        want = std::min(want, may);
     }
-    float t = clampf(turn / 30.0f, 0, 1);
-    float want = options_.cruiseKmh + (options_.cornerKmh - options_.cruiseKmh) * t;
     for (const Kicker& k : ramps_) {
         SceneObject* trigger = k.trigger.get();
         if (trigger && !trigger->activeInHierarchy()) continue;
@@ -189,9 +193,16 @@ void Autopilot::pollInput() {
     // A target behind the bike: full lock towards it.
     if (std::abs(alpha) * kRadToDeg > 90) horizontal = alpha > 0 ? 1.0f : -1.0f;
 
+    if (options_.naive) {
+        VirtualInput::setAxis("Horizontal", horizontal);
+        VirtualInput::setAxis("Vertical", 1.0f);
+        return;
+    }
+
     float want = desiredSpeed(next_ > 0 ? next_ - 1 : 0, pos);
     float speed = bike->bikeSpeed;
-    float throttle = speed < want ? 1.0f : (speed > want + 5 ? -0.3f : 0.0f);
+    float throttle =
+        speed < want ? 1.0f : (speed > want + 2 ? -clampf((speed - want) / 8, 0.3f, 1) : 0.0f);
 
     // A stunt: the rider stops pedalling and, while both wheels are off the ground, holds the
     // bars straight.
@@ -287,11 +298,16 @@ std::string Autopilot::summary() const {
                 return withStunts;
             }
         } else if (r.outcome == LevelOutcome::Failed) {
-            std::snprintf(line, sizeof line, "autopilot: level failed at %.1f s (%s)",
-                          r.levelSeconds, r.deadZone ? "dead zone" : "crash");
+            std::snprintf(line, sizeof line,
+                          "autopilot: level failed at %.1f s (%s) at %.0f m, waypoint %d/%d",
+                          r.levelSeconds, r.deadZone ? "dead zone" : "crash", r.metres,
+                          r.waypointsPassed, r.waypointCount);
         } else {
-            std::snprintf(line, sizeof line, "autopilot: level not finished after %.1f s (%s)",
-                          r.seconds, r.timedOut ? "out of time" : "no level");
+            std::snprintf(line, sizeof line,
+                          "autopilot: level not finished after %.1f s (%s) at %.0f m, waypoint "
+                          "%d/%d",
+                          r.seconds, r.timedOut ? "out of time" : "no level", r.metres,
+                          r.waypointsPassed, r.waypointCount);
         }
         return line;
     }

@@ -55,7 +55,8 @@ class Autopilot : public EngineSystem {
     struct Options {
         double timeLimit = 300;  // game seconds
         float cruiseKmh = 28;
-        float cornerKmh = 14;      // before the sharpest turns
+        float cornerKmh = 12;      // before the sharpest turns
+        float braking = 1.5f;      // m/s², the slowing the rider plans on before a turn
         float lookAhead = 6;       // metres
         float reachRadius = 3.5f;  // a waypoint this close counts as passed
         // Wanted on a stunt ramp's run-up: the kicker's climb takes some 6 km/h of it, and the
@@ -64,6 +65,10 @@ class Autopilot : public EngineSystem {
         float runUp = 70;  // metres before a stunt ramp where the run-up starts
         // Until the bike faces the route again (after a half turn), at most this speed.
         float turnRoundKmh = 8;
+        // A naive rider: steers along the route with the pedals pushed all the way, never
+        // brakes or slows for a turn, a drop or a ramp, and never starts or turns out of a
+        // trick. What it cannot ride asks for skill.
+        bool naive = false;
     };
 
     // Finds the bike and the route in the engine's live scene and joins the engine's systems.
@@ -76,7 +81,7 @@ class Autopilot : public EngineSystem {
     RideResult result() const;
     // One line: "autopilot: reached the end of the route in 52.3 s, 281.4 m, top 25.1 km/h,
     // no crash"; in a level "autopilot: level complete in 47.3 s, 3 stars, 115 coins" or
-    // "autopilot: level failed at 31.0 s (dead zone)".
+    // "autopilot: level failed at 31.0 s (dead zone) at 212 m, waypoint 9/31".
     std::string summary() const;
 
     // Every frame, after the devices were read: the demand for this frame.

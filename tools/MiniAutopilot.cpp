@@ -79,6 +79,10 @@ void MiniAutopilot::pollInput() {
     angle = std::remainder(angle, 360.0f);
     float spin = rb ? rb->angularVelocity() : 0;
     int pedal = 1;
+    if (options_.naive) {
+        press(pedal);
+        return;
+    }
     if (!car->isGrounded) {
         // Level the car for the landing, a little nose-up; lead the spin so it does not swing.
         float error = angle + 0.35f * spin - 4.0f;

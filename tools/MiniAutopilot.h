@@ -24,6 +24,8 @@ class MiniAutopilot : public EngineSystem {
   public:
     struct Options {
         double timeLimit = 240;  // game seconds
+        // A naive driver: the gas held all the way, on the ground and in the air.
+        bool naive = false;
     };
     // Joins the engine's systems when the live scene runs a mini level; nullptr otherwise.
     static std::shared_ptr<MiniAutopilot> attach(Engine& engine, Options options);

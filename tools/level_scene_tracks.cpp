@@ -51,7 +51,33 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
         if (bridge || ends || runUp) limit = 2, wish = 0;
         if (cliff) limit = std::min(limit, 5.0f), wish = clampf(wish, -5, 5);
         float best = -1e9f, turn = 0;
-        for (int c = 0; c <= 12; ++c) {
+        TrackPlan::Bend* bend = nullptr;
+        for (TrackPlan::Bend& b : plan.bends)
+            if (s > b.from && s <= b.to + 1e-3f) bend = &b;
+        if (bend && s - kStep <= bend->from) {
+            // Entering a bend: the side with the more room, the wish when both have it.
+            auto room = [&](float sign) {
+                float h = heading, step = std::abs(bend->turn) * kStep /
+                                          std::max(bend->to - bend->from, kStep) * sign;
+                Vec3 q = p;
+                float clear = 60, out = 0;
+                for (int k = 0; k < 8; ++k) {
+                    if (float(k) * kStep < bend->to - bend->from) h += step;
+                    q = q + dirOf(h) * kStep;
+                    for (std::size_t i = 0; i + 2 < plan.points.size(); ++i)
+                        clear = std::min(
+                            clear, Vec2{q.x - plan.points[i].x, q.z - plan.points[i].z}.length());
+                    out = std::max(out, std::max(std::abs(q.x), std::abs(q.z)) - kBound);
+                }
+                return std::min(clear, 40.0f) - std::max(out, 0.0f) * 4;
+            };
+            float wished = bend->turn < 0 ? -1.0f : 1.0f;
+            float sign = room(-wished) > room(wished) + 1 ? -wished : wished;
+            bend->turn = std::abs(bend->turn) * sign;
+            if (bend->cliff >= 0) plan.cliffs[std::size_t(bend->cliff)].z = sign > 0 ? -1.0f : 1.0f;
+        }
+        if (bend) limit = 0;
+        for (int c = 0; c <= 12 && !bend; ++c) {
             float t = -limit + 2 * limit * float(c) / 12;
             Vec3 q = p + dirOf(heading + t) * (kStep * 3);
             float clear = 60;
@@ -63,6 +89,7 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
                 std::min(clear, 50.0f) - std::abs(t - wish) * 0.5f - std::max(out, 0.0f) * 4;
             if (score > best) best = score, turn = t;
         }
+        if (bend) turn = bend->turn * kStep / std::max(bend->to - bend->from, kStep);
         heading += turn;
         Vec3 next = p + dirOf(heading) * kStep;
         float want = ground.at(next.x, next.z) + r.hill * std::sin(s * 6.2831853f / 80);
@@ -80,12 +107,42 @@ void walk(TrackPlan& plan, const WalkRules& r, const Ground& ground) {
                 grade = 0;  // the kicker and its landing lie level
             }
         }
+        // A descent eases in and out over a step at each end: the ground's cells, a few metres
+        // across, follow a sag or a crest only as straight lines, and would rise through a road
+        // that bends sharply from one grade to another.
+        for (const Zone& d : plan.descents) {
+            if (d.contains(s)) {
+                bool end = s - d.from < kStep || d.to - s < kStep;
+                float g = plan.descentGrade * (end ? 0.5f : 1.0f);
+                want = p.y - g * kStep;
+                grade = std::max(grade, g);
+            }
+        }
         if (s <= 2 * kStep) grade = 0;
         next.y = p.y + clampf(want - p.y, -grade * kStep, grade * kStep);
         p = next;
         plan.points.push_back(p);
     }
     plan.path = TrackPath(plan.points, 1.0f);
+}
+
+TrackPlan walkBest(const TrackPlan& plan, WalkRules rules, const Ground& ground, float enough) {
+    TrackPlan best;
+    float bestScore = -1e9f;
+    unsigned seed = rules.seed;
+    for (unsigned attempt = 0; attempt < 150; ++attempt) {
+        TrackPlan tried = plan;
+        rules.seed = seed + 100u * attempt;
+        walk(tried, rules, ground);
+        float out = 0;
+        for (Vec3 p : tried.points)
+            out = std::max(out, std::max(std::abs(p.x), std::abs(p.z)) - kBound);
+        float clearance = selfClearance(tried.path);
+        float score = std::min(clearance, enough) - 100 * out;
+        if (score > bestScore) best = tried, bestScore = score;
+        if (out <= 0 && clearance >= enough) break;
+    }
+    return best;
 }
 
 // Smallest distance between parts of the road more than 60 m apart along it.
@@ -114,6 +171,8 @@ const J kCoinMat = material("coin_gold", rgba(1.0f, 0.78f, 0.18f));
 const J kWaterMat = material("water", rgba(0.22f, 0.46f, 0.62f, 0.78f), "", true);
 const J kRampMat = material("ramp_wood", rgba(0.66f, 0.48f, 0.30f), "noise");
 const J kStuntMat = material("ramp_stunt", rgba(0.95f, 0.45f, 0.15f), "noise");
+const J kSignMat = material("sign_yellow", rgba(0.98f, 0.8f, 0.12f));
+const J kSignMarkMat = material("sign_black", rgba(0.08f, 0.08f, 0.08f));
 
 // A gate across the road in its parent's frame (x across the road): two posts and a banner.
 // `ground` is the road's height in that frame.
@@ -142,6 +201,8 @@ J trackObject(const TrackPlan& plan) {
                                  {"bridges", bridges},
                                  {"cliffs", cliffs},
                                  {"fences", vecList(plan.fences)}}));
+    for (auto& [key, value] : plan.look.items())
+        t["components"][0]["fields"][key] = value;
     add(t, comp("MeshRenderer", {{"material", material("track_dirt", rgba(1, 1, 1), "noise")}}));
     return t;
 }
@@ -237,6 +298,34 @@ J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks) 
         child(root, cliff);
     }
 
+    // Chevron boards on the outside of every bend, from a little before it, pointing the way
+    // round; the rider sees them face on as he comes up to them.
+    if (!plan.bends.empty()) {
+        J signs = node("Signs");
+        int k = 0;
+        for (const TrackPlan::Bend& b : plan.bends) {
+            float side = b.turn > 0 ? -1.0f : 1.0f;  // the outside
+            float len = b.to - b.from;
+            for (float at : {b.from - 14, b.from - 3, b.from + len * 0.35f, b.from + len * 0.7f}) {
+                TrackSample a = path.at(at);
+                Vec3 spot = a.position + TrackPath::rightOf(a.forward) * (side * (hw + 0.7f));
+                J sign = node("Chevron" + std::to_string(++k));
+                place(sign, spot, {0, path.headingAt(at), 0});
+                child(sign, prop("Post", "cylinder", kPostMat, {0, 0.6f, 0.05f}, {},
+                                 {0.08f, 1.2f, 0.08f}));
+                child(sign, prop("Board", "box", kSignMat, {0, 1.35f, 0}, {}, {1.0f, 0.7f, 0.06f}));
+                // ">" for a bend to the right, "<" to the left.
+                float point = b.turn > 0 ? 1.0f : -1.0f;
+                for (float up : {1.0f, -1.0f})
+                    child(sign, prop(up > 0 ? "MarkTop" : "MarkBottom", "box", kSignMarkMat,
+                                     {0, 1.35f + up * 0.12f, -0.045f}, {0, 0, up * point * 38},
+                                     {0.42f, 0.09f, 0.02f}, false));
+                child(signs, sign);
+            }
+        }
+        child(root, signs);
+    }
+
     J ramps = node("Ramps");
     for (std::size_t i = 0; i < marks.ramps.size(); ++i) {
         auto [s, tag] = marks.ramps[i];
@@ -259,13 +348,16 @@ J levelRoot(const std::string& name, const TrackPlan& plan, const Marks& marks) 
     }
     if (!marks.ramps.empty()) child(root, ramps);
 
+    // The finish counts across the road and its flat verge both sides: a rider who passes
+    // beside the banner has crossed the line too. The gate's posts stand at the verge's edge,
+    // where the fences beside the road end.
     J finish = node("Finish");
-    float fs = L - 6;
+    float fs = L - 6, across = finishSpan(plan.width);
     child(finish, trigger("Line", "Complete", path.at(fs).position + Vec3{0, 1.5f, 0},
-                          path.headingAt(fs), {plan.width + 2, 3, 3}));
+                          path.headingAt(fs), {across, 3, 3}));
     J gate = node("Gate");
     place(gate, path.at(fs).position, {0, path.headingAt(fs), 0});
-    addGate(gate, plan.width, kFinishMat, 0.9f, 0);
+    addGate(gate, across - 1.2f, kFinishMat, 0.9f, 0);
     child(finish, gate);
     J fx = node("Fireworks", false);
     place(fx, path.at(fs).position + Vec3{0, 3.2f, 0});

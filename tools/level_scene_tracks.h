@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/Landscape.h"
+#include "content/TrackBuilder.h"
 #include "content/TrackPath.h"
 #include "tools/level_scene_json.h"
 
@@ -32,6 +33,21 @@ struct TrackPlan {
     // gains the ramp's speed that the flat does not give.
     std::vector<Zone> runUps;
     float runUpGrade = 0;
+    // Bends the road must take whatever the wander wishes: over [from, to] it turns by `turn`
+    // degrees (positive to the right). A bend with a drop on its outside asks a rider to brake.
+    // The wander picks the side that keeps the road clear of itself and the border (the sign
+    // of `turn` is the wish); the drop of cliff `cliff` (an index, -1: none) follows it outside.
+    struct Bend {
+        float from, to, turn;
+        int cliff = -1;
+    };
+    std::vector<Bend> bends;
+    // Stretches ridden downhill at `descentGrade`, before a bend or a drop: full pedalling
+    // there carries too much speed into what follows.
+    std::vector<Zone> descents;
+    float descentGrade = 0;
+    // The TrackBuilder's colour fields (road, ruts, shoulders, decks, fences) of the setting.
+    J look = J::object();
     TrackPath path;
 };
 
@@ -65,6 +81,10 @@ struct WalkRules {
 
 // Fills plan.points and plan.path; the plan's zones must be set first.
 void walk(TrackPlan& plan, const WalkRules& rules, const Ground& ground);
+// Walks the plan from a few seeds (rules.seed, then steps of 100) and keeps the best road: one
+// inside the border before one that leaves it, then the one clearest of itself; the first
+// with `enough` clearance inside the border ends the search.
+TrackPlan walkBest(const TrackPlan& plan, WalkRules rules, const Ground& ground, float enough);
 // Smallest distance between parts of the road more than 60 m apart along it.
 float selfClearance(const TrackPath& path);
 
@@ -76,6 +96,10 @@ struct Marks {
 };
 
 J vecList(const std::vector<Vec3>& v);
+// The finish line's width: the road and the flat verge on both sides of it.
+inline float finishSpan(float roadWidth) {
+    return roadWidth + 2 * TrackBuilder::kFlat + 2;
+}
 // A gate across the road in its parent's frame (x across the road); `ground` is the road's
 // height in that frame.
 void addGate(J& parent, float width, const J& bannerMat, float bannerHeight, float ground);

@@ -28,12 +28,18 @@ bool bound(const std::string& operation) {
         if (operation == o) return true;
     return false;
 }
+// The refusals of the offers: the back key (Escape, the phone's Back) and the gamepad's B close
+// an offer as its refuse button does.
+bool refusesOffer(const std::string& operation) {
+    return operation == "ToRewardClose" || operation == "GameFailed";
+}
 J panelButton(const UiLinks& links, const std::string& name, J rect, const std::string& color,
               const std::string& text, int size, const std::string& operation) {
     if (!bound(operation))
         return pendingButton(name, std::move(rect), color, text, size, operation);
-    return button(name, std::move(rect), color, text, size,
-                  {{"onClick", op(links.manager, "GameManager", operation)}});
+    J fields{{"onClick", op(links.manager, "GameManager", operation)}};
+    if (refusesOffer(operation)) fields["shortcut"] = "Escape GamepadB";
+    return button(name, std::move(rect), color, text, size, std::move(fields));
 }
 // Cards stand at the right of the screen, clear of the medium-rectangle banner that the pause,
 // the settings and the end of a level show at the bottom left (300 x 250 dp: on a phone in
@@ -93,7 +99,45 @@ J hud() {
     return h;
 }
 
-J gamePlayPanel() {
+// A phone has no trick keys: in the stunt levels the tricks get buttons of their own, above and
+// left of the pedal for the right thumb, clear of the hop, the restart and reverse buttons, the
+// read-outs and the banner at the top. Each holds the virtual button that its key's stunt
+// listens to too.
+J trickButtons() {
+    J t = widget("Tricks", fill());
+    struct Trick {
+        const char* name;
+        const char* caption;
+        Vec2 place;
+    };
+    const Vec2 size{170, 150};
+    const float col1 = -230, col2 = -420, row1 = 500, row2 = 670;
+    const Trick tricks[] = {{"BackFlip", "BACK FLIP", {col1, row1}},
+                            {"FrontFlip", "FRONT FLIP", {col2, row1}},
+                            {"HalfTurn", "HALF TURN", {col1, row2}},
+                            {"Manual", "MANUAL", {col2, row2}}};
+    for (const Trick& k : tricks) {
+        J b = button(k.name, at({1, 0}, k.place, size), kControl, k.caption, 34,
+                     {{"holdButton", k.name}});
+        b["children"][0]["components"][1]["fields"]["wrap"] = true;
+        child(t, b);
+    }
+    return t;
+}
+
+// The keys a desktop player has for the tricks, on the pause card.
+J trickKeys() {
+    J k = widget("TrickKeys", at({0.5f, 0}, {0, 24}, {700, 130}));
+    add(k, comp("KeyboardOnly"));
+    child(k, label("Title", at({0.5f, 1}, {0, 0}, {700, 44}), "TRICK KEYS", 30, kGold));
+    child(k, label("Line1", at({0.5f, 1}, {0, -46}, {700, 40}),
+                   "N back flip   M half turn   2 manual", 28, "#c9d2e2", MiddleCenter, false));
+    child(k, label("Line2", at({0.5f, 1}, {0, -88}, {700, 40}),
+                   "Space bunny hop   B hop right   / hold", 28, "#c9d2e2", MiddleCenter, false));
+    return k;
+}
+
+J gamePlayPanel(const UiLinks& links) {
     J p = panel("GamePlay", true, "");
     // Top left: pause, settings and the camera switch. The settings open from the ride only:
     // closing them resumes the ride, which would leave a pause panel under them running.
@@ -172,8 +216,9 @@ J gamePlayPanel() {
                     {{"holdButton", "c"}}));
     // The bunny hop, up and left of the pedal for the right thumb; the pedal stays on the right
     // in both layouts, so the hop does too.
-    child(p, button("Jump", at({1, 0}, {-300, 330}, {200, 130}), kControl, "JUMP", 40,
+    child(p, button("Jump", at({1, 0}, {-300, 330}, {200, 150}), kControl, "JUMP", 40,
                     {{"holdButton", "Jump"}}));
+    if (links.tricks) child(p, trickButtons());
     child(p, widget("LeftMark", at({0, 0}, {50, 50}, {210, 210})));
     child(p, widget("RightMark", at({0, 0}, {300, 50}, {210, 210})));
     child(p, widget("RaceMark", at({1, 0}, {-50, 50}, {230, 260})));
@@ -186,13 +231,15 @@ J gamePlayPanel() {
 
 J pausePanel(const UiLinks& links) {
     J p = panel("Pause", false);
-    J c = rightCard("Card", {760, 620}, "PAUSED");
+    // On a desktop the card grows to list the trick keys under its buttons.
+    J c = rightCard("Card", {760, 760}, "PAUSED", 64, -30);
     auto place = [](int i) { return at({0.5f, 1}, {0, -170.0f - 140.0f * float(i)}, {520, 110}); };
     child(c, button("Resume", place(0), kAccent, "Resume", 46,
                     {{"onClick", op(links.manager, "GameManager", "ToResume")},
                      {"shortcut", "Escape P GamepadStart GamepadB"}}));
     child(c, panelButton(links, "Restart", place(1), kBlue, "Restart", 46, links.restart));
     child(c, panelButton(links, "Menu", place(2), kSlate, "Menu", 46, "ToMenu"));
+    child(c, trickKeys());
     child(p, c);
     return p;
 }
@@ -330,17 +377,22 @@ J levelCanvas(const UiLinks& links) {
     add(canvas,
         comp("Canvas", {{"referenceResolution", v2(1920, 1080)}, {"matchWidthOrHeight", 1}}));
     child(canvas, hud());
-    child(canvas, gamePlayPanel());
+    child(canvas, gamePlayPanel(links));
     child(canvas, countdownPanel(links));
     child(canvas, pausePanel(links));
     child(canvas, settingsPanel(links));
     child(canvas, completePanel(links));
     child(canvas, simpleCard(links, "Failed", "LEVEL FAILED", "Try the track again.",
                              {{"Menu", "Menu", "ToMenu"}, {"Restart", "Restart", links.restart}}));
-    child(canvas, simpleCard(links, "Revive", "REVIVE?",
-                             "Watch a video to ride on from the last checkpoint.",
-                             {{"NoThanks", "No thanks", "GameFailed"},
-                              {"Watch", "Watch", "ShowRewardedVideoRevive"}}));
+    J revive = simpleCard(
+        links, "Revive", "REVIVE?", "Watch a video to ride on from the last checkpoint.",
+        {{"NoThanks", "No thanks", "GameFailed"}, {"Watch", "Watch", "ShowRewardedVideoRevive"}});
+    // The offer runs out by itself: its time left, under the message.
+    J left = label("TimeLeft", at({0.5f, 1}, {0, -330}, {600, 70}), "", 44, kGold);
+    add(left, comp("ReviveCountdown", {{"manager", links.manager},
+                                       {"text", ref("Canvas/Revive/Card/TimeLeft", "Text")}}));
+    child(revive["children"][0], left);
+    child(canvas, revive);
     child(canvas,
           simpleCard(
               links, "Reward", "DOUBLE COINS", "Watch a video to double this level's coins.",

@@ -16,6 +16,8 @@ struct UiLinks {
     // The stunt scene's restart and next have operations of their own.
     std::string restart = "ToRestart";
     std::string next = "ToNext";
+    // The stunt levels' on-screen trick buttons.
+    bool tricks = false;
 };
 
 J levelCanvas(const UiLinks& links);

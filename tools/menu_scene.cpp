@@ -56,10 +56,32 @@ const Vec3 kFloorCentre{-16.4f, kFloor, 1.2f};
 // The landscape is slid under the garage so that a clear, gentle patch of it lies there.
 const Vec3 kClearing{30, 0, 0};
 
-const char* kBikes[][2] = {{"Trail", "bike_0_trail"},
-                           {"Hardtail", "bike_1_hardtail"},
-                           {"DirtJump", "bike_2_dirtjump"},
-                           {"Downhill", "bike_3_downhill"}};
+// The garage's bikes, and what the garage tells of each: the figures are the ones bike_bench
+// measures (BM_BikeCharacter: full throttle from the touch controls on the flat; the weight is
+// the bike's body), to be measured again and copied here when a bike's tuning changes.
+struct GarageBike {
+    const char* name;  // the model's object
+    const char* tmpl;
+    const char* caption;
+    const char* character;
+    int price;
+    const char* topSpeed;  // km/h on the flat
+    const char* toTwenty;  // seconds from 0 to 20 km/h
+    const char* weight;    // kg
+};
+const GarageBike kBikes[] = {
+    {"Trail", "bike_0_trail", "TRAIL", "the all-rounder", 0, "27.6", "3.15", "180"},
+    {"Hardtail", "bike_1_hardtail", "HARDTAIL", "light and quick", 1500, "29.8", "2.77", "164"},
+    {"DirtJump", "bike_2_dirtjump", "DIRT JUMP", "best in the air", 3000, "26.6", "2.80", "156"},
+    {"Downhill", "bike_3_downhill", "DOWNHILL", "fastest downhill", 5000, "31.2", "4.52", "232"},
+};
+// The riders' looks (content/rider/RiderLooks.cpp) by name, with their prices.
+struct GarageRider {
+    const char* caption;
+    int price;
+};
+const GarageRider kRiders[] = {
+    {"RED STRIPE", 0}, {"BLUE HOOPS", 800}, {"GREEN SASH", 1600}, {"ORANGE DOTS", 2500}};
 
 // A bike of the garage from its template, held still (kinematic) and slowly turning about its
 // own axis, without its rider (the garage shows the rider on foot beside it) and with every
@@ -148,14 +170,20 @@ std::vector<J> backdrop(J& fields) {
     J garage = node("Garage");
     J list = J::array(), cycles = J::array();
     int n = 0;
-    for (const auto& [name, tmpl] : kBikes) {
-        child(garage, standBike(name, tmpl, n == 0));
-        std::string path = std::string("Garage/") + name;
+    J prices = J::array();
+    for (const GarageBike& b : kBikes) {
+        child(garage, standBike(b.name, b.tmpl, n == 0));
+        prices.push_back(b.price);
+        std::string path = std::string("Garage/") + b.name;
         list.push_back(path);
         J handles = J::array();
         for (int h = 0; h < 3; ++h)
             handles.push_back(path + "/handlebar/handle_" + std::to_string(h));
-        cycles.push_back({{"handle", handles}, {"trye", "tyre_bike_" + std::to_string(n)}});
+        // The tyre material is defined here as the bike's template defines it: whichever of the
+        // two is read first makes it, so the menu's reference must not make it without its look.
+        J tyre{{"name", "tyre_bike_" + std::to_string(n)},
+               {"texture", "tyre_look_" + std::to_string(n)}};
+        cycles.push_back({{"handle", handles}, {"trye", tyre}});
         ++n;
     }
     J riderSpot = node("RiderSpot");
@@ -173,16 +201,17 @@ std::vector<J> backdrop(J& fields) {
     out.push_back(garage);
     fields["bike"] = list;
     fields["cycle"] = cycles;
-    fields["playerCost"] = J::array({0, 1500, 3000, 5000});
+    fields["playerCost"] = prices;
     fields["rid"] = "Garage/RiderSpot/Rider";
     fields["rider"] = "rider";
-    J looks = J::array(), tyres = J::array();
+    J looks = J::array(), tyres = J::array(), riderPrices = J::array();
     for (int k = 0; k < 4; ++k) {
         looks.push_back("rider_look_" + std::to_string(k));
         tyres.push_back("tyre_look_" + std::to_string(k));
+        riderPrices.push_back(kRiders[k].price);
     }
     fields["riderTexture"] = looks;
-    fields["riderCost"] = J::array({0, 800, 1600, 2500});
+    fields["riderCost"] = riderPrices;
     fields["tyretexture"] = tyres;
     return out;
 }
@@ -200,8 +229,10 @@ J coins() {
 J mainPanel() {
     J p = panel("Main", true, "");
     J column = image("Column", rt({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {680, 0}), "#0a0e16a6");
-    child(column, label("Title", at({0.5f, 1}, {0, -120}, {640, 170}), "ZEMBRIK", 120, kAccent));
-    child(column, label("Tagline", at({0.5f, 1}, {0, -235}, {700, 60}), "off-road bike trials", 44,
+    // The title stands inside the column, below the banner at the top centre, which reaches
+    // over the column's right end on a 16:9 screen.
+    child(column, label("Title", at({0.5f, 1}, {0, -190}, {600, 130}), "ZEMBRIK", 100, kAccent));
+    child(column, label("Tagline", at({0.5f, 1}, {0, -275}, {600, 60}), "off-road bike trials", 40,
                         kSoft, MiddleCenter, false));
     auto place = [](int n) { return at({0.5f, 0.5f}, {0, 10.0f - 150.0f * float(n)}, {520, 120}); };
     child(column, button("Play", place(0), kAccent, "PLAY", 60, call("ToPlay")));
@@ -217,7 +248,6 @@ J mainPanel() {
                     "+100 COINS \xe2\x96\xb6 VIDEO", 32, callArg("ToReward", 2)));
     child(p, button("CrossPromo", at({1, 0}, {-40, 40}, {420, 100}), "#8a56d6",
                     "NEXT RIDE \xe2\x96\xb6", 34, callArg("ToCrossPromo", kCrossPromoUrl)));
-    child(p, coins());
     return p;
 }
 
@@ -231,18 +261,31 @@ J arrow(const std::string& name, J rect, bool next, const std::string& operation
                   call(operation));
 }
 
-// The rider's card: browse the looks, buy one, choose it.
-J riderCard() {
-    J c = image("Rider", at({0, 0}, {40, 40}, {560, 330}), kCard);
+// The rider's card: the look's name, browse the looks, buy one, choose it; under the arrows its
+// state (SELECTED or OWNED) or, locked, its price and BUY.
+J riderCard(J& fields) {
+    const std::string path = kCanvasPath + "/Garage/Rider";
+    J c = image("Rider", at({0, 0}, {40, 40}, {560, 380}), kCard);
     child(c, image("Stripe", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 8}), kAccent));
-    child(c, label("Title", at({0.5f, 1}, {0, -50}, {520, 70}), "RIDER", 44));
-    child(c, arrow("PreRider", at({0, 0.5f}, {20, 10}, {110, 110}), false, "PreRider"));
-    child(c, arrow("NextRider", at({1, 0.5f}, {-20, 10}, {110, 110}), true, "NextRider"));
-    child(c, button("Select", at({0.5f, 0.5f}, {0, 10}, {250, 100}), kAccent, "SELECT", 38,
+    child(c, label("Title", at({0.5f, 1}, {0, -30}, {520, 44}), "RIDER", 30, kSoft));
+    J names = J::array();
+    for (int k = 0; k < 4; ++k) {
+        std::string name = "Name" + std::to_string(k);
+        J l = label(name, at({0.5f, 1}, {0, -76}, {520, 60}), kRiders[k].caption, 42);
+        l["active"] = k == 0;
+        child(c, l);
+        names.push_back(path + "/" + name);
+    }
+    fields["riderInfo"] = names;
+    child(c, arrow("PreRider", at({0, 0.5f}, {20, -5}, {110, 110}), false, "PreRider"));
+    child(c, arrow("NextRider", at({1, 0.5f}, {-20, -5}, {110, 110}), true, "NextRider"));
+    child(c, button("Select", at({0.5f, 0.5f}, {0, -5}, {250, 100}), kAccent, "SELECT", 38,
                     call("SelectRider")));
-    J lock = image("LockRider", at({0.5f, 0.5f}, {0, 10}, {250, 100}), "#05070bf0", false);
+    J lock = image("LockRider", at({0.5f, 0.5f}, {0, -5}, {250, 100}), "#05070bf0", false);
     child(lock, label("Label", fill(), "LOCKED", 38, kGold));
     child(c, lock);
+    child(c, label("State", at({0.5f, 0}, {0, 30}, {520, 90}), "SELECTED", 40, kGreen));
+    fields["riderState"] = ref(path + "/State", "Text");
     J cost = widget("CostRider", at({0.5f, 0}, {0, 30}, {520, 100}), false);
     child(cost, label("Price", at({0, 0.5f}, {10, 0}, {250, 90}), "0", 44, kGold, MiddleLeft));
     child(cost,
@@ -251,44 +294,95 @@ J riderCard() {
     return c;
 }
 
-// Fitting for an owned bike: three handlebars and four tyre treads.
-J fitting() {
-    // Below the garage spot, where the price of a bike not yet owned stands instead.
-    J c = image("Upgrade", at({0.5f, 0}, {-50, 40}, {560, 300}), kCard);
+// The bike shown: its name, what it is good at and the figures that tell it from the others.
+std::vector<J> bikeCards(J& fields) {
+    std::vector<J> cards;
+    J refs = J::array();
+    int n = 0;
+    for (const GarageBike& b : kBikes) {
+        std::string name = std::string("Info") + b.name;
+        J c = image(name, at({1, 1}, {-40, -140}, {460, 360}), kCard, n == 0);
+        child(c, image("Stripe", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 8}), kAccent));
+        child(c, label("Name", at({0.5f, 1}, {0, -56}, {420, 70}), b.caption, 54));
+        child(c, label("Character", at({0.5f, 1}, {0, -112}, {420, 44}), b.character, 32, kSoft,
+                       MiddleCenter, false));
+        const std::string rows[][2] = {{"TOP SPEED", std::string(b.topSpeed) + " km/h"},
+                                       {"0 TO 20 KM/H", std::string(b.toTwenty) + " s"},
+                                       {"WEIGHT", std::string(b.weight) + " kg"}};
+        for (int r = 0; r < 3; ++r) {
+            float y = -175.0f - 60.0f * float(r);
+            child(c, label("Figure" + std::to_string(r), at({0, 1}, {30, y}, {240, 56}), rows[r][0],
+                           30, kSoft, MiddleLeft));
+            child(c, label("Value" + std::to_string(r), at({1, 1}, {-30, y}, {180, 56}), rows[r][1],
+                           36, "#ffffff", MiddleRight));
+        }
+        cards.push_back(c);
+        refs.push_back(kCanvasPath + "/Garage/" + name);
+        ++n;
+    }
+    fields["bikeInfo"] = refs;
+    return cards;
+}
+
+// Fitting for an owned bike: three handlebars and four tyre treads, each button with a mark
+// under it that shows on the one the bike wears.
+J fitting(J& fields) {
+    const std::string path = kCanvasPath + "/Garage/Upgrade/";
+    J c = image("Upgrade", at({0.5f, 0}, {0, 40}, {560, 270}), kCard);
     child(c, image("Stripe", rt({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 8}), kBlue));
-    child(c, label("Bars", at({0, 1}, {24, -70}, {200, 70}), "BARS", 34, kSoft, MiddleLeft));
+    auto fit = [&](const std::string& name, J rect, const std::string& caption, int size,
+                   J onClick) {
+        J b = button(name, std::move(rect), kSlate, caption, size, std::move(onClick));
+        child(b, image("Mark", rt({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 10}), kAccent, false));
+        return b;
+    };
+    child(c, label("Bars", at({0, 1}, {24, -60}, {200, 70}), "BARS", 34, kSoft, MiddleLeft));
     const char* bars[] = {"FLAT", "RISER", "BMX"};
-    for (int n = 0; n < 3; ++n)
-        child(c,
-              button("Handle" + std::to_string(n), at({0, 1}, {170.0f + 125 * n, -70}, {115, 80}),
-                     kSlate, bars[n], 26, callArg("SetHandle", n)));
-    child(c, label("Tyres", at({0, 1}, {24, -190}, {200, 70}), "TYRES", 34, kSoft, MiddleLeft));
-    for (int n = 0; n < 4; ++n)
-        child(c, button("Tyre" + std::to_string(n), at({0, 1}, {170.0f + 94 * n, -190}, {86, 80}),
-                        kSlate, std::to_string(n + 1), 32, callArg("SetTyre", n)));
+    J handleMarks = J::array(), tyreMarks = J::array();
+    for (int n = 0; n < 3; ++n) {
+        std::string name = "Handle" + std::to_string(n);
+        child(c, fit(name, at({0, 1}, {170.0f + 125 * n, -60}, {115, 80}), bars[n], 26,
+                     callArg("SetHandle", n)));
+        handleMarks.push_back(path + name + "/Mark");
+    }
+    child(c, label("Tyres", at({0, 1}, {24, -165}, {200, 70}), "TYRES", 34, kSoft, MiddleLeft));
+    for (int n = 0; n < 4; ++n) {
+        std::string name = "Tyre" + std::to_string(n);
+        child(c, fit(name, at({0, 1}, {170.0f + 94 * n, -165}, {86, 80}), std::to_string(n + 1), 32,
+                     callArg("SetTyre", n)));
+        tyreMarks.push_back(path + name + "/Mark");
+    }
+    fields["handleMarks"] = handleMarks;
+    fields["tyreMarks"] = tyreMarks;
     return c;
 }
 
-J garagePanel() {
+J garagePanel(J& fields) {
     J p = panel("Garage", false, "");
     child(p, backButton("FromPlay"));
     child(p, label("Title", at({0.5f, 1}, {0, kTitleTop}, {900, 110}), "GARAGE", 80));
-    // The arrows browse the bikes: they stand either side of the bike on its garage spot,
-    // right of the middle, the first one between the bike and the rider on foot.
-    child(p, arrow("PreBtn", at({0.5f, 0.5f}, {-80, 40}, {140, 140}), false, "PrePlayer"));
-    child(p, arrow("NextBtn", at({0.5f, 0.5f}, {770, 40}, {140, 140}), true, "NextPlayer"));
-    J lock = image("Lock", at({0.5f, 1}, {0, -300}, {300, 90}), "#141a26e0", false);
+    // The arrows browse the bikes: they stand either side of the bike on its garage spot, in
+    // the middle of the screen, clear of its wheels.
+    child(p, arrow("PreBtn", at({0.5f, 0.5f}, {-480, -70}, {140, 140}), false, "PrePlayer"));
+    child(p, arrow("NextBtn", at({0.5f, 0.5f}, {480, -70}, {140, 140}), true, "NextPlayer"));
+    J lock = image("Lock", at({0.5f, 0}, {0, 175}, {300, 80}), "#141a26e0", false);
     child(lock, label("Label", fill(), "LOCKED", 46, kGold));
     child(p, lock);
-    J cost = image("Cost", at({0.5f, 0}, {-50, 40}, {560, 120}), "#141a26e0", false);
+    J cost = image("Cost", at({0.5f, 0}, {0, 40}, {560, 120}), "#141a26e0", false);
     child(cost, label("Price", at({0, 0.5f}, {20, 0}, {280, 100}), "0", 52, kGold, MiddleLeft));
     child(cost,
           button("Buy", at({1, 0.5f}, {-14, 0}, {240, 96}), kGreen, "BUY", 44, call("BuyBike")));
     child(p, cost);
-    child(p, fitting());
-    child(p, riderCard());
-    child(p, button("Drive", at({1, 0}, {-40, 40}, {560, 130}), kAccent, "DRIVE", 60,
-                    call("ToDrive")));
+    child(p, fitting(fields));
+    for (J& card : bikeCards(fields))
+        child(p, card);
+    child(p, riderCard(fields));
+    // An owned bike on show is the one that rides: it says so over its DRIVE button.
+    J drive =
+        button("Drive", at({1, 0}, {-40, 40}, {560, 130}), kAccent, "DRIVE", 60, call("ToDrive"));
+    child(drive, label("Selected", at({0.5f, 1}, {0, 64}, {560, 56}), "\xe2\x9c\x93 SELECTED", 40,
+                       kGreen));
+    child(p, drive);
     return p;
 }
 
@@ -303,13 +397,15 @@ J notEnoughPanel() {
 
 J rewardPanel() {
     J p = panel("Reward", false);
-    J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {1200, 600}), "FREE REWARD");
-    J question = label("Question", at({0.5f, 0.5f}, {0, 40}, {1000, 160}), "", 40, kSoft);
+    // The offer shows the medium rectangle at the bottom left: the card stands at the right,
+    // clear of it, as the settings' and the exit's do.
+    J c = card("Card", at({1, 0.5f}, {-40, 0}, {940, 600}), "FREE REWARD");
+    J question = label("Question", at({0.5f, 0.5f}, {0, 40}, {840, 160}), "", 40, kSoft);
     question["components"][1]["fields"]["wrap"] = true;
     child(c, question);
-    child(c, button("No", at({0.5f, 0}, {-250, 60}, {440, 120}), kSlate, "NO THANKS", 42,
-                    call("FromReward")));
-    child(c, button("Watch", at({0.5f, 0}, {250, 60}, {440, 120}), kGreen, "WATCH VIDEO", 42,
+    child(c, button("No", at({0.5f, 0}, {-225, 60}, {410, 120}), kSlate, "NO THANKS", 42,
+                    back("FromReward")));
+    child(c, button("Watch", at({0.5f, 0}, {225, 60}, {410, 120}), kGreen, "WATCH VIDEO", 42,
                     call("ShowRewardedVideo")));
     child(p, c);
     return p;
@@ -371,22 +467,28 @@ J levelList(const std::string& name, const std::string& title, const std::string
         J b = image(levelName, rt({x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-28, -28}), kCard);
         add(b, comp("Button", {{"interactable", false},
                                {"onClick", opArg(kManager, "MenuManager", select, n)}}));
-        child(b, label("Number", rt({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, stars ? 14.0f : 0}, {0, 0}),
-                       std::to_string(n), 64));
+        // The number fills the tile's upper part; its lower part holds the stars of an open
+        // level or the LOCKED plate of a closed one, so neither covers the number.
+        child(b, label("Number", rt({0, 0.42f}, {1, 1}, {0.5f, 0.5f}, {0, -2}, {0, 0}),
+                       std::to_string(n), 56));
         if (stars) {
             J starRefs = J::array();
             for (int k = 0; k < 3; ++k) {
                 std::string starName = "Star" + std::to_string(k);
-                J star = label(starName, at({0.5f, 0}, {-46.0f + 46 * k, 26}, {46, 46}),
-                               "\xe2\x98\x85", 40, kGold);
+                J star =
+                    label(starName,
+                          rt({0.5f, 0}, {0.5f, 0.42f}, {0.5f, 0.5f}, {-40.0f + 40 * k, 4}, {40, 0}),
+                          "\xe2\x98\x85", 34, kGold);
                 star["active"] = false;
                 child(b, star);
                 starRefs.push_back(levelPath + "/" + starName);
             }
             fields[starsField].push_back({{starsKey, starRefs}});
         }
-        J lock = image("Lock", fill(), "#05070bd8");
-        child(lock, label("Label", fill(), "LOCKED", 30, kGold));
+        J lock = image("Lock", fill(), "#05070b80");
+        J plate = image("Plate", rt({0, 0}, {1, 0.42f}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "#05070be0");
+        child(plate, label("Label", fill(), "LOCKED", 28, kGold));
+        child(lock, plate);
         child(b, lock);
         fields[buttonsField].push_back(ref(levelPath, "Button"));
         fields[locksField].push_back(levelPath + "/Lock");
@@ -472,7 +574,7 @@ J canvas(J& fields) {
     J c = node("Canvas");
     add(c, comp("Canvas", {{"referenceResolution", v2(1920, 1080)}, {"matchWidthOrHeight", 1}}));
     child(c, mainPanel());
-    child(c, garagePanel());
+    child(c, garagePanel(fields));
     child(c, modePanel());
     child(c,
           levelList("CareerLevels", "CAREER", "FromLevel", kCareerLevels, 5, "SelectLevels", true,

@@ -23,35 +23,115 @@ constexpr int kCarLayer = 8;  // the car's own ray cast leaves this layer out
 constexpr double kWheelCompression = 0.15;
 constexpr double kWheelDroop = 0.2;
 
-// The levels: each row a harder track than the one before (longer, higher and steeper hills,
-// more and wider trenches, bridges), every one of them finishable by the car.
+// The levels: each row asks for more than the one before. The first three ride with the gas held
+// all the way; from there on the climbs get steeper (full gas lifts the nose and turns the car
+// over backwards), the cliffs and kickers higher (the gas held in the air pulls the nose up
+// until the car lands on its back), the gaps wider (taken slowly, the car drops into the water),
+// and the first of them comes sooner.
 struct MiniLevel {
     int seed;
     float length, hillHeight, hillLength, bumpHeight, maxSlope;
     int jumps;
     float jumpWidth;
     int bridges, coinLines;
-    // The big kicker early on: where its foot is, its curve and lip, the drop beyond it.
+    // The kicker (kickerAt 0: none): where its foot is, its curve and lip, the drop beyond it.
     float kickerAt, kickerRadius, kickerAngle, dropHeight, dropLength;
+    int climbs;
+    float climbHeight, climbSlope;
+    int cliffs;
+    float cliffHeight;
 };
 const MiniLevel kLevels[] = {
-    {11, 200, 1.0f, 44, 0.00f, 0.25f, 0, 3.0f, 0, 4, 70, 7, 45, 11, 16},
-    {12, 230, 1.5f, 42, 0.05f, 0.28f, 0, 3.0f, 1, 4, 70, 7, 45, 11, 16},
-    {13, 260, 2.0f, 40, 0.08f, 0.30f, 1, 3.0f, 1, 5, 70, 7, 45, 11, 16},
-    {14, 290, 2.5f, 40, 0.10f, 0.32f, 1, 3.5f, 1, 5, 70, 7, 45, 11, 16},
-    {15, 320, 3.0f, 38, 0.12f, 0.34f, 2, 3.5f, 1, 6, 70, 7, 45, 11, 16},
-    {16, 350, 3.5f, 38, 0.15f, 0.36f, 2, 4.0f, 1, 6, 70, 7, 45, 11, 16},
-    {17, 380, 4.0f, 36, 0.18f, 0.38f, 2, 4.0f, 2, 7, 70, 7, 45, 11, 16},
-    {18, 410, 4.5f, 36, 0.20f, 0.40f, 3, 4.0f, 2, 7, 70, 7, 45, 11, 16},
-    {19, 440, 5.0f, 36, 0.22f, 0.40f, 3, 4.5f, 2, 8, 70, 7, 45, 11, 16},
-    {20, 470, 5.5f, 34, 0.25f, 0.42f, 3, 4.5f, 2, 8, 70, 7, 45, 11, 16},
-    {21, 500, 6.0f, 34, 0.28f, 0.42f, 4, 4.5f, 2, 9, 70, 7, 45, 11, 16},
-    {22, 530, 6.5f, 34, 0.30f, 0.44f, 4, 5.0f, 2, 9, 70, 7, 45, 11, 16},
-    {23, 560, 7.0f, 32, 0.32f, 0.44f, 4, 5.0f, 3, 10, 70, 7, 45, 11, 16},
-    {24, 590, 7.5f, 32, 0.35f, 0.45f, 5, 5.0f, 3, 10, 70, 7, 45, 11, 16},
-    {25, 620, 8.0f, 32, 0.38f, 0.45f, 5, 5.5f, 3, 11, 70, 7, 45, 11, 16},
+    // seed len hill hillLen bump slope jumps width bridges coins | kicker at, radius, angle, drop,
+    // dropLength | climbs height slope | cliffs height
+    {11, 200, 1.0f, 44, 0.00f, 0.25f, 0, 3.0f, 0, 4, 70, 7, 45, 11, 16, 0, 4, 0.5f, 0, 4},
+    {12, 280, 1.5f, 42, 0.05f, 0.28f, 1, 3.5f, 1, 4, 0, 7, 45, 11, 16, 1, 4, 0.8f, 0, 4},
+    {13, 420, 2.0f, 40, 0.08f, 0.30f, 1, 4.0f, 1, 5, 80, 7, 45, 8, 14, 1, 5, 1.0f, 1, 5},
+    {14, 460, 2.5f, 40, 0.10f, 0.32f, 1, 4.5f, 1, 5, 170, 7, 45, 3, 12, 1, 6, 1.5f, 0, 6},
+    {15, 500, 3.0f, 38, 0.12f, 0.34f, 1, 4.5f, 1, 6, 159, 7, 45, 3, 12, 1, 7, 2.0f, 1, 6},
+    {16, 540, 3.5f, 38, 0.15f, 0.36f, 2, 5.0f, 1, 6, 148, 7, 45, 3, 12, 1, 8, 2.4f, 1, 7},
+    {17, 570, 4.0f, 36, 0.18f, 0.38f, 2, 5.0f, 1, 7, 137, 7, 45, 2.5f, 12, 2, 8, 2.4f, 1, 7},
+    {18, 610, 4.5f, 36, 0.20f, 0.40f, 2, 5.5f, 2, 7, 126, 7, 45, 3, 12, 2, 8, 2.4f, 1, 8},
+    {19, 650, 5.0f, 36, 0.22f, 0.40f, 2, 5.5f, 2, 8, 115, 7, 45, 3, 12, 2, 8, 2.5f, 2, 8},
+    {20, 690, 5.5f, 34, 0.25f, 0.42f, 3, 6.0f, 2, 8, 104, 7, 45, 3.5f, 12, 2, 8, 2.5f, 2, 9},
+    {21, 730, 6.0f, 34, 0.28f, 0.42f, 3, 6.0f, 2, 9, 93, 7, 45, 2.5f, 12, 3, 8, 2.5f, 2, 9},
+    {22, 770, 6.5f, 34, 0.30f, 0.44f, 3, 6.5f, 3, 9, 82, 7, 45, 3, 12, 3, 8, 2.6f, 2, 10},
+    {23, 810, 7.0f, 32, 0.32f, 0.44f, 3, 6.5f, 3, 10, 71, 7, 45, 3, 12, 3, 8, 2.6f, 3, 10},
+    {24, 850, 7.5f, 32, 0.35f, 0.45f, 4, 7.0f, 3, 10, 60, 7, 45, 3.5f, 12, 3, 8, 2.6f, 3, 10},
+    {25, 890, 8.0f, 32, 0.38f, 0.45f, 4, 7.0f, 3, 11, 49, 7, 45, 3, 12, 4, 8, 2.6f, 3, 10},
 };
 static_assert(std::size(kLevels) == std::size_t(kMiniLevels), "one row per mini level");
+
+// A setting for each five levels: its ground, water and hills, its sky and sun, and the props
+// along the back of the track.
+struct Setting {
+    const char* name;
+    float grass[3], grassTop[3], dirt[3], deep[3], water[4], nearHill[3], farHill[3];
+    float skyTop[3], skyHorizon[3], ambient[3], sun[3];
+    float sunIntensity;
+    int props;
+    float propColor[3], propAccent[3];
+};
+const Setting kSettings[] = {
+    {"meadow",
+     {0.36f, 0.70f, 0.22f},
+     {0.50f, 0.80f, 0.30f},
+     {0.55f, 0.38f, 0.22f},
+     {0.30f, 0.19f, 0.12f},
+     {0.20f, 0.50f, 0.85f, 0.8f},
+     {0.42f, 0.62f, 0.36f},
+     {0.55f, 0.68f, 0.70f},
+     {0.22f, 0.52f, 0.90f},
+     {0.78f, 0.90f, 0.98f},
+     {0.62f, 0.66f, 0.72f},
+     {1.0f, 0.96f, 0.88f},
+     1.0f,
+     1,
+     {0.42f, 0.28f, 0.16f},
+     {0.26f, 0.56f, 0.20f}},
+    {"canyon",
+     {0.84f, 0.62f, 0.36f},
+     {0.93f, 0.76f, 0.50f},
+     {0.72f, 0.40f, 0.22f},
+     {0.42f, 0.20f, 0.11f},
+     {0.22f, 0.58f, 0.68f, 0.8f},
+     {0.80f, 0.47f, 0.28f},
+     {0.86f, 0.64f, 0.50f},
+     {0.28f, 0.50f, 0.86f},
+     {0.99f, 0.84f, 0.60f},
+     {0.78f, 0.66f, 0.55f},
+     {1.0f, 0.86f, 0.66f},
+     1.1f,
+     2,
+     {0.58f, 0.36f, 0.22f},
+     {0.30f, 0.54f, 0.26f}},
+    {"snow at dusk",
+     {0.84f, 0.89f, 0.97f},
+     {0.95f, 0.97f, 1.0f},
+     {0.44f, 0.46f, 0.58f},
+     {0.20f, 0.22f, 0.32f},
+     {0.45f, 0.68f, 0.88f, 0.85f},
+     {0.66f, 0.70f, 0.86f},
+     {0.46f, 0.46f, 0.66f},
+     {0.10f, 0.12f, 0.32f},
+     {0.90f, 0.58f, 0.56f},
+     {0.52f, 0.52f, 0.66f},
+     {1.0f, 0.70f, 0.56f},
+     0.8f,
+     3,
+     {0.32f, 0.21f, 0.14f},
+     {0.95f, 0.97f, 1.0f}},
+};
+constexpr int kLevelsPerSetting = 5;
+static_assert(std::size(kSettings) * kLevelsPerSetting == std::size_t(kMiniLevels),
+              "a setting for each five levels");
+
+J colour(const float (&c)[3]) {
+    return rgba(c[0], c[1], c[2]);
+}
+J colour(const float (&c)[4]) {
+    return rgba(c[0], c[1], c[2], c[3]);
+}
 
 J call(const std::string& operation) {
     return J{{"onClick", op(kManager, "GameManagerMini", operation)}};
@@ -212,6 +292,7 @@ J levels() {
     J all = node("Levels");
     int n = 0;
     for (const MiniLevel& l : kLevels) {
+        const Setting& st = kSettings[n / kLevelsPerSetting];
         J lv = node("Level" + std::to_string(++n), false);
         add(lv, comp("MiniTrack", {{"seed", l.seed},
                                    {"length", l.length},
@@ -227,7 +308,28 @@ J levels() {
                                    {"kickerRadius", l.kickerRadius},
                                    {"kickerAngle", l.kickerAngle},
                                    {"dropHeight", l.dropHeight},
-                                   {"dropLength", l.dropLength}}));
+                                   {"dropLength", l.dropLength},
+                                   {"climbs", l.climbs},
+                                   {"climbHeight", l.climbHeight},
+                                   {"climbSlope", l.climbSlope},
+                                   {"cliffs", l.cliffs},
+                                   {"cliffHeight", l.cliffHeight},
+                                   {"grassColor", colour(st.grass)},
+                                   {"grassTopColor", colour(st.grassTop)},
+                                   {"dirtColor", colour(st.dirt)},
+                                   {"deepColor", colour(st.deep)},
+                                   {"waterColor", colour(st.water)},
+                                   {"nearHillColor", colour(st.nearHill)},
+                                   {"farHillColor", colour(st.farHill)},
+                                   {"props", st.props},
+                                   {"propColor", colour(st.propColor)},
+                                   {"propAccent", colour(st.propAccent)},
+                                   {"ownSky", true},
+                                   {"skyTop", colour(st.skyTop)},
+                                   {"skyHorizon", colour(st.skyHorizon)},
+                                   {"ambientSky", colour(st.ambient)},
+                                   {"sunColor", colour(st.sun)},
+                                   {"sunIntensity", st.sunIntensity}}));
         child(all, lv);
     }
     return all;
@@ -290,9 +392,16 @@ J row(const std::string& name, float y, const std::string& caption, const std::s
     return r;
 }
 
+// The pause and the end of a run show the medium-rectangle banner at the bottom left (300 x 250
+// dp: the left 900 of the 1080-high reference units): their cards stand at the right, clear of
+// it. No wider than 940, so that a card fits beside it on a 16:9 screen.
+J rightOf(Vec2 size) {
+    return at({1, 0.5f}, {-40, 0}, size);
+}
+
 J pausePanel() {
     J p = panel("Pause", false);
-    J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {760, 620}), "PAUSED");
+    J c = card("Card", rightOf({760, 620}), "PAUSED");
     J resume = call("GameResume");
     resume["shortcut"] = "Escape P GamepadStart GamepadB";
     child(c,
@@ -307,7 +416,7 @@ J pausePanel() {
 
 J completePanel() {
     J p = panel("Complete", false);
-    J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {1000, 700}), "LEVEL COMPLETE");
+    J c = card("Card", rightOf({940, 700}), "LEVEL COMPLETE");
     child(c, row("Coins", 130, "COINS", "0"));
     child(c, row("Bonus", 40, "FINISH BONUS", "100"));
     child(c, image("Rule", rt({0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -10}, {-120, 4}), kSlate));
@@ -324,8 +433,8 @@ J completePanel() {
 
 J failedPanel() {
     J p = panel("Failed", false);
-    J c = card("Card", at({0.5f, 0.5f}, {0, 0}, {1000, 600}), "LEVEL FAILED");
-    child(c, label("Why", at({0.5f, 0.5f}, {0, 60}, {900, 80}), "The car crashed. Try again!", 44,
+    J c = card("Card", rightOf({940, 600}), "LEVEL FAILED");
+    child(c, label("Why", at({0.5f, 0.5f}, {0, 60}, {860, 80}), "The car crashed. Try again!", 44,
                    kSoft, MiddleCenter, false));
     child(c, button("Home", at({0.5f, 0}, {-170, 80}, {300, 120}), kSlate, "HOME", 48,
                     call("GameHome")));

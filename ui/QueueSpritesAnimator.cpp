@@ -43,7 +43,8 @@ void QueueSpritesAnimator::onStarted() {
 void QueueSpritesAnimator::onUpdate() {
     Input& input = Input::of(engine());
     if (input.getKeyDown(Key::Backspace)) AnimatePlus(object().position(), 5);
-    if (input.getKeyDown(Key::V)) AnimateMinus(targetPosition, 5);
+    // Delete, not V: V leans the rider back, and one key does one thing.
+    if (input.getKeyDown(Key::Delete)) AnimateMinus(targetPosition, 5);
 }
 
 bool QueueSpritesAnimator::take(int& slot) {

@@ -340,32 +340,80 @@ void Animator::spineTowardsHands() {
     // turn of one round is limited, so that a goal far off (a pose that lets go of the bar)
     // cannot twist the body round.
     constexpr float kMaxTurnPerRound = 20 * kDegToRad;
+    // A turn about the pivot carries the shoulders round it rigidly and leaves the arms'
+    // lengths as they are, so the bones are read once per pivot and only the shoulders and the
+    // pivot's rotation are turned here, round after round; the pivot's node gets the sum of its
+    // turns once. (Turning the node every round had every read work the chain's world poses out
+    // again, and normalised each turn into its local rotation.)
+    struct Hand {
+        const Goal* goal = nullptr;
+        const Limb* limb = nullptr;
+        Vec3 shoulder;
+        float length = 0;
+        bool carried = false;  // the shoulder hangs below the pivot, which turns it
+    };
+    std::array<Hand, 2> hands;
+    int count = 0;
+    for (AvatarIKGoal hand : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand}) {
+        const Goal& g = goal_(hand);
+        const Limb& limb = limbs_[static_cast<std::size_t>(hand)];
+        if (g.positionWeight <= 0 || !limb.upper || !limb.mid || !limb.end) continue;
+        Vec3 elbow = limb.mid->position();
+        hands[static_cast<std::size_t>(count++)] = {
+            &g, &limb, limb.upper->position(),
+            distance(limb.upper->position(), elbow) + distance(elbow, limb.end->position())};
+    }
+    if (count == 0) return;
+
     // The spine first; what it cannot bring within reach the hips lean the body towards.
+    SceneObject* held = nullptr;
+    Vec3 pivot;
+    Quat rotation;
+    bool turned = false;
+    auto commit = [&] {
+        if (held && turned) held->setRotation(rotation);
+        turned = false;
+    };
     for (int round = 0; round < 12; ++round) {
         SceneObject* pivotBone = round < 6 || !hips_ ? spine_ : hips_;
+        if (pivotBone != held) {
+            commit();
+            // The hips carry the spine: the shoulders from where the spine's turns left them.
+            if (held)
+                for (int h = 0; h < count; ++h)
+                    hands[static_cast<std::size_t>(h)].shoulder =
+                        hands[static_cast<std::size_t>(h)].limb->upper->position();
+            held = pivotBone;
+            pivot = pivotBone->position();
+            rotation = pivotBone->rotation();
+            for (int h = 0; h < count; ++h) {
+                Hand& hand = hands[static_cast<std::size_t>(h)];
+                hand.carried = hand.limb->upper->isDescendantOf(*pivotBone);
+            }
+        }
         bool moved = false;
-        for (AvatarIKGoal hand : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand}) {
-            const Goal& g = goal_(hand);
-            const Limb& limb = limbs_[static_cast<std::size_t>(hand)];
-            if (g.positionWeight <= 0 || !limb.upper || !limb.mid || !limb.end) continue;
-            Vec3 shoulder = limb.upper->position();
-            float length = distance(shoulder, limb.mid->position()) +
-                           distance(limb.mid->position(), limb.end->position());
-            Vec3 toGoal = g.position - shoulder;
+        for (int h = 0; h < count; ++h) {
+            Hand& hand = hands[static_cast<std::size_t>(h)];
+            const Goal& g = *hand.goal;
+            Vec3 toGoal = g.position - hand.shoulder;
             float d = toGoal.length();
-            float excess = (d - armReach * length) * std::min(g.positionWeight, 1.0f);
+            float excess = (d - armReach * hand.length) * std::min(g.positionWeight, 1.0f);
             if (excess <= 1e-4f || d < 1e-6f) continue;
-            Vec3 pivot = pivotBone->position();
-            Vec3 from = shoulder - pivot, to = shoulder + toGoal * (excess / d) - pivot;
+            Vec3 from = hand.shoulder - pivot, to = hand.shoulder + toGoal * (excess / d) - pivot;
             Quat turn = Quat::fromTo(from, to);
             float angle = angleBetween(Quat::identity(), turn) * kDegToRad;
             if (angle > kMaxTurnPerRound)
                 turn = slerp(Quat::identity(), turn, kMaxTurnPerRound / angle);
-            pivotBone->setRotation(turn * pivotBone->rotation());
-            moved = true;
+            rotation = turn * rotation;
+            for (int o = 0; o < count; ++o) {
+                Hand& other = hands[static_cast<std::size_t>(o)];
+                if (other.carried) other.shoulder = pivot + turn * (other.shoulder - pivot);
+            }
+            turned = moved = true;
         }
         if (!moved) break;
     }
+    commit();
 }
 
 void Animator::update(float dt) {

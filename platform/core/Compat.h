@@ -8,7 +8,9 @@
 //   zk::fromChars(first, last, value)   std::from_chars for integers and floating point
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -52,6 +54,33 @@ inline coroutine_handle<> transferTo(coroutine_handle<> next) noexcept {
 
 namespace zk {
 
+namespace detail {
+// std::from_chars for floating point by way of strtold, for C++ libraries without it; built
+// everywhere so that the desktop's tests hold it to std::from_chars.
+template <class T>
+std::from_chars_result floatFromChars(const char* first, const char* last, T& value) {
+    // strtold reads what from_chars reads and more: space and '+' in front, hexadecimal, and a
+    // locale's decimal point (the game never sets a locale: it stays "C").
+    if (first == last || *first == ' ' || *first == '+' || (*first >= '\t' && *first <= '\r'))
+        return {first, std::errc::invalid_argument};
+    const char* digits = *first == '-' ? first + 1 : first;
+    const bool hex =
+        last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    // A copy ends the text where the caller's range ends; "0x..." is read as its "0".
+    std::string text(first, hex ? digits + 1 : last);
+    char* end = nullptr;
+    errno = 0;
+    long double parsed = std::strtold(text.c_str(), &end);
+    auto used = static_cast<std::size_t>(end - text.c_str());
+    if (used == 0) return {first, std::errc::invalid_argument};
+    if (errno == ERANGE ||
+        (std::isfinite(parsed) && std::abs(parsed) > std::numeric_limits<T>::max()))
+        return {first + used, std::errc::result_out_of_range};
+    value = static_cast<T>(parsed);
+    return {first + used, std::errc()};
+}
+}  // namespace detail
+
 // std::from_chars: the longest number at `first` (no leading space, no '+', decimal), the end
 // of what it read, and errc::invalid_argument or errc::result_out_of_range when it read none.
 template <class T>
@@ -59,23 +88,10 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
 #if defined(__cpp_lib_to_chars)
     return std::from_chars(first, last, value);
 #else
-    if constexpr (!std::is_floating_point_v<T>) {
-        return std::from_chars(first, last, value);
+    if constexpr (std::is_floating_point_v<T>) {
+        return detail::floatFromChars(first, last, value);
     } else {
-        // strtod reads what from_chars reads and more: space and '+' in front, hexadecimal.
-        const char* digits = (first != last && *first == '-') ? first + 1 : first;
-        bool hex = last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
-        if (first == last || *first == ' ' || *first == '+' || (*first >= '\t' && *first <= '\r'))
-            return {first, std::errc::invalid_argument};
-        std::string text(first, hex ? digits + 1 : last);
-        char* end = nullptr;
-        errno = 0;
-        long double parsed = std::strtold(text.c_str(), &end);
-        std::size_t used = static_cast<std::size_t>(end - text.c_str());
-        if (used == 0) return {first, std::errc::invalid_argument};
-        if (errno == ERANGE) return {first + used, std::errc::result_out_of_range};
-        value = static_cast<T>(parsed);
-        return {first + used, std::errc()};
+        return std::from_chars(first, last, value);
     }
 #endif
 }

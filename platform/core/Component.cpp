@@ -60,5 +60,8 @@ void Component::cancelInvoke(std::string_view operation) {
 bool Component::isInvoking(std::string_view operation) const {
     return engine().hasDelayedCall(*this, operation);
 }
+double Component::invokeTimeLeft(std::string_view operation) const {
+    return engine().delayedCallTimeLeft(*this, operation);
+}
 
 }  // namespace zk

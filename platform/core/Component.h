@@ -81,6 +81,8 @@ class Component {
     void cancelInvoke();
     void cancelInvoke(std::string_view operation);
     bool isInvoking(std::string_view operation) const;
+    // Game seconds until the next pending delayed call of `operation`; negative when none is.
+    double invokeTimeLeft(std::string_view operation) const;
 
   private:
     friend class Engine;

@@ -265,6 +265,8 @@ class Engine {
     void addDelayedCall(Component& owner, std::string_view op, double delay, double repeat);
     void cancelDelayedCalls(const Component& owner, std::string_view op);  // "" = all
     bool hasDelayedCall(const Component& owner, std::string_view op) const;
+    // Game seconds until the earliest pending call of `op` is due; negative when none is.
+    double delayedCallTimeLeft(const Component& owner, std::string_view op) const;
     void componentEnabledChanged(Component& component);
     bool inFrame() const { return inFrame_; }
     // Counts changes of the scene's make-up: objects and components added, destroyed, shown,

@@ -19,12 +19,6 @@ Quat Quat::euler(Vec3 d) {
     return (qy * qx * qz).normalized();
 }
 
-Quat Quat::normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
-    if (l < 1e-12f) return identity();
-    return {x / l, y / l, z / l, w / l};
-}
-
 Vec3 Quat::eulerAngles() const {
     // Inverse of euler(): R = Ry * Rx * Rz. The matrix element r21 = -sin(x).
     Quat q = normalized();

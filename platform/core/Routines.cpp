@@ -151,6 +151,16 @@ bool Engine::hasDelayedCall(const Component& owner, std::string_view op) const {
     });
 }
 
+double Engine::delayedCallTimeLeft(const Component& owner, std::string_view op) const {
+    double left = -1;
+    for (const auto& c : delayedCalls_) {
+        if (c->cancelled || !c->life->alive || c->owner != &owner || c->operation != op) continue;
+        double d = std::max(0.0, c->due - time_.gameTime);
+        if (left < 0 || d < left) left = d;
+    }
+    return left;
+}
+
 void Engine::runDelayedCalls() {
     const std::size_t n = delayedCalls_.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -56,8 +56,7 @@ bool Device::openURL(const std::string& url) {
         Log::warning("refused to open URL '" + url + "': only https links open");
         return false;
     }
-    backend_->openUrl(url);
-    return true;
+    return backend_->openUrl(url);
 }
 
 void Device::quit() {

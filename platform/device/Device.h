@@ -23,20 +23,30 @@ class DeviceBackend {
     virtual ~DeviceBackend() = default;
     virtual int systemMemoryMB() const = 0;
     virtual NetworkReachability reachability() const = 0;
-    // Hands a checked https link to the system browser.
-    virtual void openUrl(const std::string& url) = 0;
+    // Hands a checked https link to the system browser; false when the machine has nothing
+    // to open it with (no browser, no program that opens links).
+    virtual bool openUrl(const std::string& url) = 0;
+    // Whether the player has keys to press (a desktop), not only the touch screen (a phone).
+    virtual bool hasKeyboard() const { return false; }
 };
 
-// Reports what it is told and records the links it was asked to open.
+// Reports what it is told and records the links it opened; with `canOpen` false the machine
+// has no opener, and links are refused.
 class SilentDeviceBackend : public DeviceBackend {
   public:
     int memoryMB = 2048;
     NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool canOpen = true;
     std::vector<std::string> opened;
+    bool keyboard = false;
 
     int systemMemoryMB() const override { return memoryMB; }
     NetworkReachability reachability() const override { return network; }
-    void openUrl(const std::string& url) override { opened.push_back(url); }
+    bool hasKeyboard() const override { return keyboard; }
+    bool openUrl(const std::string& url) override {
+        if (canOpen) opened.push_back(url);
+        return canOpen;
+    }
 };
 
 class Device {
@@ -63,7 +73,8 @@ class Device {
     NetworkReachability internetReachability() const;
 
     // Opens https links; anything else is refused with the log line
-    // "refused to open URL '...': only https links open". True when handed on.
+    // "refused to open URL '...': only https links open". True when handed to an opener;
+    // false also when the machine has none.
     bool openURL(const std::string& url);
     static bool isOpenableUrl(const std::string& url);
 

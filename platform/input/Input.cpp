@@ -14,11 +14,12 @@ struct KeyNameEntry {
     const char* name;
 };
 
-const std::array<KeyNameEntry, 24> kNamedKeys = {{
+const std::array<KeyNameEntry, 25> kNamedKeys = {{
     {Key::Space, "Space"},
     {Key::Return, "Return"},
     {Key::Escape, "Escape"},
     {Key::Backspace, "Backspace"},
+    {Key::Delete, "Delete"},
     {Key::Tab, "Tab"},
     {Key::Slash, "Slash"},
     {Key::LeftShift, "LeftShift"},

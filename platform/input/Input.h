@@ -84,10 +84,11 @@ enum class Key : std::uint16_t {
     F10,
     F11,
     F12,
+    Delete,
     Count
 };
 
-// "F", "2", "Slash", "RightShift", "Escape", "Left"...; Key::Unknown for anything else.
+// "F", "2", "Slash", "RightShift", "Escape", "Left", "Delete"...; Key::Unknown for anything else.
 Key keyFromName(std::string_view name);
 std::string keyName(Key key);
 

@@ -28,7 +28,7 @@ DesktopJavaRuntime::DesktopJavaRuntime(std::shared_ptr<Clipboard> clipboard)
     activity_ = JavaHandle{nextId_++};
     objects_[activity_.id] = Object{kPlayerActivityClass, {}};
     if (clipboard) {
-        setClipboard = [clipboard](const std::string& text) { clipboard->setText(text); };
+        setClipboard = [clipboard](const std::string& text) { return clipboard->setText(text); };
     }
     notice = [](const std::string& text) { Log::info(text); };
 }
@@ -113,8 +113,12 @@ void DesktopJavaRuntime::startActivity(const std::vector<JavaValue>& args) {
     }
     std::string subject = text(kIntentStatics.at("EXTRA_SUBJECT"));
     std::string body = text(kIntentStatics.at("EXTRA_TEXT"));
-    clipboard_ = subject.empty() ? body : subject + "\n" + body;
-    if (setClipboard) setClipboard(clipboard_);
+    std::string shared = subject.empty() ? body : subject + "\n" + body;
+    if (setClipboard && !setClipboard(shared)) {
+        if (notice) notice("Could not copy to the clipboard: nothing was shared");
+        return;
+    }
+    clipboard_ = shared;
     if (notice) notice("Copied to the clipboard: " + (subject.empty() ? body : subject));
 }
 

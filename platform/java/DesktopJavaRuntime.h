@@ -42,9 +42,10 @@ class DesktopJavaRuntime : public JavaRuntime {
     // What the last share put on the clipboard ("" before any).
     const std::string& clipboard() const { return clipboard_; }
 
-    // Where the clipboard text goes (default: the clipboard given, if any) and how the player is
-    // told (default: a log line). Tests replace them.
-    std::function<void(const std::string&)> setClipboard;
+    // Where the clipboard text goes (default: the clipboard given, if any; false when it could
+    // not be reached) and how the player is told (default: a log line; the app shows it on
+    // screen too). Tests replace them.
+    std::function<bool(const std::string&)> setClipboard;
     std::function<void(const std::string&)> notice;
 
   private:

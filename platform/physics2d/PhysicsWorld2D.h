@@ -5,8 +5,10 @@
 // headers are included in box2d/ alone.
 //
 // Implements: dynamic, kinematic and static bodies built from the colliders on and below them
-// (boxes, circles, convex polygons, edge chains); colliders without a body as static ground;
-// sensors reporting enter, stay and exit after each step; wheel joints with a motor and a
+// (boxes, circles, convex polygons, edge chains); colliders without a body as static ground,
+// all of them fixtures of one static Box2D body;
+// sensors reporting enter, stay and exit after each step (a still collider moved by game code is
+// placed again and keeps its pairs); wheel joints with a motor and a
 // suspension spring; layers with a layer-against-layer contact filter; ray casts; drawn poses
 // interpolated between steps. Shapes with NaN, infinite or degenerate data are refused with a
 // scene error (logged once, left out until the collider changes) and never reach Box2D.
@@ -73,6 +75,9 @@ class PhysicsWorld2D : public EngineSystem {
                  const RaycastQuery2D& query = {});
 
     std::int64_t stepCount() const { return steps_; }
+    // Box2D's bodies: one for each built RigidBody2D, and one that holds every collider
+    // without a body, made with the first of them.
+    int box2dBodyCount() const;
 
     // EngineSystem: once per fixed step, game clock.
     void stepWorld(double dt) override;

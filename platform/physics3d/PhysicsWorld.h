@@ -15,11 +15,13 @@
 //   2. nodes moved by game code push their pose into the backend (kinematic bodies always
 //      follow their node; a dynamic body whose node was moved is teleported there);
 //   3. drag and angular drag: v *= 1 / (1 + drag * dt);
-//   4. wheel colliders cast their rays and push the body (WheelCollider.h);
+//   4. wheel colliders cast their rays and push the body (WheelCollider.h); a wheel whose
+//      ground was asked for since the last step takes that ray if nothing it could meet changed;
 //   5. the backend steps once by exactly dt (no sub-steps, no wall clock);
 //   6. dynamic bodies write their pose back to their nodes and learn the impulse their contacts
 //      gave them (RigidBody::contactImpulse);
 //   7. trigger pairs that began or stopped touching go to Engine::dispatchTrigger, both ways.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,6 +71,13 @@ class PhysicsWorld : public EngineSystem {
 
     std::int64_t stepCount() const { return steps_; }
 
+    // Counts every change a ray cast that passes trigger volumes by could see: a step, a pose
+    // pushed, a still collider re-placed, a body or collider built, added or taken out. A
+    // body's moves of its own pose are also counted on the body (RigidBody::ownChanges), so
+    // that a ray that leaves that body out can tell whether anything else changed since.
+    std::uint64_t changes() const { return changes_; }
+    void noteChange() { ++changes_; }
+
     // EngineSystem
     void stepWorld(double dt) override;
 
@@ -98,6 +107,7 @@ class PhysicsWorld : public EngineSystem {
     std::unique_ptr<Impl> impl_;
     Vec3 gravity_{0, -9.81f, 0};
     std::int64_t steps_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace zk

@@ -2,6 +2,7 @@
 // A rigid body: its object's node is the body's pose; the colliders on the object and below it
 // (down to the next body) make its shape. Its centre of mass is a point in the body's local
 // space; moving it leaves the body where it is.
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -96,10 +97,14 @@ class RigidBody : public Component {
     void limitSpin(float dt);
     void recordPose();  // the step's pose, for interpolation
     void setContactImpulse(Vec3 j) { contactImpulse_ = j; }
+    // How many of the world's changes (PhysicsWorld::changes) were this body moving itself:
+    // its pose pushed or its centre of mass moved, which a ray that leaves it out cannot see.
+    std::uint64_t ownChanges() const { return ownChanges_; }
 
   private:
     void ensureBuilt();
     void applyFlags();
+    void ownChange();
 
     std::unique_ptr<detail::BodyObject> handle_;
     PhysicsWorld* world_ = nullptr;
@@ -115,6 +120,7 @@ class RigidBody : public Component {
     Quat writtenRotation_;
     PoseInterpolation poses_;
     Vec3 contactImpulse_;
+    std::uint64_t ownChanges_ = 0;
 };
 
 }  // namespace zk

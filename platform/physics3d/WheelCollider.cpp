@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/core/Engine.h"
@@ -16,7 +17,8 @@ constexpr float kBumpStopRecovery = 0.2f;  // of the overshoot, per step
 }  // namespace
 
 void WheelCollider::onEnabled() {
-    PhysicsWorld::of(engine()).addWheel(*this);
+    world_ = &PhysicsWorld::of(engine());
+    world_->addWheel(*this);
 }
 void WheelCollider::onDisabled() {
     PhysicsWorld::of(engine()).removeWheel(*this);
@@ -54,6 +56,44 @@ RigidBody* WheelCollider::attachedRigidbody() const {
     return b && b->activeAndEnabled() ? b : nullptr;
 }
 
+namespace {
+bool sameBits(Vec3 a, Vec3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+std::uint64_t othersChanges(const PhysicsWorld& world, const RigidBody& body) {
+    return world.changes() - body.ownChanges();
+}
+}  // namespace
+
+bool WheelCollider::castRay(PhysicsWorld& world, RigidBody* body, Vec3 top, Vec3 up,
+                            RaycastHit& hit) {
+    float length = suspensionDistance + radius;
+    KeptRay& k = kept_;
+    // The ray leaves its own body out, so that body's own moves do not change what it meets.
+    if (k.valid && k.body == body && k.length == length && sameBits(k.top, top) &&
+        sameBits(k.up, up) && k.othersChanges == othersChanges(world, *body)) {
+        if (k.hit) hit = k.ray;
+        return k.hit;
+    }
+    RaycastQuery query;
+    query.ignore = body;
+    RaycastHit ray;
+    k.hit = world.raycast(top, -up, length, ray, query);
+    // Read after the cast: the cast itself builds whatever changed.
+    k = {true, k.hit, ray, top, up, length, body, othersChanges(world, *body)};
+    if (k.hit) hit = ray;
+    return k.hit;
+}
+
+bool WheelCollider::groundRay(RaycastHit& hit) {
+    RigidBody* body = attachedRigidbody();
+    if (!body) return false;
+    // Kept from onEnabled: the engine's lookup of its world walks all its systems.
+    PhysicsWorld& world = world_ ? *world_ : PhysicsWorld::of(engine());
+    SceneObject& o = object();
+    return castRay(world, body, o.transformPoint(center), o.up(), hit);
+}
+
 void WheelCollider::cast(PhysicsWorld& world, float h) {
     body_ = attachedRigidbody();
     pending_ = {};
@@ -64,9 +104,7 @@ void WheelCollider::cast(PhysicsWorld& world, float h) {
     grounded_ = false;
 
     RaycastHit ray;
-    RaycastQuery query;
-    query.ignore = body_;
-    if (!body_ || !world.raycast(top, -up, suspensionDistance + radius, ray, query)) {
+    if (!body_ || !castRay(world, body_, top, up, ray)) {
         wheelCenter_ = top - up * suspensionDistance;
         // In the air the wheel only answers to its own torques.
         spin_ += h * (motorTorque - wheelDampingRate * spin_) / inertia;

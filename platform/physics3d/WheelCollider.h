@@ -69,6 +69,13 @@ class WheelCollider : public Component {
     bool isGrounded() const { return grounded_; }
     // false, leaving `hit` alone, when the wheel is in the air.
     bool getGroundHit(WheelHit& hit) const;
+    // The ground under the wheel from where its object is now, as the wheel's own cast finds it:
+    // the ray from `center` down the suspension axis, suspensionDistance + radius long, the
+    // wheel's own body left out; false, leaving `hit` alone, when it meets nothing (or the wheel
+    // has no body). May be asked before the world's step (the wheel's visual is placed there):
+    // the step's cast then takes the same ray instead of casting again, as long as neither the
+    // wheel nor anything else the ray could meet has changed since.
+    bool groundRay(RaycastHit& hit);
     // The wheel's centre and turn as the simulation has them (for drawing without a visual).
     Vec3 wheelCenter() const { return wheelCenter_; }
     RigidBody* attachedRigidbody() const;
@@ -80,6 +87,20 @@ class WheelCollider : public Component {
     void applyImpulses();
 
   private:
+    // The wheel's ray from `top` down `up`, cast once per placement of the wheel and the world.
+    bool castRay(PhysicsWorld& world, RigidBody* body, Vec3 top, Vec3 up, RaycastHit& hit);
+
+    // The last ray cast and what it depended on.
+    struct KeptRay {
+        bool valid = false;
+        bool hit = false;
+        RaycastHit ray;
+        Vec3 top, up;
+        float length = 0;
+        const RigidBody* body = nullptr;
+        std::uint64_t othersChanges = 0;  // the world's changes that were not the body's own
+    };
+    KeptRay kept_;
     bool grounded_ = false;
     float spin_ = 0;  // radians per second
     WheelHit hit_;
@@ -88,6 +109,7 @@ class WheelCollider : public Component {
     Vec3 forcePoint_;
     Vec3 pending_;  // this step's impulse, applied once every wheel has read the body
     RigidBody* body_ = nullptr;
+    PhysicsWorld* world_ = nullptr;  // the world it was added to
 };
 
 }  // namespace zk

@@ -55,6 +55,8 @@ Key keyFromScancode(SDL_Scancode s) {
             return Key::Escape;  // the phone's back key
         case SDL_SCANCODE_BACKSPACE:
             return Key::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
         case SDL_SCANCODE_TAB:
             return Key::Tab;
         case SDL_SCANCODE_SLASH:

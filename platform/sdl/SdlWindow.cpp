@@ -87,6 +87,15 @@ class SdlWindow : public Window {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         paused(false);
                         break;
+#ifdef __EMSCRIPTEN__
+                    // A browser's tab hidden and shown again: the phone's background and back.
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        paused(true);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        paused(false);
+                        break;
+#endif
                     default:
                         break;
                 }

@@ -3,8 +3,15 @@
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -38,6 +45,49 @@ bool defaultRoute() {
     return false;
 }
 
+// The desktop's opener of links on Linux.
+constexpr const char* kLinkOpener = "xdg-open";
+// How long the opener's answer is waited for. One that finds no program for links ("no method
+// available", exit 3) answers within a few milliseconds; one that started a browser may run
+// until the browser closes, and still running after this counts as opened.
+constexpr long kAnswerMs = 400;
+
+// Runs the opener on the link and tells whether it took it. The opener runs in a grandchild
+// process, watched by a child that reports its exit status (0 when it is still running at the
+// end of the wait) and ends, so no process is left for the game to reap. Between fork and exec
+// only calls that are safe there are made. SDL_OpenURL is not used: it reports success as soon
+// as the opener's process starts, whether or not the opener found anything to open links with.
+bool runOpener(const std::string& url) {
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        pid_t opener = fork();
+        if (opener < 0) _exit(126);
+        if (opener == 0) {
+            int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) {
+                dup2(quiet, STDOUT_FILENO);
+                dup2(quiet, STDERR_FILENO);
+            }
+            execlp(kLinkOpener, kLinkOpener, url.c_str(), static_cast<char*>(nullptr));
+            _exit(127);  // no opener at all
+        }
+        const timespec step{0, 5'000'000};
+        for (long waited = 0; waited < kAnswerMs; waited += 5) {
+            int status = 0;
+            if (waitpid(opener, &status, WNOHANG) == opener)
+                _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+            nanosleep(&step, nullptr);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class SystemDeviceBackend : public DeviceBackend {
   public:
     int systemMemoryMB() const override {
@@ -48,12 +98,26 @@ class SystemDeviceBackend : public DeviceBackend {
         return defaultRoute() ? NetworkReachability::ReachableViaLocalAreaNetwork
                               : NetworkReachability::NotReachable;
     }
-    void openUrl(const std::string& url) override {
-        if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_OpenURL(url.c_str()) == 0) {
-            Log::info("opened URL '" + url + "'");
-        } else {
-            Log::info("would open URL '" + url + "' (no window to open it from)");
+    // A desktop has a keyboard; a phone's only keys are its back key and volume.
+    bool hasKeyboard() const override {
+#ifdef __ANDROID__
+        return false;
+#else
+        return true;
+#endif
+    }
+    bool openUrl(const std::string& url) override {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            Log::info("could not open URL '" + url + "': no window to open it from");
+            return false;
         }
+        if (!runOpener(url)) {
+            Log::info("could not open URL '" + url + "': " + kLinkOpener +
+                      " found no program to open it with");
+            return false;
+        }
+        Log::info("opened URL '" + url + "'");
+        return true;
     }
 };
 

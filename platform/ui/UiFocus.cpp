@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
 
@@ -38,6 +39,42 @@ Vec2 centre(const Selectable& s) {
 
 }  // namespace
 
+const SceneObject* UiFocus::rootCanvasOf(const SceneObject& o) {
+    const SceneObject* root = nullptr;
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if (p->getComponent<Canvas>()) root = p;
+    }
+    return root;
+}
+
+bool UiFocus::reachable(const UiSystem& ui, const Selectable& s) {
+    Vec2 min, max;
+    if (!screenRect(s, min, max)) return false;
+    if (ui.selectableAt({(min.x + max.x) / 2, (min.y + max.y) / 2}) != &s) return false;
+    // Anything that takes pointers on a canvas drawn later (an ad's banner, its full-screen
+    // card) over any part of the widget puts it out of reach: the focus and its ring would
+    // lie under it.
+    const SceneObject* own = rootCanvasOf(s.object());
+    bool later = false;
+    const SceneObject* lastRoot = nullptr;
+    for (const Graphic* g : ui.drawOrder()) {
+        const SceneObject* root = rootCanvasOf(g->object());
+        if (root != lastRoot) {
+            later = later || lastRoot == own;
+            lastRoot = root;
+        }
+        if (!later || root == own || !g->raycastTarget || !g->activeAndEnabled()) continue;
+        const UiRect r = g->rect();
+        Mat4 m = g->object().localToWorld();
+        Vec3 a = m.transformPoint({r.x, r.y, 0});
+        Vec3 b = m.transformPoint({r.x + r.width, r.y + r.height, 0});
+        if (std::min(a.x, b.x) < max.x && min.x < std::max(a.x, b.x) &&
+            std::min(a.y, b.y) < max.y && min.y < std::max(a.y, b.y))
+            return false;
+    }
+    return true;
+}
+
 void UiFocus::clear() {
     focused_ = nullptr;
 }
@@ -50,9 +87,7 @@ std::vector<Selectable*> UiFocus::candidates(const UiSystem& ui) const {
     std::vector<Selectable*> out;
     for (Selectable* s : ui.selectables()) {
         if (!s->life()->alive || !s->takesFocus() || !s->isInteractable()) continue;
-        Vec2 min, max;
-        if (!screenRect(*s, min, max)) continue;
-        if (ui.selectableAt({(min.x + max.x) / 2, (min.y + max.y) / 2}) != s) continue;
+        if (!reachable(ui, *s)) continue;
         out.push_back(s);
     }
     return out;
@@ -114,14 +149,32 @@ bool UiFocus::press(UiSystem& ui) {
 }
 
 // Once per axis and frame, so several buttons may share a gamepad button.
-bool UiFocus::edge(const Input& input, const std::string& rawAxis) {
-    if (auto it = frameEdges_.find(rawAxis); it != frameEdges_.end()) return it->second;
+bool UiFocus::edge(const Input& input, std::string_view rawAxis) {
+    auto it = raw_.find(rawAxis);
+    if (it == raw_.end()) it = raw_.emplace(std::string(rawAxis), RawEdge{}).first;
+    RawEdge& e = it->second;
+    if (e.frame == frame_) return e.went;
     float now = input.getAxisRaw(rawAxis);
-    float& last = lastRaw_[rawAxis];
-    bool went = now > 0.5f && last <= 0.5f;
-    last = now;
-    frameEdges_[rawAxis] = went;
-    return went;
+    e.went = now > 0.5f && e.last <= 0.5f;
+    e.last = now;
+    e.frame = frame_;
+    return e.went;
+}
+
+const std::vector<UiFocus::ShortcutName>& UiFocus::shortcutNames(const std::string& shortcut) {
+    if (auto it = shortcuts_.find(shortcut); it != shortcuts_.end()) return it->second;
+    std::vector<ShortcutName> names;
+    std::size_t from = 0;
+    while (from < shortcut.size()) {
+        std::size_t end = shortcut.find(' ', from);
+        if (end == std::string::npos) end = shortcut.size();
+        std::string name = shortcut.substr(from, end - from);
+        from = end + 1;
+        if (name.empty()) continue;
+        Key k = keyFromName(name);
+        names.push_back({k, k != Key::Unknown ? std::string() : name});
+    }
+    return shortcuts_.emplace(shortcut, std::move(names)).first->second;
 }
 
 void UiFocus::runShortcuts(UiSystem& ui, const Input& input) {
@@ -130,15 +183,8 @@ void UiFocus::runShortcuts(UiSystem& ui, const Input& input) {
         auto* b = dynamic_cast<Button*>(s);
         if (!b || b->shortcut.empty() || !b->life()->alive || !b->isInteractable()) continue;
         bool down = false;
-        std::size_t from = 0;
-        while (from < b->shortcut.size()) {
-            std::size_t end = b->shortcut.find(' ', from);
-            if (end == std::string::npos) end = b->shortcut.size();
-            std::string name = b->shortcut.substr(from, end - from);
-            from = end + 1;
-            if (name.empty()) continue;
-            Key k = keyFromName(name);
-            bool hit = k != Key::Unknown ? input.getKeyDown(k) : edge(input, name);
+        for (const ShortcutName& n : shortcutNames(b->shortcut)) {
+            bool hit = n.key != Key::Unknown ? input.getKeyDown(n.key) : edge(input, n.axis);
             down = down || hit;
         }
         if (!down || ui.selectableAt(centre(*b)) != b) continue;
@@ -150,7 +196,7 @@ void UiFocus::runShortcuts(UiSystem& ui, const Input& input) {
 }
 
 void UiFocus::update(UiSystem& ui, const Input& input) {
-    frameEdges_.clear();
+    ++frame_;
     struct Nav {
         Key key;
         const char* pad;
@@ -172,7 +218,7 @@ void UiFocus::update(UiSystem& ui, const Input& input) {
 
 void UiFocus::drawRing(const UiSystem& ui, UiBatch& batch) const {
     const Selectable* s = focused_.get();
-    if (!s || !s->isInteractable()) return;
+    if (!s || !s->isInteractable() || !reachable(ui, *s)) return;
     Vec2 min, max;
     if (!screenRect(*s, min, max)) return;
     Vec2 uv = const_cast<UiSystem&>(ui).atlas().whiteUv();

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextLayout.h"
 
 namespace zk {
 
@@ -269,7 +270,21 @@ void UiSystem::processPointers(const std::vector<Pointer>& pointers) {
     }
 }
 
+void UiSystem::showNotice(const std::string& text) {
+    float width = 0;
+    if (Font* f = font(UiNotice::kFont)) {
+        TextStyle style;
+        style.size = float(UiNotice::kFontSize);
+        style.wrap = false;
+        TextLayout laid = layoutText(*f, decodeUtf8(text), style, {0, 0, 1e6f, 1e6f});
+        for (const TextLine& line : laid.lines)
+            width = std::max(width, line.width);
+    }
+    notice_.show(engine(), text, width);
+}
+
 void UiSystem::pollInput() {
+    notice_.update(engine().frameTime().unscaledDelta);
     // A canvas that came with a scene is laid out before the scene's objects start, so code
     // that places a widget where another one is (a layout marker) sees laid-out places.
     if (canvasAdded_) layout();
@@ -286,12 +301,38 @@ const UiDrawList& UiSystem::buildDrawList() {
     }
     std::size_t used = 0;
     UiBatch* batch = nullptr;
+    // The focus ring is drawn with its widget's canvas, before any canvas drawn later (an
+    // ad's), so that nothing of the game draws over an ad.
+    const Selectable* focused = focus_.focused();
+    const SceneObject* ringCanvas = focused ? UiFocus::rootCanvasOf(focused->object()) : nullptr;
+    std::size_t ringAfter = order_.size();
+    for (std::size_t i = 0; ringCanvas && i < order_.size(); ++i) {
+        if (UiFocus::rootCanvasOf(order_[i]->object()) == ringCanvas) ringAfter = i;
+    }
+    auto addRing = [&] {
+        if (used == drawList_.batches.size()) drawList_.batches.emplace_back();
+        UiBatch& ring = drawList_.batches[used++];
+        ring.image = &atlas_.image();
+        ring.vertices.clear();
+        ring.indices.clear();
+        ring.clip.reset();
+        focus_.drawRing(*this, ring);
+        batch = nullptr;  // the ring's batch holds the ring alone
+    };
     for (std::size_t i = 0; i < order_.size(); ++i) {
         Graphic* g = order_[i];
         UiBuildContext context{*this, orderScale_[i]};
-        if (!g->engine().guard(g, "ui rebuild", [&] { g->rebuild(scratch_, context); })) continue;
-        if (scratch_.vertices.empty()) continue;
-        const UiImage* image = g->image(context);
+        bool built = g->engine().guard(g, "ui rebuild", [&] { g->rebuild(scratch_, context); });
+        if (built && !scratch_.vertices.empty()) addGraphic(*g, used, batch, context);
+        if (i == ringAfter) addRing();
+    }
+    drawList_.batches.resize(used);
+    return drawList_;
+}
+
+void UiSystem::addGraphic(Graphic& g, std::size_t& used, UiBatch*& batch, UiBuildContext& context) {
+    {
+        const UiImage* image = g.image(context);
         if (!batch || batch->image != image) {
             if (used == drawList_.batches.size()) drawList_.batches.emplace_back();
             batch = &drawList_.batches[used++];
@@ -300,7 +341,7 @@ const UiDrawList& UiSystem::buildDrawList() {
             batch->indices.clear();
             batch->clip.reset();
         }
-        Mat4 toScreen = g->object().localToWorld();
+        Mat4 toScreen = g.object().localToWorld();
         auto base = static_cast<std::uint32_t>(batch->vertices.size());
         for (const UiVertex& v : scratch_.vertices) {
             Vec3 p = toScreen.transformPoint({v.position.x, v.position.y, 0});
@@ -309,17 +350,6 @@ const UiDrawList& UiSystem::buildDrawList() {
         for (std::uint32_t index : scratch_.indices)
             batch->indices.push_back(base + index);
     }
-    if (focus_.focused()) {
-        if (used == drawList_.batches.size()) drawList_.batches.emplace_back();
-        UiBatch& ring = drawList_.batches[used++];
-        ring.image = &atlas_.image();
-        ring.vertices.clear();
-        ring.indices.clear();
-        ring.clip.reset();
-        focus_.drawRing(*this, ring);
-    }
-    drawList_.batches.resize(used);
-    return drawList_;
 }
 
 void UiSystem::render(double) {

@@ -33,6 +33,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiFocus.h"
+#include "platform/ui/UiNotice.h"
 #include "platform/ui/UiTextures.h"
 
 namespace zk {
@@ -80,6 +81,9 @@ class UiSystem : public EngineSystem {
     const std::vector<Selectable*>& selectables() const { return selectables_; }
     // The keyboard and gamepad focus.
     UiFocus& focus() { return focus_; }
+    // A short notice over the game for a few seconds (UiNotice.h); what shows now.
+    void showNotice(const std::string& text);
+    const std::string& noticeText() const { return notice_.text(); }
 
     UiAtlas& atlas() { return atlas_; }
     UiTextures& textures() { return textures_; }
@@ -102,6 +106,9 @@ class UiSystem : public EngineSystem {
         Canvas* canvas = nullptr;  // a canvas's own step
         int parent = -1;
     };
+    // Appends a rebuilt graphic's mesh (in scratch_) to the draw list, in a new batch when its
+    // image differs from the current one's.
+    void addGraphic(Graphic& g, std::size_t& used, UiBatch*& batch, UiBuildContext& context);
     void layoutNode(SceneObject& node, int step);
     int addStep(const LayoutStep& step);
     void placeCanvas(Canvas& canvas, int step);
@@ -139,6 +146,7 @@ class UiSystem : public EngineSystem {
     UiAtlas atlas_;
     UiTextures textures_;
     UiFocus focus_;
+    UiNotice notice_;
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
     UiDrawList drawList_;
     UiMesh scratch_;

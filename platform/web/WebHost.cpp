@@ -7,7 +7,7 @@
 
 extern "C" {
 void zk_web_next_frame(int drawn);
-void zk_web_save_now();
+void zk_web_game_ended();
 char* zk_web_query();
 int zk_web_device_memory_mb();
 char* zk_web_gpu_renderer();
@@ -34,8 +34,8 @@ void nextFrame(bool drawn) {
     lastTurn = emscripten_get_now();
 }
 
-void saveNow() {
-    zk_web_save_now();
+void gameEnded() {
+    zk_web_game_ended();
 }
 
 std::string pageQuery() {

@@ -7,8 +7,12 @@
 // fast as it can yet leaves the page alive); the query as command-line arguments; what the
 // browser reports for picking a quality level (device memory, the GPU's renderer string).
 // Not yet: anything a desktop window does with its own size (the page sizes the canvas).
+//
+// The device backend (WebDevice.h) and the choice of quality (BrowserQuality.h) sit beside it.
 #include <string>
 #include <vector>
+
+#include "platform/web/BrowserQuality.h"
 
 namespace zk::web {
 
@@ -18,9 +22,8 @@ namespace zk::web {
 // the tab is shown again.
 void nextFrame(bool drawn);
 
-// Sends what changed in the page's files since the last frame to the browser's storage; for
-// the end of the game, when no frame comes any more.
-void saveNow();
+// The game has ended (its store and outbox closed): what they wrote last goes to storage.
+void gameEnded();
 
 // The address's query as command-line arguments: "?scene=A&set=K=1&seed=2&autopilot" gives
 // {"--scene", "A", "--set", "K=1", "--seed", "2", "--autopilot"}. Values are URL-decoded; a key
@@ -32,10 +35,6 @@ std::string pageQuery();
 
 // What the browser says of the device: memory in MB (navigator.deviceMemory, which browsers
 // round and cap at 8 GB; 0 when unknown) and the GPU's renderer string ("" when hidden).
-struct BrowserDevice {
-    int memoryMb = 0;
-    std::string renderer;
-};
 BrowserDevice browserDevice();
 
 }  // namespace zk::web

@@ -8,16 +8,13 @@ var zembrikStorage = {
   writes: 0,       // changes to the page's files so far
   savedWrites: 0,  // changes known to be in the browser's storage
   copying: false,
-  again: false,
+  failures: 0,     // copies that failed since the last that arrived
   waiters: [],
 
   changed: function() { this.writes++; },
 
   // Called by the frame loop between frames, when no transaction of the store is open.
   tick: function() {
-    // Asked while a copy is on its way: one more follows it, for what changed meanwhile (the
-    // game's last changes may come then, with no frame after them).
-    if (this.copying) this.again = true;
     if (this.mode !== 'browser' || this.copying || this.savedWrites === this.writes) return;
     var upTo = this.writes;
     var self = this;
@@ -25,19 +22,27 @@ var zembrikStorage = {
     FS.syncfs(false, function(error) {
       self.copying = false;
       if (error) {
-        self.refuse('the browser refused to keep the saves (' + error + ')');
+        // A file the copy had listed may be gone by the time it is read (the store closing,
+        // a journal removed): that copy is void, the next one takes the files as they are. A
+        // full quota, or failures one after another, end the saving.
+        self.failures++;
+        var full = error && (error.name === 'QuotaExceededError' || /quota/i.test(String(error)));
+        if (full || self.failures >= 5) {
+          self.refuse('the browser refused to keep the saves (' + error + ')');
+        } else {
+          setTimeout(function() { self.tick(); }, 50);
+        }
         return;
       }
+      self.failures = 0;
       self.savedWrites = upTo;
       self.waiters = self.waiters.filter(function(w) {
         if (w.upTo > upTo) return true;
         w.resolve(true);
         return false;
       });
-      if (self.again) {
-        self.again = false;
-        self.tick();
-      }
+      // What changed meanwhile goes next, frames or not (the game may have ended).
+      self.tick();
     });
   },
 
@@ -86,7 +91,13 @@ var zembrikStorage = {
     });
   },
 };
-if (typeof window !== 'undefined') window.zembrikStorage = zembrikStorage;
+if (typeof window !== 'undefined') {
+  window.zembrikStorage = zembrikStorage;
+  // Leaving the page or hiding it: what is not yet stored starts on its way (the browser may
+  // still end the page before it arrives; only saved() tells).
+  window.addEventListener('pagehide', function() { zembrikStorage.tick(); });
+  document.addEventListener('visibilitychange', function() { zembrikStorage.tick(); });
+}
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {

@@ -1,5 +1,5 @@
-# Career level 1 from a fresh store: past the checkpoint the bike is steered into the fence
-# before the finish and the rider is thrown; the revive offer follows, its video is watched
+# Career level 1 from a fresh store: past the checkpoint the bike is steered into the roadside
+# fence and the rider is thrown; the revive offer follows, its video is watched
 # through the local ad network and the bike rides on from the checkpoint. Then the level again,
 # the same crash, and the offer refused: the failure panel. Run with:
 #   zembrik --headless --scene ZUV_bicycle_FullSuspension --set Mode=1 --set Levels=1 --script career1_revive.zs
@@ -9,7 +9,7 @@ axis Horizontal -0.05
 wait 10
 expect-field Bikes/Trail/rigid_bike bicycle_code saveLastCheckPointPos "Levels/Level1/CheckPoints/CheckPoint1/Volume"
 expect-store Val 5
-wait 3.5
+wait 2
 axis Horizontal -1
 wait 4
 expect-field Bikes/Trail/rigid_bike bicycle_code crashed true
@@ -47,7 +47,7 @@ axis Vertical 1
 axis Horizontal -0.05
 wait 10
 expect-field Bikes/Trail/rigid_bike bicycle_code saveLastCheckPointPos "Levels/Level1/CheckPoints/CheckPoint1/Volume"
-wait 3.5
+wait 2
 axis Horizontal -1
 wait 4
 expect-field Bikes/Trail/rigid_bike bicycle_code crashed true

@@ -3,7 +3,7 @@
 wait 1
 click Canvas/Main/MoreCoins
 expect-shown Canvas/Reward true
-expect-text Canvas/Reward/Card/Question "DO YOU WANT TO WATCH REWARDED VIDEIO TO GETS 100 COINS?"
+expect-text Canvas/Reward/Card/Question "DO YOU WANT TO WATCH A REWARDED VIDEO TO GET 100 COINS?"
 click Canvas/Reward/Card/Watch
 wait-frames 400
 wait 0.2

@@ -29,11 +29,12 @@ TEST(CommandLine, ReadsEveryOption) {
                                       "s.png",
                                       "--autopilot",
                                       "--offline",
+                                      "--fixed-frames",
                                       "--ads",
                                       "fill=0.5,end=skip"});
     ASSERT_EQ(r.error, "");
     const AppOptions& o = r.options;
-    EXPECT_TRUE(o.headless && o.autopilot && o.offline);
+    EXPECT_TRUE(o.headless && o.autopilot && o.offline && o.fixedFrames);
     EXPECT_EQ(o.scene, "Stunt Mode");
     ASSERT_EQ(o.sets.size(), 2u);
     EXPECT_EQ(o.sets[1], (std::pair<std::string, std::int32_t>{"LevelsStunt", -3}));
@@ -43,6 +44,25 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.width, 2340);
     EXPECT_EQ(o.height, 1080);
     EXPECT_EQ(o.ads, "fill=0.5,end=skip");
+}
+
+TEST(CommandLine, PicksTheRider) {
+    struct Case {
+        std::vector<std::string> args;
+        bool autopilot, naive;
+    } cases[] = {
+        {{}, false, false},
+        {{"--autopilot"}, true, false},
+        {{"--autopilot=naive"}, true, true},
+        {{"--autopilot=skilled"}, true, false},
+        {{"--autopilot=naive", "--autopilot=skilled"}, true, false},
+    };
+    for (const auto& c : cases) {
+        ParseResult r = parseCommandLine(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.autopilot, c.autopilot) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.options.naiveRider, c.naive) << ::testing::PrintToString(c.args);
+    }
 }
 
 TEST(CommandLine, RefusesBadValuesWithAReason) {
@@ -63,6 +83,8 @@ TEST(CommandLine, RefusesBadValuesWithAReason) {
         {{"--script-timeout", "0"}, "--script-timeout wants a number of seconds above 0"},
         {{"--script-timeout", "nan"}, "--script-timeout wants"},
         {{"--ads", "fill=2"}, "--ads fill wants 0 to 1"},
+        {{"--autopilot=wild"}, "--autopilot= wants naive or skilled, got 'wild'"},
+        {{"--autopilot="}, "--autopilot= wants naive or skilled, got ''"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseCommandLine(c.args);

@@ -19,6 +19,46 @@ TEST_F(BikeTest, AutopilotRidesTheRoadLoopToItsEndWithoutACrash) {
     EXPECT_GT(r.topSpeedKmh, 18.0f);
 }
 
+// The naive rider pedals all the way round the loop, turns included, where the skilled one holds
+// its cruising speed and slows before the sharp turns: it is faster and never eases off.
+TEST_F(BikeTest, TheNaiveRiderNeverLetsUpThePedals) {
+    struct Ride {
+        float least = 1e9f, most = -1e9f, top = 0;
+        double seconds = 0;
+        bool end = false, crashed = false;
+    };
+    auto ride = [&](bool naive) {
+        Autopilot::Options options;
+        options.naive = naive;
+        auto pilot = Autopilot::attach(engine(), options);
+        Ride r;
+        if (!pilot) return r;
+        for (int frame = 0; !pilot->finished(); ++frame) {
+            engine().frame(1.0 / 60.0);
+            if (frame < 30 || pilot->finished()) continue;
+            r.least = std::min(r.least, hub->Vertical);
+            r.most = std::max(r.most, hub->Vertical);
+        }
+        RideResult result = pilot->result();
+        r.top = result.topSpeedKmh;
+        r.seconds = result.seconds;
+        r.end = result.reachedEnd;
+        r.crashed = result.crashed;
+        return r;
+    };
+    Ride skilled = ride(false);
+    SetUp();
+    Ride naive = ride(true);
+    ASSERT_TRUE(skilled.end && naive.end);
+    EXPECT_FALSE(naive.crashed);
+    EXPECT_LT(skilled.least, skilled.most) << "the skilled rider eases off";
+    EXPECT_GT(naive.least, 0.0f);
+    EXPECT_EQ(naive.least, naive.most) << "the naive rider pedals the same all the way";
+    EXPECT_GE(naive.most, skilled.most);
+    EXPECT_GE(naive.top, skilled.top);
+    EXPECT_LT(naive.seconds, skilled.seconds - 2) << "the naive rider is round sooner";
+}
+
 TEST_F(BikeTest, AutopilotSaysWhatIsMissing) {
     engine().destroyImmediate(*engine().find("Route"));
     std::string error;

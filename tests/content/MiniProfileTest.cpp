@@ -3,8 +3,10 @@
 // parameters give the same profile down to the last bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "content/MiniTrack.h"
@@ -56,6 +58,79 @@ TEST(MiniProfile, TracksAreClimbableAndRunLeftToRight) {
         for (const auto& t : prof.trenches)
             EXPECT_GT(t.x0, k.landingEnd + 10);
     }
+}
+
+// Climbs and cliffs as asked, taking their turns with the jumps and bridges: a climb rises by
+// its height no steeper than its slope and is flat on top; a cliff's face drops by its height at
+// one x. No feature starts before the one before it has landed, the ground always runs left to
+// right, and in a level too short for all of them those that do not fit are left out.
+TEST(MiniProfile, ClimbsAndCliffsStandApartFromTheOtherFeatures) {
+    struct Case {
+        int jumps, bridges, climbs, cliffs;
+        float length, climbHeight, climbSlope, cliffHeight;
+    };
+    for (Case c : {Case{1, 1, 1, 1, 500, 6, 1.2f, 8}, Case{2, 1, 3, 2, 900, 8, 2.6f, 10},
+                   Case{3, 3, 3, 3, 800, 5, 0.8f, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.climbs << " climbs in " << c.length << " m");
+        MiniTrackParams p;
+        p.kickerAt = 70;
+        p.length = c.length;
+        p.hillHeight = 4;
+        p.jumps = c.jumps;
+        p.bridges = c.bridges;
+        p.climbs = c.climbs;
+        p.climbHeight = c.climbHeight;
+        p.climbSlope = c.climbSlope;
+        p.cliffs = c.cliffs;
+        p.cliffHeight = c.cliffHeight;
+        MiniProfile prof = buildMiniProfile(p);
+        for (std::size_t i = 1; i < prof.ground.size(); ++i)
+            ASSERT_GT(prof.ground[i].x, prof.ground[i - 1].x) << "point " << i << " goes back";
+        ASSERT_EQ(static_cast<int>(prof.climbs.size()), c.climbs);
+        ASSERT_EQ(static_cast<int>(prof.cliffs.size()), c.cliffs);
+        ASSERT_EQ(static_cast<int>(prof.trenches.size()), c.jumps + c.bridges);
+        for (const auto& cl : prof.climbs) {
+            float base = prof.heightAt(cl.foot - 2);  // on the flat run-up
+            EXPECT_NEAR(prof.heightAt(cl.top), base + c.climbHeight, 1e-3f);
+            EXPECT_NEAR(prof.heightAt(cl.top + 8), base + c.climbHeight, 1e-3f) << "flat on top";
+            float steepest = 0;
+            for (float x = cl.foot; x < cl.top; x += 0.1f)
+                steepest = std::max(steepest, (prof.heightAt(x + 0.1f) - prof.heightAt(x)) / 0.1f);
+            EXPECT_LE(steepest, c.climbSlope + 0.02f);
+            EXPECT_GT(steepest, c.climbSlope * 0.9f);
+        }
+        for (const auto& cf : prof.cliffs) {
+            EXPECT_NEAR(prof.heightAt(cf.edge - 0.01f), cf.topY, 1e-2f);
+            EXPECT_NEAR(prof.heightAt(cf.edge + 0.05f), cf.topY - c.cliffHeight, 1e-3f);
+            EXPECT_NEAR(prof.heightAt(cf.edge + 20), cf.topY - c.cliffHeight, 1e-3f);
+        }
+        // Every feature's span, in x order: none begins inside the one before it.
+        std::vector<std::pair<float, float>> spans;
+        for (const auto& k : prof.kickers)
+            spans.push_back({k.foot, k.landingEnd});
+        for (const auto& t : prof.trenches)
+            spans.push_back({t.x0, t.x1});
+        for (const auto& cl : prof.climbs)
+            spans.push_back({cl.foot, cl.top});
+        for (const auto& cf : prof.cliffs)
+            spans.push_back({cf.edge, cf.edge});
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            EXPECT_GT(spans[i].first, spans[i - 1].second + 10) << "feature " << i;
+        EXPECT_LT(spans.back().second, prof.finishX - 30);
+    }
+    MiniTrackParams crowded;
+    crowded.kickerAt = 70;
+    crowded.length = 300;
+    crowded.jumps = crowded.bridges = crowded.climbs = crowded.cliffs = 3;
+    MiniProfile prof = buildMiniProfile(crowded);
+    std::size_t built = prof.trenches.size() + prof.climbs.size() + prof.cliffs.size();
+    EXPECT_GT(built, 0u);
+    EXPECT_LT(built, 12u);
+    for (std::size_t i = 1; i < prof.ground.size(); ++i)
+        ASSERT_GT(prof.ground[i].x, prof.ground[i - 1].x) << "point " << i << " goes back";
+    for (const auto& t : prof.trenches)
+        EXPECT_LT(t.x1, prof.finishX - 30);
 }
 
 template <class T>

@@ -1,7 +1,8 @@
 #pragma once
 // A small menu scene: the manager wired to every panel, two garage bikes (each with two
-// handlebar variants), the garage's arrows and labels, the settings widgets, the free-ride lock
-// and the loading bar. A tiny off-road scene stands in for the level the menu loads.
+// handlebar variants), the garage's arrows, labels, item cards and fitting marks, the settings
+// widgets, the free-ride lock and the loading bar. A tiny off-road scene stands in for the level
+// the menu loads.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,7 +31,8 @@ inline Json menuScene() {
     using namespace doc;
     auto bikeObject = [&](int n) {
         return hidden("Bike" + std::to_string(n),
-                      {{"children", {hidden("Handle0"), hidden("Handle1")}}});
+                      {{"children", {hidden("Handle0"), hidden("Handle1")}},
+                       {"components", {component("Spinner", {{"degreesPerSecond", {0, 12, 0}}})}}});
     };
     Json notice = object("LockText", {{"components", {{{"type", "Text"}, {"enabled", false}}}}});
     Json manager = {
@@ -88,6 +90,11 @@ inline Json menuScene() {
         {"levelsButton", "UI/Mini/Offer"},
         {"levelsButton2", "UI/Career/Offer"},
         {"levelsButtonstunt", "UI/Stunt/Offer"},
+        {"bikeInfo", {"UI/Garage/Info0", "UI/Garage/Info1"}},
+        {"riderInfo", {"UI/Garage/RiderInfo0", "UI/Garage/RiderInfo1", "UI/Garage/RiderInfo2"}},
+        {"riderState", "UI/Garage/RiderState"},
+        {"handleMarks", {"UI/Garage/HandleMark0", "UI/Garage/HandleMark1"}},
+        {"tyreMarks", {"UI/Garage/TyreMark0", "UI/Garage/TyreMark1"}},
     };
     // Level lists: per level a button that starts locked (not interactable) with its lock
     // overlay and, for career and stunt, three hidden stars.
@@ -128,15 +135,28 @@ inline Json menuScene() {
         object("UI",
                {{"children",
                  {object("Main", {{"children", {with("Cash", {component("Text")})}}}),
-                  hidden("Garage",
-                         {{"children",
-                           {with("Next", {component("Button")}), with("Pre", {component("Button")}),
-                            object("Drive"), object("Lock"), object("Upgrade"),
-                            with("Cost", {component("Text")}),
-                            with("NextRider", {component("Button")}),
-                            with("PreRider", {component("Button")}),
-                            with("Select", {component("Button")}), object("LockRider"),
-                            with("CostRider", {component("Text")})}}}),
+                  hidden("Garage", {{"children",
+                                     {with("Next", {component("Button")}),
+                                      with("Pre", {component("Button")}),
+                                      object("Drive"),
+                                      object("Lock"),
+                                      object("Upgrade"),
+                                      with("Cost", {component("Text")}),
+                                      with("NextRider", {component("Button")}),
+                                      with("PreRider", {component("Button")}),
+                                      with("Select", {component("Button")}),
+                                      object("LockRider"),
+                                      with("CostRider", {component("Text")}),
+                                      object("Info0"),
+                                      object("Info1"),
+                                      object("RiderInfo0"),
+                                      object("RiderInfo1"),
+                                      object("RiderInfo2"),
+                                      with("RiderState", {component("Text")}),
+                                      object("HandleMark0"),
+                                      object("HandleMark1"),
+                                      object("TyreMark0"),
+                                      object("TyreMark1")}}}),
                   hidden("Mode", {{"children", {object("Lock"), notice}}}), career, stunt, mini,
                   hidden("NotEnough"), hidden("Reward", {{"components", {component("Text")}}}),
                   hidden("Loading", {{"children", {with("Bar", {component("Image")})}}}),

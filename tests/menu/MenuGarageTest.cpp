@@ -1,6 +1,7 @@
 // The garage: browsing, buying with coins, the rider choice, handlebars and tyres, and stored
 // choices that an old store may hold out of range.
 #include "MenuFixture.h"
+#include "platform/core/CoreTypes.h"
 #include "platform/render/Material.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -93,7 +94,7 @@ TEST_F(MenuGarage, BrowsingSelectsOwnedBikesOnlyAndTheArrowsStopAtTheEnds) {
     EXPECT_EQ(menu->i, 1);
     EXPECT_EQ(clicks(), before + 1);
     settle();
-    EXPECT_NEAR(at("Bikes/Bike1").localPosition().z, 2.5f, 1e-3) << "at the garage's spot";
+    EXPECT_NEAR(at("Bikes/Bike1").localPosition().z, -0.3f, 1e-3) << "at the garage's spot";
     // Browsing on to a bike not owned keeps the last owned one selected; leaving the garage
     // shows it again at the main panel's spot.
     set(composedKey(keys::BuyBikes, 1), 0);
@@ -105,6 +106,33 @@ TEST_F(MenuGarage, BrowsingSelectsOwnedBikesOnlyAndTheArrowsStopAtTheEnds) {
     EXPECT_TRUE(shown("Bikes/Bike0"));
     EXPECT_FALSE(shown("Bikes/Bike1"));
     EXPECT_NEAR(at("Bikes/Bike0").position().x, -15.5f, 1e-3);
+}
+
+// On the main panel the bike turns on its stand; in the garage it stops, side-on to the camera,
+// and a bike browsed to arrives side-on too; back on the main panel it turns again.
+TEST_F(MenuGarage, TheGarageHoldsTheBikeSideOnAndTheMainPanelTurnsItAgain) {
+    set(composedKey(keys::BuyBikes, 1), 1);
+    load();
+    auto yaw = [&](int n) { return at("Bikes/Bike" + std::to_string(n)).localEulerAngles().y; };
+    auto turning = [&](int n) {
+        return at("Bikes/Bike" + std::to_string(n)).getComponent<Spinner>()->enabled();
+    };
+    settle();
+    EXPECT_TRUE(turning(0));
+    menu->ToPlay();
+    settle();
+    EXPECT_FALSE(turning(0));
+    EXPECT_NEAR(yaw(0), 110, 0.1);
+    settle();
+    EXPECT_NEAR(yaw(0), 110, 0.1) << "held still";
+    menu->NextPlayer();
+    EXPECT_FALSE(turning(1));
+    EXPECT_NEAR(yaw(1), 110, 0.1);
+    menu->FromPlay();
+    EXPECT_TRUE(turning(1));
+    float before = yaw(1);
+    settle();
+    EXPECT_GT(std::abs(deltaAngle(before, yaw(1))), 10) << "turning again on the main panel";
 }
 
 TEST_F(MenuGarage, ARiderIsChosenBySelectNotByBuyingAndOnlyTheChosenLookRidesOut) {
@@ -129,13 +157,119 @@ TEST_F(MenuGarage, ARiderIsChosenBySelectNotByBuyingAndOnlyTheChosenLookRidesOut
     menu->ToDrive();
     EXPECT_EQ(riderLook(), "menu_test_look_0") << "the level rides with the chosen look";
     menu->FromDrive();
-    menu->PreRider();
+    EXPECT_EQ(menu->j, 0) << "back in the garage on the chosen rider";
+    menu->NextRider();
     menu->SelectRider();
     EXPECT_EQ(get(keys::Rider), 1);
     menu->NextRider();
     menu->BackRider();
     EXPECT_EQ(riderLook(), "menu_test_look_1");
     EXPECT_EQ(menu->j, 2) << "browsing carries on from where it was";
+}
+
+// Browsed to a rider for sale, the player leaves the garage and comes back: the figure wears the
+// chosen rider, and the card must be that rider's too, not the browsed one's lock and price,
+// else BUY would buy a rider the player is not looking at.
+TEST_F(MenuGarage, ComingBackToTheGarageShowsTheChosenRiderAndItsCardTogether) {
+    using Step = void (*)(MenuManager&);
+    struct Row {
+        const char* way;
+        Step leave, back;
+    };
+    const Row rows[] = {
+        {"to the main panel and back", [](MenuManager& m) { m.FromPlay(); },
+         [](MenuManager& m) { m.ToPlay(); }},
+        {"to the mode choice and back", [](MenuManager& m) { m.ToDrive(); },
+         [](MenuManager& m) { m.FromDrive(); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.way);
+        restartApp();
+        set(keys::Cash, 5000);
+        set(composedKey(keys::BuyRider, 1), 1);
+        set(keys::Rider, 1);
+        load();
+        menu->ToPlay();
+        menu->NextRider();  // rider 2: locked, 1200
+        ASSERT_TRUE(shown("UI/Garage/LockRider"));
+        r.leave(*menu);
+        r.back(*menu);
+        EXPECT_EQ(riderLook(), "menu_test_look_1");
+        EXPECT_EQ(menu->j, 1);
+        EXPECT_FALSE(shown("UI/Garage/LockRider"));
+        EXPECT_FALSE(shown("UI/Garage/CostRider"));
+        EXPECT_TRUE(interactable("UI/Garage/Select"));
+        EXPECT_TRUE(shown("UI/Garage/RiderInfo1"));
+        EXPECT_FALSE(shown("UI/Garage/RiderInfo2"));
+        EXPECT_EQ(component<Text>("UI/Garage/RiderState").text, "SELECTED");
+        menu->BuyRider();  // what a stray BUY would do: nothing new is owned
+        EXPECT_EQ(get(composedKey(keys::BuyRider, 2)), 0);
+    }
+}
+
+// The card tells each item's state: a bike's name and figures follow the bike shown; a rider
+// reads SELECTED, OWNED, or is locked with its price.
+TEST_F(MenuGarage, TheCardsFollowTheItemShownAndTellItsState) {
+    set(keys::Cash, 700);
+    load();
+    menu->ToPlay();
+    EXPECT_TRUE(shown("UI/Garage/Info0"));
+    EXPECT_FALSE(shown("UI/Garage/Info1"));
+    menu->NextPlayer();
+    EXPECT_FALSE(shown("UI/Garage/Info0"));
+    EXPECT_TRUE(shown("UI/Garage/Info1"));
+    menu->FromPlay();  // back on the selected bike 0
+    EXPECT_TRUE(shown("UI/Garage/Info0"));
+    EXPECT_FALSE(shown("UI/Garage/Info1"));
+
+    menu->ToPlay();
+    auto state = [&] {
+        if (!shown("UI/Garage/RiderState")) return std::string("locked");
+        return component<Text>("UI/Garage/RiderState").text;
+    };
+    EXPECT_EQ(state(), "SELECTED");
+    menu->NextRider();
+    EXPECT_EQ(state(), "locked");
+    EXPECT_TRUE(shown("UI/Garage/CostRider"));
+    menu->BuyRider();
+    EXPECT_EQ(state(), "OWNED") << "bought, not yet chosen";
+    menu->SelectRider();
+    EXPECT_EQ(state(), "SELECTED");
+    menu->PreRider();
+    EXPECT_EQ(state(), "OWNED");
+    EXPECT_TRUE(shown("UI/Garage/RiderInfo0"));
+    EXPECT_FALSE(shown("UI/Garage/RiderInfo1"));
+}
+
+// The fitting buttons mark the handlebar fitted and the tyre look worn by the bike shown, and
+// follow it as the bikes are browsed.
+TEST_F(MenuGarage, TheFittingMarksShowTheChosenBarsAndTyres) {
+    set(composedKey(keys::BuyBikes, 1), 1);
+    set(composedKey(keys::Handles, 1), 1);
+    load();
+    menu->ToPlay();
+    auto marks = [&](const char* kind) {
+        std::string s;
+        for (int n = 0; n < 2; ++n)
+            s += shown("UI/Garage/" + std::string(kind) + std::to_string(n)) ? "x" : ".";
+        return s;
+    };
+    EXPECT_EQ(marks("HandleMark"), "x.");
+    EXPECT_EQ(marks("TyreMark"), "..") << "the test bikes' tyres wear none of the looks";
+    menu->SetHandle(1);
+    menu->SetTyre(0);
+    EXPECT_EQ(marks("HandleMark"), ".x");
+    EXPECT_EQ(marks("TyreMark"), "x.");
+    menu->NextPlayer();  // bike 1: its own stored handlebar, its own tyre material
+    EXPECT_EQ(marks("HandleMark"), ".x");
+    EXPECT_EQ(marks("TyreMark"), "..");
+    menu->SetTyre(1);
+    menu->SetHandle(0);
+    EXPECT_EQ(marks("HandleMark"), "x.");
+    EXPECT_EQ(marks("TyreMark"), ".x");
+    menu->PrePlayer();
+    EXPECT_EQ(marks("HandleMark"), ".x");
+    EXPECT_EQ(marks("TyreMark"), "x.");
 }
 
 TEST_F(MenuGarage, AHandlebarChoiceShowsAgainAfterARestartATyreChoiceIsOnlyStored) {

@@ -198,5 +198,55 @@ TEST_F(MenuTest, TheOverlaysSwapTheBannersAndTheBackKeyDoesNot) {
     EXPECT_FALSE(ads->rectanglebanner->isShown());
 }
 
+// The back key closes the video offer as NO THANKS does, and closes an exit confirmation that
+// its button opened as NO does, so no rectangle is left over the base panel's buttons; over
+// the settings it leaves their rectangle up.
+TEST_F(MenuTest, TheBackKeyClosesTheOfferAndPutsTheBannersBackAsTheRefusalsDo) {
+    struct Case {
+        const char* what;
+        std::function<void(MenuManager&)> open;
+        int presses;
+        bool exitShown, rewardShown, settingsShown, standard, rectangle;
+        int clicks;  // played by the back key's presses
+    } cases[] = {
+        {"the offer", [](MenuManager& m) { m.ToReward(2); }, 1, false, false, false, true, false,
+         1},
+        {"the exit by its button", [](MenuManager& m) { m.ToExit(); }, 1, false, false, false, true,
+         false, 0},
+        {"the exit over the settings", [](MenuManager& m) { m.ToSetting(); }, 2, false, false, true,
+         false, true, 0},
+        {"the exit over the offer, then the offer",
+         [](MenuManager& m) {
+             m.ToReward(3);
+             m.exitPanel->setActive(true);
+         },
+         2, false, false, false, true, false, 1},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            scene = menuScene();
+            restartApp();
+        }
+        first = false;
+        loadWithAds();
+        c.open(*menu);
+        int before = clicks();
+        for (int k = 0; k < c.presses; ++k) {
+            Input::current().setKey(Key::Escape, true);
+            engine().frame(1.0 / 60.0);
+            Input::current().setKey(Key::Escape, false);
+            engine().frame(1.0 / 60.0);
+        }
+        EXPECT_EQ(shown("UI/Exit"), c.exitShown);
+        EXPECT_EQ(shown("UI/Reward"), c.rewardShown);
+        EXPECT_EQ(shown("UI/Setting"), c.settingsShown);
+        EXPECT_EQ(ads->bannerView->isShown(), c.standard);
+        EXPECT_EQ(ads->rectanglebanner->isShown(), c.rectangle);
+        EXPECT_EQ(clicks() - before, c.clicks);
+    }
+}
+
 }  // namespace
 }  // namespace zk::test

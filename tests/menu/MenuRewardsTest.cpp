@@ -1,6 +1,7 @@
 // The menu's rewards as the ad manager grants them, the share message through the Java
 // runtime, and the links.
 #include <climits>
+#include <functional>
 #include <limits>
 
 #include "MenuFixture.h"
@@ -9,6 +10,7 @@
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/java/DesktopJavaRuntime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/support/KillableStore.h"
 
 namespace zk::test {
@@ -19,7 +21,7 @@ class MenuRewards : public MenuTest {
     void SetUp() override {
         MenuTest::SetUp();
         auto runtime = std::make_unique<DesktopJavaRuntime>();
-        runtime->setClipboard = [](const std::string&) {};
+        runtime->setClipboard = [](const std::string&) { return true; };
         runtime->notice = [](const std::string&) {};
         java = runtime.get();
         JavaRuntime::setCurrent(std::move(runtime));
@@ -39,7 +41,7 @@ TEST_F(MenuRewards, TheOfferAsksForCoinsOnlyForKindTwo) {
         EXPECT_TRUE(shown("UI/Reward"));
         EXPECT_EQ(menu->count, kind);
         EXPECT_EQ(component<Text>("UI/Reward").text,
-                  kind == 2 ? "DO YOU WANT TO WATCH REWARDED VIDEIO TO GETS 100 COINS?"
+                  kind == 2 ? "DO YOU WANT TO WATCH A REWARDED VIDEO TO GET 100 COINS?"
                             : "DO YOU WANT TO WATCH REWARDED VIDEIO TO UNLOCK NEXT LEVEL?");
         menu->FromReward();
         EXPECT_FALSE(shown("UI/Reward"));
@@ -175,34 +177,46 @@ TEST_F(MenuRewards, ShareSendsThePlainTextIntentWithSubjectAndBody) {
     EXPECT_EQ(java->clipboard(), "Zembrik\nRide the trails with me");
 }
 
+// A link the machine cannot open (no opener, or not https) is said on screen and sends no
+// report; offline the buttons only click.
 TEST_F(MenuRewards, LinksOpenOnlyOnlineAndOverHttps) {
+    UiSystem& ui = UiSystem::install(engine());
     load();
     struct Case {
         bool online;
         const char* url;
+        bool opener;  // the machine has a program that opens links
         bool opens;
-    } cases[] = {{true, "https://example.org/games", true},
-                 {false, "https://example.org/games", false},
-                 {true, "http://example.org/games", false},
-                 {true, "intent://x", false}};
+    } cases[] = {{true, "https://example.org/games", true, true},
+                 {false, "https://example.org/games", true, false},
+                 {true, "http://example.org/games", true, false},
+                 {true, "intent://x", true, false},
+                 {true, "https://example.org/games", false, false},
+                 {false, "https://example.org/games", false, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.url + std::string(c.online ? " online" : " offline"));
+        SCOPED_TRACE(c.url + std::string(c.online ? " online" : " offline") +
+                     (c.opener ? "" : ", no opener"));
         memory->opened.clear();
+        memory->canOpen = c.opener;
         memory->network = c.online ? NetworkReachability::ReachableViaLocalAreaNetwork
                                    : NetworkReachability::NotReachable;
-        analytics().clear();
-        int before = clicks();
-        menu->ToCrossPromo(c.url);
-        EXPECT_EQ(clicks(), before + 1);
-        EXPECT_EQ(memory->opened.size(), c.opens ? 1u : 0u);
-        EXPECT_EQ(events().size(), c.opens ? 1u : 0u) << "reported only when opened";
-        if (c.opens) {
-            EXPECT_EQ(events()[0], (AnalyticsEvent{"level_start", "cross_promo_cycle", 1}));
+        const bool refused = c.online && !c.opens;
+        for (auto go : {&MenuManager::ToCrossPromo, &MenuManager::ToMoreGames}) {
+            analytics().clear();
+            frames(200);  // any earlier notice has gone
+            ASSERT_EQ(ui.noticeText(), "");
+            int before = clicks();
+            std::invoke(go, *menu, std::string(c.url));
+            EXPECT_EQ(clicks(), before + 1);
+            EXPECT_EQ(memory->opened.size(), c.opens ? 1u : 0u);
+            memory->opened.clear();
+            EXPECT_EQ(ui.noticeText(), refused ? "The link could not be opened" : "");
+            const bool report = go == &MenuManager::ToCrossPromo && c.opens;
+            EXPECT_EQ(events().size(), report ? 1u : 0u) << "reported only when opened";
+            if (report) {
+                EXPECT_EQ(events()[0], (AnalyticsEvent{"level_start", "cross_promo_cycle", 1}));
+            }
         }
-        memory->opened.clear();
-        menu->ToMoreGames(c.url);
-        EXPECT_EQ(memory->opened.size(), c.opens ? 1u : 0u);
-        EXPECT_TRUE(events().size() <= 1u);
     }
 }
 

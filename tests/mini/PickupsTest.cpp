@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "MiniFixture.h"
+#include "content/MiniTrack.h"
 #include "mini/ScoreItem.h"
 #include "mini/SmoothFollow2D.h"
 #include "platform/render/Camera.h"
@@ -96,12 +97,61 @@ TEST_F(MiniScene, TheCameraHoldsTheCarAndStopsWhenItIsGone) {
     Vec3 v = cam->worldToViewportPoint(drawnAt);
     EXPECT_NEAR(v.x, 0.3f, 0.02f);
     EXPECT_NEAR(v.y, 0.5f, 0.02f);
-    EXPECT_NEAR(cam->object().position().z, -car->cameraDistance, 1e-4f);
+    EXPECT_LT(cam->object().position().z, -car->cameraDistance) << "high above the ground";
 
     Vec3 before = cam->object().position();
     engine().destroyImmediate(car->object().parent() ? *car->object().parent() : car->object());
     engine().runFrames(3, kFrame);
     EXPECT_EQ(cam->object().position(), before);
+}
+
+// Over level 1's kicker, the gas held: in the air the camera stands back far enough to show the
+// ground below the car and where it comes down, the car held at its place on the screen all the
+// while; after the landing it comes back to its own distance.
+TEST_F(MiniScene, TheCameraShowsTheLandingAndKeepsTheCarAtItsPlace) {
+    load(1);
+    const MiniProfile::Kicker k =
+        engine().findPath("Levels/Level1")->getComponent<MiniTrack>()->profile().kickers.at(0);
+    const MiniProfile& track =
+        engine().findPath("Levels/Level1")->getComponent<MiniTrack>()->profile();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto* follow = cam->object().getComponent<SmoothFollow2D>();
+    ASSERT_NE(follow, nullptr);
+    seconds(0.4);
+    car->HoriTemp = 1;
+    float base = car->cameraDistance, farthest = 0, worstHold = 0;
+    int airFrames = 0, groundShown = 0;
+    double landedAt = -1, backAt = -1, t = 0;
+    bool flying = false;
+    while (t < 25 && car->object().position().x < k.landingEnd + 60) {
+        seconds(kFrame);
+        t += kFrame;
+        Vec3 at;
+        Quat turn;
+        car->object().drawnPose(at, turn);
+        Vec3 v = cam->worldToViewportPoint(at);
+        worstHold = std::max({worstHold, std::abs(v.x - 0.3f), std::abs(v.y - 0.5f)});
+        float distance = at.z - cam->object().position().z;
+        farthest = std::max(farthest, distance);
+        float below = track.heightAt(at.x);
+        if (at.x > k.lipX && at.x < k.landingEnd && at.y - below > 6) {
+            flying = true;
+            ++airFrames;
+            Vec3 g = cam->worldToViewportPoint({at.x, below, 0});
+            if (g.y > 0 && g.y < 1) ++groundShown;
+        }
+        if (flying && landedAt < 0 && at.x > k.landingEnd) landedAt = t;
+        if (landedAt > 0 && backAt < 0 && distance < base + 0.05f) backAt = t;
+    }
+    ASSERT_GT(airFrames, 10);
+    EXPECT_LT(worstHold, 0.02f) << "the car stays at its place on the screen";
+    EXPECT_GT(farthest, base * 1.4f) << "stood back in the air";
+    EXPECT_LE(farthest, base * follow->zoomOutLimit + 1e-3f);
+    EXPECT_GE(groundShown, airFrames - 3) << "the ground below in view through the drop";
+    ASSERT_GT(landedAt, 0);
+    EXPECT_GT(backAt, landedAt) << "back to its own distance after the landing";
+    EXPECT_LT(backAt, landedAt + 4);
 }
 
 }  // namespace

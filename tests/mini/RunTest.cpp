@@ -322,8 +322,8 @@ TEST_F(MiniScene, TheSameRunGivesTheSameCoinsAndFinishAtAnyFrameRate) {
         log->manager = manager;
         log->car = car;
         Input::current().setKey(Key::Right, true);
-        // 30 game seconds, or the finish.
-        while (log->steps < 1500 && log->finishedAt < 0)
+        // 30 game seconds, the finish, or the failure (which stops the clock).
+        while (log->steps < 1500 && log->finishedAt < 0 && !shown("Canvas/Failed"))
             engine().frame(1.0 / fps);
         Input::current().setKey(Key::Right, false);
         log->trail.resize(std::min<std::size_t>(log->trail.size(), 15));

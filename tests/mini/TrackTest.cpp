@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "MiniFixture.h"
 #include "content/MiniTrack.h"
 #include "platform/physics2d/Collider2D.h"
+#include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "tools/MiniAutopilot.h"
 
 namespace zk::test {
 namespace {
@@ -76,6 +79,15 @@ TEST_F(MiniScene, EveryLevelBuildsAndTheyGetHarder) {
         EXPECT_GT(prof.finishX, lastLength);
         EXPECT_GE(static_cast<int>(prof.trenches.size()), lastTrenches);
         EXPECT_GT(prof.coins.size(), 10u);
+        // Every feature lands before the finish's flat run.
+        float lastFeature = 0;
+        for (const auto& t : prof.trenches)
+            lastFeature = std::max(lastFeature, t.x1);
+        for (const auto& c : prof.climbs)
+            lastFeature = std::max(lastFeature, c.top);
+        for (const auto& c : prof.cliffs)
+            lastFeature = std::max(lastFeature, c.edge);
+        EXPECT_LT(lastFeature, prof.finishX - 20) << "level " << n;
         lastLength = prof.finishX;
         lastTrenches = static_cast<int>(prof.trenches.size());
     }
@@ -139,6 +151,55 @@ TEST_F(MiniScene, EveryTrenchIsClosedAtTheBackWithItsWaterBelowTheLowerLip) {
         }
     }
     EXPECT_GT(trenches, 20);
+}
+
+// Every level can be driven to its finish: the autopilot, at 60 frames a second as the headless
+// game runs it, completes each of the 15 within its time limit.
+TEST_F(MiniScene, TheAutopilotFinishesEveryLevel) {
+    for (int n = 1; n <= 15; ++n) {
+        load(n);
+        auto pilot = MiniAutopilot::attach(engine());
+        ASSERT_NE(pilot, nullptr) << "level " << n;
+        while (!pilot->finished())
+            engine().frame(1.0 / 60.0);
+        EXPECT_TRUE(pilot->completed()) << "level " << n << ": " << pilot->summary();
+        EXPECT_TRUE(shown("Canvas/Complete")) << "level " << n;
+    }
+}
+
+// A setting for each five levels, from the level table: the ground, the props and the sky the
+// scene shows are the level's own, the same within its five, and no two settings alike.
+TEST_F(MiniScene, EachFiveLevelsHaveTheirOwnPlace) {
+    struct Look {
+        Color grass, dirt, sky;
+        int props = 0;
+        bool operator==(const Look&) const = default;
+    };
+    std::vector<Look> looks;
+    for (int n = 1; n <= 15; ++n) {
+        load(n);
+        SceneObject& level = *engine().findPath("Levels/Level" + std::to_string(n));
+        const MiniTrack& track = *level.getComponent<MiniTrack>();
+        const RenderEnvironment& env = RenderEnvironment::active(engine());
+        EXPECT_EQ(env.skyTop, track.skyTop) << "level " << n << ": the scene shows its sky";
+        EXPECT_EQ(env.fogColor, track.skyHorizon) << "level " << n;
+        EXPECT_GT(track.props, 0) << "level " << n;
+        SceneObject* props = level.findChild("Props");
+        ASSERT_NE(props, nullptr) << "level " << n;
+        EXPECT_GT(props->getComponent<MeshRenderer>()->mesh->data().indices.size(), 30u);
+        looks.push_back({track.grassColor, track.dirtColor, track.skyTop, track.props});
+    }
+    for (int n = 1; n <= 15; ++n) {
+        int first = (n - 1) / 5 * 5 + 1;
+        EXPECT_EQ(looks[n - 1], looks[first - 1]) << "level " << n << " against " << first;
+    }
+    for (int a : {1, 6, 11})
+        for (int b : {1, 6, 11})
+            if (a < b) {
+                EXPECT_NE(looks[a - 1].grass, looks[b - 1].grass) << a << " and " << b;
+                EXPECT_NE(looks[a - 1].sky, looks[b - 1].sky) << a << " and " << b;
+                EXPECT_NE(looks[a - 1].props, looks[b - 1].props) << a << " and " << b;
+            }
 }
 
 // The finish banner faces the camera squarely, so it never turns edge-on as the view passes it:

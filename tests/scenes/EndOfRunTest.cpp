@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "ads/RewardDispatch.h"
+#include "level/ReviveCountdown.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "tests/scenes/OutcomeFixture.h"
 #include "tests/support/KillableStore.h"
 
@@ -243,6 +245,29 @@ TEST_F(Revive, TheOfferShowsAfterOneAndAHalfSecondsAndExpiresAtEight) {
     run(0.2f);
     EXPECT_TRUE(manager->failedPanel->activeSelf());
     EXPECT_EQ(reportsNamed("level_fail"), 1);
+}
+
+// The offer says how long it stays: the whole seconds left of the eight after the crash,
+// counted down as the game runs; a respawn that stops the expiry leaves the label empty.
+TEST_F(Revive, TheOfferShowsItsTimeLeft) {
+    crashAfterCheckpoint();
+    const Text& left = component<Text>("Canvas/Revive/Card/TimeLeft");
+    struct Step {
+        float run;  // seconds more
+        const char* shows;
+    } steps[] = {{1.6f, "Ends in 7 s"},   // 1.6 s after the crash: 6.4 s left
+                 {2.0f, "Ends in 5 s"},   // 4.4 s left
+                 {3.3f, "Ends in 2 s"},   // 1.1 s left
+                 {0.5f, "Ends in 1 s"}};  // 0.6 s left
+    for (const Step& s : steps) {
+        run(s.run);
+        ASSERT_TRUE(manager->revivePanel->activeSelf());
+        EXPECT_EQ(left.text, s.shows);
+    }
+    bike->Respawn();
+    run(0.1f);
+    EXPECT_EQ(left.text, "") << "no expiry left to count";
+    EXPECT_EQ(ReviveCountdown::caption(0.0), "Ends in 1 s") << "never 0 before the end";
 }
 
 TEST_F(Revive, AWatchedVideoRidesOnFromTheCheckpoint) {

@@ -1,6 +1,11 @@
 // Every button of the level's panels can be reached on a phone: on screen and not covered by
-// another widget, at 16:9 and 21:9 sizes, for both steering layouts.
+// another widget, at 16:9 and 21:9 sizes, for both steering layouts. Every panel of the menu,
+// the levels and the mini game lays out clear of each banner its scene can show with it.
 #include <algorithm>
+#include <vector>
+
+#include "ads/AdsManager.h"
+#include "platform/ads/LocalAdNetwork.h"
 
 #include "bike/bicycle_code.h"
 #include "level/GameManager.h"
@@ -78,6 +83,163 @@ class PanelLayout : public LevelScene {
 
 constexpr int kSizes[][2] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2520, 1080}};
 
+// Which banners are up while a panel shows.
+enum Banners { kNone = 0, kStandard = 1, kRectangle = 2 };
+
+struct PanelCase {
+    const char* panel;
+    const char* base;  // the base panel shown under an overlay ("" for none)
+    int banners;
+};
+struct SceneCase {
+    const char* scene;
+    int mode;
+    const char* levelKey;
+    std::vector<PanelCase> panels;
+};
+
+// The menu's base panels sit under the standard banner at the top; its overlays swap it for
+// the rectangle (the exit confirmation opened by the back key keeps the standard one). The
+// level's and the mini game's panels over a stopped or ended ride show the rectangle. Panels
+// without buttons (the loading screens, the menu's coins notice) are left out.
+const SceneCase kScenes[] = {
+    {"Menu",
+     0,
+     nullptr,
+     {{"Canvas/Main", "", kStandard},
+      {"Canvas/Garage", "", kStandard},
+      {"Canvas/ModeChoice", "", kStandard},
+      {"Canvas/CareerLevels", "", kStandard},
+      {"Canvas/StuntLevels", "", kStandard},
+      {"Canvas/MiniLevels", "", kStandard},
+      {"Canvas/Settings", "Canvas/Main", kRectangle},
+      {"Canvas/Reward", "Canvas/Main", kRectangle},
+      {"Canvas/Reward", "Canvas/CareerLevels", kRectangle},
+      {"Canvas/Exit", "Canvas/Main", kRectangle},
+      {"Canvas/Exit", "Canvas/Garage", kStandard}}},
+    {"ZUV_bicycle_FullSuspension",
+     1,
+     "Levels",
+     {{"Canvas/GamePlay", "", kNone},
+      {"Canvas/Pause", "Canvas/GamePlay", kRectangle},
+      {"Canvas/Settings", "Canvas/GamePlay", kRectangle},
+      {"Canvas/Complete", "", kRectangle},
+      {"Canvas/Reward", "", kRectangle},
+      {"Canvas/Failed", "", kRectangle},
+      {"Canvas/Revive", "Canvas/GamePlay", kNone},
+      {"Canvas/Revive", "Canvas/GamePlay", kRectangle}}},
+    {"Stunt Mode",
+     2,
+     "LevelsStunt",
+     {{"Canvas/GamePlay", "", kNone},
+      {"Canvas/Pause", "Canvas/GamePlay", kRectangle},
+      {"Canvas/Settings", "Canvas/GamePlay", kRectangle},
+      {"Canvas/Complete", "", kRectangle},
+      {"Canvas/Reward", "", kRectangle},
+      {"Canvas/Failed", "", kRectangle},
+      {"Canvas/Revive", "Canvas/GamePlay", kNone}}},
+    {"Mini",
+     0,
+     "SelectedLevel",
+     {{"Canvas/Hud", "", kNone},
+      {"Canvas/Pause", "", kRectangle},
+      {"Canvas/Complete", "", kRectangle},
+      {"Canvas/Failed", "", kRectangle}}},
+};
+
+// A widget's rectangle on the screen, in window pixels.
+struct ScreenBox {
+    float x0, y0, x1, y1;
+    bool overlaps(const ScreenBox& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+};
+ScreenBox boxOf(const SceneObject& o, const Graphic& g) {
+    UiRect r = g.rect();
+    Vec3 a = o.transformPoint({r.x, r.y, 0});
+    Vec3 b = o.transformPoint({r.x + r.width, r.y + r.height, 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+class BannerClearance : public LevelScene {
+  protected:
+    // Every base panel and overlay of the scene hidden, so a case shows only its own.
+    void hideAll(const SceneCase& scene) {
+        for (const PanelCase& p : scene.panels) {
+            engine().findPath(p.panel)->setActive(false);
+            if (*p.base) engine().findPath(p.base)->setActive(false);
+        }
+    }
+    // The real banners of the ad manager, drawn by the local network, as the case has them.
+    void showBanners(int banners) {
+        AdsManager* ads = AdsManager::Instance();
+        ASSERT_TRUE(ads);
+        banners& kStandard ? ads->showBanner() : ads->hideBanner();
+        banners& kRectangle ? ads->showsmartBanner() : ads->hidesmartBanner();
+        frames(2);
+    }
+    std::vector<ScreenBox> bannerBoxes() {
+        std::vector<ScreenBox> out;
+        SceneObject* layer = engine().findPath("Local Ads/Banners");
+        if (!layer) return out;
+        for (SceneObject* b : layer->children()) {
+            if (!b->activeInHierarchy()) continue;
+            if (auto* g = b->getComponent<Graphic>()) out.push_back(boxOf(*b, *g));
+        }
+        return out;
+    }
+};
+
+TEST_F(BannerClearance, EveryPanelOfEverySceneIsClearOfItsBanners) {
+    for (const SceneCase& scene : kScenes) {
+        for (auto& size : kSizes) {
+            beforeLoad = [&](Engine& e) {
+                ads::LocalAdNetwork::install(e, {});
+                // As the splash's would be; a scene's own copy then removes itself.
+                e.instantiate("AdsManager");
+                UiSystem& ui = UiSystem::install(e);
+                ui.setReadsInput(false);
+                ui.setScreenSize(size[0], size[1]);
+            };
+            load(scene.scene, scene.mode, scene.levelKey, 1);
+            seconds(1);  // the banners load
+            const Vec2 screen{float(size[0]), float(size[1])};
+            for (const PanelCase& c : scene.panels) {
+                std::string where = std::string(scene.scene) + " " + c.panel + " over '" + c.base +
+                                    "' at " + std::to_string(size[0]) + "x" +
+                                    std::to_string(size[1]);
+                SCOPED_TRACE(where);
+                hideAll(scene);
+                if (*c.base) engine().findPath(c.base)->setActive(true);
+                engine().findPath(c.panel)->setActive(true);
+                showBanners(c.banners);
+                std::vector<ScreenBox> banners = bannerBoxes();
+                int expected = (c.banners & kStandard ? 1 : 0) + (c.banners & kRectangle ? 1 : 0);
+                ASSERT_EQ(int(banners.size()), expected) << "banners drawn";
+                UiSystem& ui = UiSystem::of(engine());
+                ui.layout();
+                int checked = 0;
+                for (Selectable* s :
+                     engine().findPath(c.panel)->getComponentsInChildren<Selectable>()) {
+                    auto* g = s->object().getComponent<Graphic>();
+                    ASSERT_TRUE(g) << s->object().path();
+                    ScreenBox box = boxOf(s->object(), *g);
+                    const std::string name = s->object().path();
+                    EXPECT_TRUE(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= screen.x &&
+                                box.y1 <= screen.y)
+                        << name << " runs off the screen";
+                    for (const ScreenBox& b : banners)
+                        EXPECT_FALSE(box.overlaps(b)) << name << " lies under a banner";
+                    Vec2 centre{(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2};
+                    EXPECT_EQ(ui.selectableAt(centre), s) << name << " is covered";
+                    ++checked;
+                }
+                EXPECT_GT(checked, 0);
+            }
+        }
+    }
+}
+
 TEST_F(PanelLayout, InRideControlsOfBothSteeringLayouts) {
     for (auto& size : kSizes) {
         for (int controls : {0, 1}) {
@@ -119,6 +281,35 @@ TEST_F(PanelLayout, PauseSettingsAndEndOfLevelCards) {
             p->setActive(false);
         }
     }
+}
+
+// Escape (the phone's Back) closes the level's offers as their refuse buttons do: the double
+// coins go back to the completion panel, a refused revive fails the run.
+TEST_F(PanelLayout, TheBackKeyRefusesTheLevelsOffers) {
+    readsPointers = true;
+    loadOn(1280, 720);
+    GameManager& m = *GameManager::Instance;
+    auto back = [&] {
+        Input::current().setKey(Key::Escape, true);
+        engine().frame(1.0 / 60.0);
+        Input::current().setKey(Key::Escape, false);
+        engine().frame(1.0 / 60.0);
+    };
+    m.completePanel->setActive(true);
+    m.ToReward();
+    back();
+    EXPECT_FALSE(m.rewardPanel->activeSelf());
+    EXPECT_TRUE(m.completePanel->activeSelf());
+    EXPECT_FALSE(m.pausePanel->activeSelf()) << "the key went to the offer alone";
+    m.completePanel->setActive(false);
+
+    m.revive = true;
+    m.revivePanel->setActive(true);
+    back();
+    EXPECT_FALSE(m.revivePanel->activeSelf());
+    EXPECT_FALSE(m.pausePanel->activeSelf()) << "the key went to the offer alone";
+    engine().runFor(0.5);
+    EXPECT_TRUE(m.failedPanel->activeSelf()) << "the refusal fails the run";
 }
 
 // Two fingers on the pedal and steering buttons ride the bike through the real pointer path;

@@ -72,7 +72,7 @@ Target besideRoad(Engine& e, float along, float lateral, float height) {
 
 // The scattered prop of a kind whose approach from the road's side is clear and flat.
 bool scattered(Engine& e, CompoundCollider::Part::Kind kind, float minSize, Target& out) {
-    SceneObject* solids = e.findPath("World/Landscape/Props/Solids");
+    SceneObject* solids = e.findPath("Levels/Level4/Landscape/Props/Solids");
     if (!solids) return false;
     std::vector<Vec3> where;
     std::vector<CompoundCollider::Part> parts = partsUnder(*solids, kind, where);

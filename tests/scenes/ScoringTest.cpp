@@ -113,7 +113,7 @@ TEST_F(Outcome, PickUpsNearTheLimitLeaveTheLimit) {
     bike->onTriggerEnter(volume("CheckPoints/CheckPoint1/Volume"));
     EXPECT_EQ(get(keys::Val), top) << "a checkpoint";
 
-    stunt(5);
+    stunt(10);
     ASSERT_TRUE(bike);
     set(keys::Cash, top - 5);
     bike->bikeSpeed = 30;
@@ -122,7 +122,7 @@ TEST_F(Outcome, PickUpsNearTheLimitLeaveTheLimit) {
 }
 
 TEST_F(Outcome, StuntRampsFireOnceFromThirtyKmhWithNoStuntRunning) {
-    stunt(5);
+    stunt(10);  // a level with ramps of all three kinds
     ASSERT_TRUE(bike);
     ASSERT_TRUE(bike->linkToStunt) << "the bike's pedals carry the stunts";
     std::vector<SceneObject*> ramps;

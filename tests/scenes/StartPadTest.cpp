@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bike/bicycle_code.h"
+#include "platform/input/Input.h"
 #include "platform/physics3d/RigidBody.h"
 #include "tests/scenes/SceneFixture.h"
 
@@ -55,6 +56,38 @@ TEST_P(StartPad, ABikeLeftAloneThroughTheCountdownStaysPut) {
     EXPECT_LT(bike->bikeSpeed, 0.5f);
     EXPECT_LT(travel.length(), 0.05f);
     EXPECT_LT(fromStart.length(), 0.5f);
+}
+
+// R (and the on-screen respawn, the same button) before the first checkpoint takes the bike back
+// to its start pad, at rest; it does not count as a checkpoint reached.
+TEST_P(StartPad, RespawnBeforeTheFirstCheckpointGoesBackToTheStart) {
+    const StartCase& c = GetParam();
+    load(c.scene, c.mode, c.levelKey, c.level);
+    SceneObject* bikeObject = engine().findPath("Bikes/Trail/rigid_bike");
+    ASSERT_TRUE(bikeObject);
+    for (int i = 0; i < 60 * 15 && !bikeObject->activeSelf(); ++i)
+        engine().frame(1.0 / 60.0);
+    auto* bike = bikeObject->getComponent<bicycle_code>();
+    SceneObject* start = engine().findPath(c.start);
+    ASSERT_TRUE(bike && start);
+    engine().runFor(4.5);  // the countdown
+    VirtualInput::setAxis("Vertical", 1);
+    engine().runFor(2.5);
+    VirtualInput::setAxis("Vertical", 0);
+    auto away = [&] {
+        Vec3 p = bikeObject->position(), s = start->position();
+        return Vec2{p.x - s.x, p.z - s.z}.length();
+    };
+    ASSERT_GT(away(), 4.0f) << "the bike rode off its pad";
+    ASSERT_FALSE(bike->saveLastCheckPointPos) << "no checkpoint reached yet";
+    VirtualInput::pressButton("r");
+    engine().frame(1.0 / 60.0);
+    VirtualInput::releaseButton("r");
+    engine().frame(1.0 / 60.0);
+    EXPECT_LT(away(), 0.3f);
+    EXPECT_LT(bike->body().velocity().length(), 0.5f);
+    EXPECT_FALSE(bike->crashed);
+    EXPECT_FALSE(bike->saveLastCheckPointPos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,15 +38,21 @@ struct RampLog {
     float peakHeight = -1e9f;  // highest point between the lip and the landing
     float airSeconds = 0;      // longest stretch with both wheels off the ground
     float runAir = 0;          // the stretch going on
-    bool passed = false;       // rode on well past the landing
+    bool reached = false;      // was over the kicker
+    bool passed = false;       // and rode on well away from it (the road may bend after it)
     float worstLean = 0;       // after touching down
 };
 
-// Metres past the ramp's lip along its heading (negative on the run-up).
+// Metres past the ramp's lip along its heading (negative on the run-up); far off for a point
+// beside its line (the winding road may pass the ramp's line again elsewhere).
 float along(const SceneObject& ramp, Vec3 p) {
     Vec3 lip = ramp.transformPoint({0, 0, 0.5f});
     Vec3 f = ramp.rotation() * Vec3::forward();
-    return dot(p - lip, Vec3{f.x, 0, f.z}.normalized());
+    Vec3 ahead = Vec3{f.x, 0, f.z}.normalized();
+    Vec3 d{p.x - lip.x, 0, p.z - lip.z};
+    Vec3 side = d - ahead * dot(d, ahead);
+    if (side.length() > 8) return 1e9f;
+    return dot(d, ahead);
 }
 
 float lean(float eulerDegrees) {
@@ -96,6 +102,8 @@ TEST_P(StuntRamps, EveryKickerIsJumpedAndLandedAtStuntSpeed) {
         bool stunt = bike->linkToStunt->inStunt;
         bool air = !bike->coll_frontWheel->isGrounded() && !bike->coll_rearWheel->isGrounded();
         for (RampLog& r : ramps) {
+            Vec3 lip = r.ramp->transformPoint({0, 0, 0.5f});
+            if (r.reached && Vec2{p.x - lip.x, p.z - lip.z}.length() > 25) r.passed = true;
             float a = along(*r.ramp, p);
             if (a < -7 || a > 30) continue;
             if (r.entryKmh < 0 && a > -6.5f) r.entryKmh = bike->bikeSpeed;
@@ -107,13 +115,13 @@ TEST_P(StuntRamps, EveryKickerIsJumpedAndLandedAtStuntSpeed) {
             }
             if (r.stuntSeen && !stunt) r.stuntOver = true;
             if (a > -2 && a < 14) {
+                r.reached = true;
                 r.peakHeight = std::max(r.peakHeight, p.y);
                 r.runAir = air ? r.runAir + 1.0f / 60.0f : 0;
                 r.airSeconds = std::max(r.airSeconds, r.runAir);
             }
             if (a > 8 && !air)
                 r.worstLean = std::max({r.worstLean, lean(bike->roll()), lean(bike->pitch())});
-            if (a > 25) r.passed = true;
         }
     }
     std::printf("stunt %d: %s\n", run.level, pilot->summary().c_str());
@@ -141,7 +149,7 @@ TEST_P(StuntRamps, EveryKickerIsJumpedAndLandedAtStuntSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StuntRamps,
-                         ::testing::Values(RampRun{3, 24}, RampRun{10, 28}, RampRun{20, 40}));
+                         ::testing::Values(RampRun{8, 24}, RampRun{14, 28}, RampRun{20, 40}));
 
 }  // namespace
 }  // namespace zk::test

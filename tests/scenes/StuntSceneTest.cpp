@@ -8,15 +8,23 @@
 namespace zk::test {
 namespace {
 
+// The first levels ask for flips only; from level 4 a half turn, which lands the bike facing
+// back, and from level 12 a second one.
 TEST_F(LevelScene, EveryStuntLevelHasAStartTriggerAndRampsOfEachKind) {
-    for (int n : {1, 2, 3, 10, 20}) {
+    struct Case {
+        int level;
+        std::size_t kinds, halfTurns;
+    } cases[] = {{1, 1, 0}, {2, 1, 0}, {3, 2, 0}, {4, 1, 1}, {10, 3, 1}, {12, 3, 2}, {20, 3, 2}};
+    for (const Case& c : cases) {
+        int n = c.level;
         load("Stunt Mode", 2, "LevelsStunt", n);
         SceneObject* root = engine().findPath("Levels/StuntLevel" + std::to_string(n));
         ASSERT_TRUE(root && root->activeInHierarchy());
         std::set<std::string> kinds;
         for (const char* tag : {"BackFlip", "FrontFlip", "RightFlip"})
             if (!engine().findAllWithTag(tag).empty()) kinds.insert(tag);
-        EXPECT_EQ(kinds.size(), n == 1 || n == 2 ? 2u : 3u) << "level " << n;
+        EXPECT_EQ(kinds.size(), c.kinds) << "level " << n;
+        EXPECT_EQ(engine().findAllWithTag("RightFlip").size(), c.halfTurns) << "level " << n;
         EXPECT_EQ(engine().findAllWithTag("StartingPoint").size(), 1u);
         EXPECT_EQ(engine().findAllWithTag("Complete").size(), 1u);
     }

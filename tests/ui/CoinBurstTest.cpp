@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiTypes.h"
 #include "tests/support/TestContext.h"
@@ -66,6 +67,28 @@ TEST_F(CoinBurst, APoolOfFiveServesOneBurstAndDropsTheNextWhileItFlies) {
     EXPECT_EQ(shown(), 5);
     engine().runFor(1.0);
     EXPECT_EQ(anim->Coins(), 0);
+}
+
+// The developer's burst keys: Backspace flies coins in, Delete takes them back; V, which leans
+// the rider back in a level, starts no burst.
+TEST_F(CoinBurst, EachBurstKeyDoesOneThingAndVIsNotOne) {
+    struct Case {
+        Key key;
+        int shown, coinsAfter;
+    } cases[] = {{Key::V, 0, 0}, {Key::Backspace, 5, 5}, {Key::Delete, 5, -5}};
+    addInput();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(keyName(c.key));
+        Input& input = Input::of(engine());
+        input.setKey(c.key, true);
+        engine().runFrames(1);
+        input.setKey(c.key, false);
+        EXPECT_EQ(shown(), c.shown);
+        engine().runFor(1.2);
+        EXPECT_EQ(shown(), 0);
+        EXPECT_EQ(anim->Coins(), c.coinsAfter);
+        anim->Coins(0);
+    }
 }
 
 // A partial burst leaves the queue's head partway round the ring; the sprites that land go back

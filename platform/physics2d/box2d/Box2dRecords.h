@@ -30,12 +30,12 @@ struct Body2D {
 
 struct Fixture2D {
     b2Fixture* fixture = nullptr;
-    b2Body* ownBody = nullptr;  // a static collider's own body
+    bool still = false;  // a collider without a body: a fixture of the world's one still body
     Collider2D* owner = nullptr;
     RigidBody2D* body = nullptr;  // the body it is part of, or nullptr
     std::uint64_t order = 0;      // registration order: keeps pair order stable
     int layer = 0;
-    Vec3 placedPosition;  // where a static collider's object stood when placed
+    Vec3 placedPosition;  // where a still collider's object stood when placed
     Quat placedRotation;
 };
 
@@ -87,6 +87,9 @@ struct PhysicsWorld2D::Impl {
     std::vector<std::unique_ptr<detail::Body2D>> bodyRecords;
     std::vector<std::unique_ptr<detail::Fixture2D>> fixtureRecords;
     std::vector<std::unique_ptr<detail::Joint2D>> jointRecords;
+    // The one static body that holds every collider without a body of its own, made with the
+    // first of them: Box2D walks a single still body in its passes, however many there are.
+    b2Body* still = nullptr;
     std::set<Collider2D*> broken;  // refused shape data: logged once, left out until changed
     // Objects of colliders without a body report here when they move (SceneObject's move
     // watchers), so a step re-places only those, not every still collider.
@@ -101,6 +104,9 @@ struct PhysicsWorld2D::Impl {
 
     void buildBody(RigidBody2D& b);
     void releaseBody(RigidBody2D& b);
+    b2Body& stillBody();
+    // (Re)makes a still collider's fixture where its object stands; false when refused.
+    bool placeStill(detail::Fixture2D& rec);
     void buildFixture(Collider2D& c);
     void releaseFixture(Collider2D& c);
     void buildJoint(WheelJoint2D& j);

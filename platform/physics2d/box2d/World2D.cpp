@@ -57,7 +57,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     for (auto& r : impl_->bodyRecords)
         r->owner->setHandle(nullptr);
     for (auto& r : impl_->fixtureRecords) {
-        if (r->ownBody) r->owner->object().removeMoveWatcher();
+        if (r->still) r->owner->object().removeMoveWatcher();
         r->owner->setHandle(nullptr);
     }
     for (auto& r : impl_->jointRecords)
@@ -92,6 +92,10 @@ void PhysicsWorld2D::setLayerCollision(int a, int b, bool collide) {
     for (b2Body* body = impl_->world.GetBodyList(); body; body = body->GetNext())
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
             f->Refilter();
+}
+
+int PhysicsWorld2D::box2dBodyCount() const {
+    return impl_->world.GetBodyCount();
 }
 
 bool PhysicsWorld2D::layersCollide(int a, int b) const {
@@ -203,65 +207,18 @@ void PhysicsWorld2D::Impl::releaseBody(RigidBody2D& b) {
     eraseRecord(bodyRecords, rec);
 }
 
-void PhysicsWorld2D::Impl::buildFixture(Collider2D& c) {
-    SceneObject& o = c.object();
-    Vec3 scale3 = o.lossyScale();
-    ShapeSpec2D shapeSpec;
-    try {
-        shapeSpec = c.shape({std::abs(scale3.x), std::abs(scale3.y)});
-    } catch (const std::exception& e) {
-        Log::error(std::string("physics2d: ") + e.what());
-        broken.insert(&c);
-        return;
-    }
-    RigidBody2D* body = c.attachedRigidbody();
-    if (body && !body->handle()) return;  // the body is refused or not built yet
-    auto rec = std::make_unique<detail::Fixture2D>();
-    rec->owner = &c;
-    rec->body = body;
-    rec->order = nextOrder++;
-    rec->layer = o.layer();
-
-    // The shape's place in the body's axes (or its own static body's, at the object).
-    Vec3 p = o.position();
-    Quat r = o.rotation();
-    float angle = detail::planeAngle(r);
-    b2Vec2 shift(0, 0);
-    float turn = 0;
-    b2Body* target = nullptr;
-    if (body) {
-        target = body->handle()->body;
-        SceneObject& bo = body->object();
-        Vec3 d = p - bo.position();
-        float ba = detail::planeAngle(bo.rotation());
-        float cs = std::cos(-ba), sn = std::sin(-ba);
-        shift = b2Vec2(cs * d.x - sn * d.y, sn * d.x + cs * d.y);
-        turn = angle - ba;
-    } else {
-        if (!finite(p)) {
-            Log::error("physics2d: " + c.describe() + ": the object's position is not finite");
-            broken.insert(&c);
-            return;
-        }
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = b2Vec2(p.x, p.y);
-        def.angle = angle;
-        rec->ownBody = world.CreateBody(&def);
-        rec->placedPosition = p;
-        rec->placedRotation = r;
-        o.addMoveWatcher(moved);
-        target = rec->ownBody;
-    }
+namespace {
+// The Box2D fixture of a checked shape, placed in its body's axes by `local`.
+b2Fixture* createFixture(b2Body& target, const Collider2D& c, const ShapeSpec2D& shapeSpec,
+                         b2Vec2 shift, float turn, detail::Fixture2D* rec) {
     b2Transform local(shift, b2Rot(turn));
     auto place = [&](Vec2 v) { return b2Mul(local, b2(v)); };
-
     b2FixtureDef def;
     def.friction = c.friction;
     def.restitution = c.bounciness;
     def.density = c.isTrigger ? 0.0f : std::max(c.density, 0.0f);
     def.isSensor = c.isTrigger;
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(rec.get());
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(rec);
     b2PolygonShape poly;
     b2CircleShape circle;
     b2ChainShape chain;
@@ -302,9 +259,89 @@ void PhysicsWorld2D::Impl::buildFixture(Collider2D& c) {
             break;
         }
     }
-    rec->fixture = target->CreateFixture(&def);
+    return target.CreateFixture(&def);
+}
+}  // namespace
+
+b2Body& PhysicsWorld2D::Impl::stillBody() {
+    if (!still) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        still = world.CreateBody(&def);
+    }
+    return *still;
+}
+
+bool PhysicsWorld2D::Impl::placeStill(detail::Fixture2D& rec) {
+    Collider2D& c = *rec.owner;
+    SceneObject& o = c.object();
+    Vec3 p = o.position();
+    if (!finite(p)) return false;
+    Vec3 scale3 = o.lossyScale();
+    ShapeSpec2D shapeSpec;
+    try {
+        shapeSpec = c.shape({std::abs(scale3.x), std::abs(scale3.y)});
+    } catch (const std::exception& e) {
+        Log::error(std::string("physics2d: ") + e.what());
+        return false;
+    }
+    Quat r = o.rotation();
+    b2Body& target = stillBody();
+    if (rec.fixture) target.DestroyFixture(rec.fixture);
+    rec.fixture =
+        createFixture(target, c, shapeSpec, b2Vec2(p.x, p.y), detail::planeAngle(r), &rec);
+    rec.placedPosition = p;
+    rec.placedRotation = r;
+    return true;
+}
+
+void PhysicsWorld2D::Impl::buildFixture(Collider2D& c) {
+    SceneObject& o = c.object();
+    Vec3 scale3 = o.lossyScale();
+    ShapeSpec2D shapeSpec;
+    try {
+        shapeSpec = c.shape({std::abs(scale3.x), std::abs(scale3.y)});
+    } catch (const std::exception& e) {
+        Log::error(std::string("physics2d: ") + e.what());
+        broken.insert(&c);
+        return;
+    }
+    RigidBody2D* body = c.attachedRigidbody();
+    if (body && !body->handle()) return;  // the body is refused or not built yet
+    auto rec = std::make_unique<detail::Fixture2D>();
+    rec->owner = &c;
+    rec->body = body;
+    rec->order = nextOrder++;
+    rec->layer = o.layer();
+
+    Vec3 p = o.position();
+    Quat r = o.rotation();
+    if (body) {
+        // The shape's place in the body's axes.
+        SceneObject& bo = body->object();
+        Vec3 d = p - bo.position();
+        float ba = detail::planeAngle(bo.rotation());
+        float cs = std::cos(-ba), sn = std::sin(-ba);
+        b2Vec2 shift(cs * d.x - sn * d.y, sn * d.x + cs * d.y);
+        float turn = detail::planeAngle(r) - ba;
+        rec->fixture = createFixture(*body->handle()->body, c, shapeSpec, shift, turn, rec.get());
+        body->handle()->massDirty = true;
+    } else {
+        // Every collider without a body is a fixture of the one still body, at the origin:
+        // its shape is placed in world axes, and placed again when its object moves.
+        if (!finite(p)) {
+            Log::error("physics2d: " + c.describe() + ": the object's position is not finite");
+            broken.insert(&c);
+            return;
+        }
+        rec->still = true;
+        rec->fixture = createFixture(stillBody(), c, shapeSpec, b2Vec2(p.x, p.y),
+                                     detail::planeAngle(r), rec.get());
+        rec->placedPosition = p;
+        rec->placedRotation = r;
+        o.addMoveWatcher(moved);
+    }
     c.setHandle(rec.get());
-    if (body) body->handle()->massDirty = true;
     fixtureRecords.push_back(std::move(rec));
 }
 
@@ -312,12 +349,12 @@ void PhysicsWorld2D::Impl::releaseFixture(Collider2D& c) {
     detail::Fixture2D* rec = c.handle();
     if (!rec) return;
     forgetPairs(&c);
-    if (rec->ownBody) {
+    if (rec->still) {
         SceneObject& o = c.object();
         o.removeMoveWatcher();
         if (!o.watched())
             std::replace(moved.begin(), moved.end(), &o, static_cast<SceneObject*>(nullptr));
-        world.DestroyBody(rec->ownBody);
+        if (rec->fixture) stillBody().DestroyFixture(rec->fixture);
     } else if (rec->body && rec->body->handle()) {
         rec->body->handle()->body->DestroyFixture(rec->fixture);
         rec->body->handle()->massDirty = true;
@@ -457,7 +494,7 @@ void PhysicsWorld2D::stepWorld(double dt) {
             if (!o) continue;
             for (const auto& comp : o->components()) {
                 auto* c = componentCast<Collider2D>(comp.get());
-                if (c && c->handle() && c->handle()->ownBody) fixtures.push_back(c->handle());
+                if (c && c->handle() && c->handle()->still) fixtures.push_back(c->handle());
             }
         }
         m.moved.clear();
@@ -466,14 +503,19 @@ void PhysicsWorld2D::stepWorld(double dt) {
         };
         std::sort(fixtures.begin(), fixtures.end(), byOrder);
         fixtures.erase(std::unique(fixtures.begin(), fixtures.end()), fixtures.end());
+        // The fixture is made again at the new place. Its sensor pairs are kept: a sensor that
+        // still touches what it touched before the move stays, and reports no second enter.
         for (detail::Fixture2D* f : fixtures) {
             SceneObject& o = f->owner->object();
             Vec3 p = o.position();
             Quat q = o.rotation();
             if ((p == f->placedPosition && q == f->placedRotation) || !finite(p)) continue;
-            f->ownBody->SetTransform(b2Vec2(p.x, p.y), detail::planeAngle(q));
-            f->placedPosition = p;
-            f->placedRotation = q;
+            if (!m.placeStill(*f)) {
+                // Refused at the new place: it leaves the world until it changes.
+                Collider2D& c = *f->owner;
+                m.releaseFixture(c);
+                m.broken.insert(&c);
+            }
         }
     }
 

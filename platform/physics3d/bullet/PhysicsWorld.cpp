@@ -224,6 +224,7 @@ void PhysicsWorld::refresh() {
                                     [](RigidBody* b) { return b->shapeDirty() || !b->built(); });
     if (!m.dirty && !anyBodyDirty) return;
     m.dirty = false;
+    noteChange();
     // Colliders on a body belong to its compound; the rest stand alone.
     for (Collider* c : m.colliders) {
         if (!c->activeAndEnabled()) continue;
@@ -262,6 +263,8 @@ void PhysicsWorld::syncIn() {
         if (o.position() == s.position && o.rotation() == s.rotation) continue;
         m.placeStatic(*c, s);
         m.world->updateSingleAabb(s.object);
+        // A turning coin's volume is no change to a ray that passes trigger volumes by.
+        if (!c->isTrigger) noteChange();
     }
 }
 
@@ -296,6 +299,7 @@ void PhysicsWorld::stepWorld(double dt) {
         b->limitSpin(h);
 
     m.world->stepSimulation(h, 0, h);
+    noteChange();
     m.settleBroadphase();
     syncOut();
     gatherContactImpulses();
@@ -305,6 +309,7 @@ void PhysicsWorld::stepWorld(double dt) {
 
 void PhysicsWorld::stepBackendOnly(double dt) {
     impl_->world->stepSimulation(static_cast<float>(dt), 0, static_cast<float>(dt));
+    noteChange();
 }
 
 }  // namespace zk

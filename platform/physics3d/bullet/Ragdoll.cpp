@@ -47,6 +47,7 @@ void Ragdoll::filterCollisions() {
             continue;
         world.removeRigidBody(rb);
         world.addRigidBody(rb, kRagdollGroup, kRagdollMask);
+        PhysicsWorld::of(engine()).noteChange();
     }
 }
 

@@ -76,6 +76,7 @@ void RigidBody::ensureBuilt() {
 void RigidBody::release() {
     if (handle_ && handle_->inWorld && world_) {
         detail::bulletWorld(*world_).removeRigidBody(handle_->body);
+        world_->noteChange();
     }
     handle_.reset();
 }
@@ -167,6 +168,7 @@ void RigidBody::applyFlags() {
     btRigidBody* b = handle_->body;
     btDiscreteDynamicsWorld& world = detail::bulletWorld(*world_);
     if (handle_->inWorld) world.removeRigidBody(b);
+    world_->noteChange();
     int flags = b->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (isKinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -189,6 +191,11 @@ void RigidBody::applyFlags() {
     builtFreeze_ = freezeRotation;
 }
 
+void RigidBody::ownChange() {
+    ++ownChanges_;
+    if (world_) world_->noteChange();
+}
+
 void RigidBody::pushPose() {
     if (!handle_) return;
     if (mass != builtMass_ || isKinematic != builtKinematic_ || freezeRotation != builtFreeze_)
@@ -197,7 +204,9 @@ void RigidBody::pushPose() {
     b->setGravity(useGravity && !isKinematic ? bt(world_->gravity()) : btVector3(0, 0, 0));
     Vec3 p = object().position();
     Quat r = object().rotation();
-    if (!isKinematic && p == writtenPosition_ && r == writtenRotation_) return;
+    bool moved = !(p == writtenPosition_ && r == writtenRotation_);
+    if (!isKinematic && !moved) return;
+    if (moved) ownChange();
     btTransform t = transformOf(p + r * com_, r);
     b->setWorldTransform(t);
     if (!isKinematic) b->setInterpolationWorldTransform(t);
@@ -296,6 +305,7 @@ void RigidBody::setCenterOfMass(Vec3 local) {
     btTransform t = b->getWorldTransform();
     t.setOrigin(bt(newWorld));
     b->setWorldTransform(t);
+    ownChange();
     b->setInterpolationWorldTransform(t);
 }
 

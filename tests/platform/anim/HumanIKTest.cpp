@@ -136,4 +136,81 @@ TEST_F(IKPassTest, LookAtTurnsTheHeadNoFurtherThanTheClampAllows) {
                 0.5f);
 }
 
+// Both hands on goals the arms cannot reach from where the animation holds them: the spine
+// leans the shoulders towards them, and what it cannot bring within reach the hips lean.
+class BothHands : public Component, public AnimatorIKReceiver {
+  public:
+    Vec3 left, right;
+    void onAnimatorIK(int) override {
+        Animator& a = *object().getComponent<Animator>();
+        a.setIKPosition(AvatarIKGoal::LeftHand, left);
+        a.setIKPositionWeight(AvatarIKGoal::LeftHand, 1);
+        a.setIKPosition(AvatarIKGoal::RightHand, right);
+        a.setIKPositionWeight(AvatarIKGoal::RightHand, 1);
+    }
+};
+
+class SpineLeanTest : public AnimTest {
+  protected:
+    void SetUp() override {
+        AnimTest::SetUp();
+        auto bone = [&](const char* name, SceneObject* parent, Vec3 at) {
+            SceneObject& o = engine().createObject(std::string("mixamorig:") + name, parent);
+            o.setLocalPosition(at);
+            return &o;
+        };
+        hips = bone("Hips", root, {0, 1, 0});
+        spine = bone("Spine", hips, {0, 0.1f, 0});
+        SceneObject* chest = bone("Spine2", spine, {0, 0.3f, 0});
+        for (int side = 0; side < 2; ++side) {
+            std::string s = side == 0 ? "Left" : "Right";
+            shoulders[side] =
+                bone((s + "Arm").c_str(), chest, {side == 0 ? -0.2f : 0.2f, 0.15f, 0});
+            SceneObject* fore = bone((s + "ForeArm").c_str(), shoulders[side], {0, -0.3f, 0});
+            bone((s + "Hand").c_str(), fore, {0, -0.25f, 0});
+        }
+        auto c = std::make_shared<AnimatorController>("lean");
+        c->addState(c->addLayer("Base", 1, true), {"Idle", nullptr});
+        animator = &play(c);
+        animator->armReach = 0.8f;
+        hands = root->addComponent<BothHands>();
+    }
+    SceneObject *hips, *spine, *shoulders[2];
+    Animator* animator;
+    BothHands* hands;
+};
+
+TEST_F(SpineLeanTest, TheSpineBringsBothShouldersWithinReachAndTheHipsHelpWhenItCannot) {
+    const float reach = 0.8f * 0.55f;  // of the arm's 0.3 + 0.25 m
+    struct Row {
+        const char* goals;
+        Vec3 left, right;
+        bool spineTurns, hipsTurn, inReach;
+    };
+    const Row rows[] = {
+        {"within reach", {-0.2f, 1.3f, 0.25f}, {0.2f, 1.3f, 0.25f}, false, false, true},
+        {"ahead", {-0.2f, 1.3f, 0.6f}, {0.2f, 1.3f, 0.6f}, true, false, true},
+        {"ahead and to the left", {-0.5f, 1.2f, 0.5f}, {-0.1f, 1.2f, 0.55f}, true, false, true},
+        {"far off", {-0.2f, 1.3f, 2.5f}, {0.2f, 1.3f, 2.5f}, true, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.goals);
+        hands->left = r.left;
+        hands->right = r.right;
+        engine().runFrames(1);
+        EXPECT_EQ(angleBetween(spine->localRotation(), Quat::identity()) > 0.5f, r.spineTurns);
+        EXPECT_EQ(angleBetween(hips->localRotation(), Quat::identity()) > 0.5f, r.hipsTurn);
+        // Read from the nodes: the shoulders are where the turns took them.
+        Vec3 goal[2] = {r.left, r.right};
+        for (int side = 0; side < 2; ++side) {
+            float d = distance(shoulders[side]->position(), goal[side]);
+            if (r.inReach) {
+                EXPECT_LE(d, reach + 2e-3f) << "side " << side;
+            } else {
+                EXPECT_GT(d, reach) << "side " << side;
+            }
+        }
+    }
+}
+
 }  // namespace zk::test

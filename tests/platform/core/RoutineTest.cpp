@@ -216,11 +216,15 @@ TEST_F(Routines, DelayedCallsAndTheirCancellation) {
     engine().runFor(0.1);
     EXPECT_EQ(r.counter, 2);
     EXPECT_TRUE(Log::contains("operation 'SetLabel' takes a string"));
+    EXPECT_NEAR(r.invokeTimeLeft("Bump"), 0.45, 1e-6) << "the repeating call, the earliest";
+    EXPECT_LT(r.invokeTimeLeft("Add"), 0) << "none pending";
     engine().runFor(2.5);  // repeats at 1, 2 and 3 s
     EXPECT_EQ(r.counter, 5);
+    EXPECT_NEAR(r.invokeTimeLeft("Bump"), 0.95, 1e-6) << "the next repeat, at 4 s";
     EXPECT_TRUE(r.isInvoking("Bump"));
     r.cancelInvoke("Bump");
     EXPECT_FALSE(r.isInvoking("Bump"));
+    EXPECT_LT(r.invokeTimeLeft("Bump"), 0) << "cancelled";
     engine().runFor(2);
     EXPECT_EQ(r.counter, 5);
 

@@ -10,7 +10,11 @@ class JavaBridgeTest : public ::testing::Test, public test::TestContext {
   protected:
     void SetUp() override {
         auto runtime = std::make_unique<DesktopJavaRuntime>();
-        runtime->setClipboard = [this](const std::string& text) { pasted = text; };
+        runtime->setClipboard = [this](const std::string& text) {
+            if (!clipboardReachable) return false;
+            pasted = text;
+            return true;
+        };
         runtime->notice = [this](const std::string& text) { notices.push_back(text); };
         desktop = runtime.get();
         JavaRuntime::setCurrent(std::move(runtime));
@@ -32,6 +36,7 @@ class JavaBridgeTest : public ::testing::Test, public test::TestContext {
 
     DesktopJavaRuntime* desktop = nullptr;
     std::string pasted;
+    bool clipboardReachable = true;
     std::vector<std::string> notices;
 };
 
@@ -54,6 +59,18 @@ TEST_F(JavaBridgeTest, PlainTextShareLandsOnTheClipboardWithANotice) {
     EXPECT_EQ(calls[4], "call android.content.Intent setType \"text/plain\"");
     EXPECT_EQ(calls.back().rfind(std::string("call ") + kPlayerActivityClass + " startActivity", 0),
               0u);
+}
+
+// The notice tells what happened: a clipboard out of reach shares nothing and says so.
+TEST_F(JavaBridgeTest, AClipboardOutOfReachSharesNothingAndSaysSo) {
+    share("Zembrik", "first");
+    clipboardReachable = false;
+    share("Zembrik", "second");
+    EXPECT_EQ(pasted, "Zembrik\nfirst");
+    EXPECT_EQ(desktop->clipboard(), "Zembrik\nfirst");
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0], "Copied to the clipboard: Zembrik");
+    EXPECT_EQ(notices[1], "Could not copy to the clipboard: nothing was shared");
 }
 
 TEST_F(JavaBridgeTest, FailuresOnTheJavaSideAreJavaErrorsAndShareNothing) {

@@ -83,5 +83,60 @@ TEST_F(Physics2dTest, ExitsComeBeforeEntersAndHiddenCollidersDropOut) {
     EXPECT_EQ(ballLog->events[1], "enter right");
 }
 
+// Colliders without a body, solid or sensors, are all fixtures of one still Box2D body; one
+// moved by game code is placed again, and a sensor moved that way over a body it touches keeps
+// that pair: it reports no second enter while they still touch, one exit once they part, and an
+// enter again when it comes back.
+TEST_F(Physics2dTest, StillCollidersShareOneBodyAndAMovedSensorKeepsItsPairs) {
+    ground();
+    std::vector<SceneObject*> coins;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& c = engine().createObject("coin" + std::to_string(i));
+        c.setPosition({10.0f + 3.0f * static_cast<float>(i), 1, 0});
+        c.addComponent<CircleCollider2D>()->isTrigger = true;
+        coins.push_back(&c);
+    }
+    SceneObject& wall = engine().createObject("wall");
+    wall.setPosition({-20, 2, 0});
+    wall.addComponent<BoxCollider2D>()->size = {1, 4};
+    RigidBody2D& box = body<BoxCollider2D>("box", {0, 1});
+    box.object().getComponent<BoxCollider2D>()->size = {2, 2};
+    box.gravityScale = 0;
+    auto* boxLog = box.object().addComponent<TriggerLog>();
+    SceneObject& coin = engine().createObject("coin");
+    coin.setPosition({0, 1, 0});
+    coin.addComponent<CircleCollider2D>()->isTrigger = true;
+    auto* coinLog = coin.addComponent<TriggerLog>();
+    steps(2);
+    EXPECT_EQ(world().box2dBodyCount(), 2) << "the box, and one for the 15 still colliders";
+    EXPECT_EQ(coinLog->count("enter box"), 1);
+
+    // Rising a little every step, as a collected coin does: it stays in the box for a while.
+    int inside = 0;
+    for (int i = 0; i < 40; ++i) {
+        coin.setPosition(coin.position() + Vec3{0, 0.1f, 0});
+        steps(1);
+        if (coin.position().y < 2.3f) ++inside;
+    }
+    EXPECT_GT(inside, 5);
+    EXPECT_EQ(coinLog->count("enter box"), 1) << "moved while touching: no second enter";
+    EXPECT_EQ(boxLog->count("enter coin"), 1);
+    EXPECT_EQ(coinLog->count("exit box"), 1);
+    EXPECT_EQ(boxLog->count("exit coin"), 1);
+    EXPECT_GE(coinLog->count("stay box"), inside - 1);
+
+    coin.setPosition({0, 1, 0});
+    steps(1);
+    EXPECT_EQ(coinLog->count("enter box"), 2) << "back again: a new enter";
+    // The moved solid one is where its object went, the others where they stood.
+    wall.setPosition({-30, 2, 0});
+    steps(1);
+    RaycastHit2D hit;
+    EXPECT_TRUE(world().raycast({-40, 2}, {1, 0}, 30, hit));
+    EXPECT_NEAR(hit.point.x, -30.5f, 1e-3f);
+    EXPECT_EQ(hit.object(), &wall);
+    EXPECT_EQ(world().box2dBodyCount(), 2);
+}
+
 }  // namespace
 }  // namespace zk::test

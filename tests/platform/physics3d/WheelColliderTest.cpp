@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "PhysicsFixture.h"
@@ -122,6 +123,78 @@ TEST_F(WheelTest, SteeringTurnsTheRollingDirection) {
     float yaw = cart->object().eulerAngles().y;
     EXPECT_GT(yaw, 5.0f);
     EXPECT_LT(yaw, 90.0f);
+}
+
+// The bike asks for its wheels' ground before the world's step, and the step's cast takes that
+// same ray instead of casting again. Whatever changes in between must still be seen by the step.
+TEST_F(WheelTest, TheStepsCastSeesWhatChangedSinceTheGroundWasAskedFor) {
+    SceneObject& plank = engine().createObject("plank");
+    plank.setPosition({20, 0.05f, 0});
+    auto* plankBox = plank.addComponent<BoxCollider>();
+    plankBox->size = {0.6f, 0.1f, 0.6f};
+    steps(100);
+    SceneObject& g = *engine().find("ground");
+    auto* groundBox = g.getComponent<BoxCollider>();
+    Vec3 under = wheels[0]->object().position();
+    under.y = 0;
+    // A body that shows up under the wheel (a body teleported there is found by rays only
+    // after the next step has moved its bounds).
+    RigidBody& crate = body<BoxCollider>("crate", under + Vec3{0, 0.15f, 0}, 5);
+    auto* crateBox = crate.object().getComponent<BoxCollider>();
+    crateBox->size = {0.6f, 0.3f, 0.6f};
+    crate.object().setActive(false);
+
+    struct Row {
+        const char* change;
+        std::function<void()> apply;
+        bool grounded;
+        float groundY;
+        const Collider* collider;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}, true, 0, groundBox},
+        {"the ground raised",
+         [&] {
+             g.setPosition(g.position() + Vec3{0, 0.1f, 0});
+         },
+         true, 0.1f, groundBox},
+        {"a still plank slid under the wheel",
+         [&] {
+             plank.setPosition(under + Vec3{0, 0.05f, 0});
+         },
+         true, 0.1f, plankBox},
+        {"a body shown under the wheel", [&] { crate.object().setActive(true); }, true, 0.3f,
+         crateBox},
+        {"the ground taken away", [&] { groundBox->setEnabled(false); }, false, 0, nullptr},
+        // The cart's own moves are left out of its wheels' rays; the ground stays the same.
+        {"the cart's centre of mass moved",
+         [&] {
+             cart->setCenterOfMass({0, -0.1f, 0.2f});
+         },
+         true, 0, groundBox},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.change);
+        RaycastHit asked;
+        ASSERT_TRUE(wheels[0]->groundRay(asked));
+        EXPECT_EQ(asked.collider, groundBox);
+        r.apply();
+        steps(1);
+        WheelHit hit;
+        ASSERT_EQ(wheels[0]->getGroundHit(hit), r.grounded);
+        if (r.grounded) {
+            EXPECT_NEAR(hit.point.y, r.groundY, 1e-4f);
+            EXPECT_EQ(hit.collider, r.collider);
+        }
+        // Back as it was for the next row: the ground at 0, plank and crate out of the way.
+        g.setPosition({0, -0.5f, 0});
+        groundBox->setEnabled(true);
+        plank.setPosition({20, 0.05f, 0});
+        crate.object().setActive(false);
+        crate.object().setPosition(under + Vec3{0, 0.15f, 0});
+        crate.object().setRotation(Quat::identity());
+        steps(20);
+    }
 }
 
 TEST_F(WheelTest, AWheelInTheAirSpinsFreelyAndReportsNoGround) {

@@ -140,6 +140,15 @@ TEST_F(FocusTest, AShortcutPressesOnlyAButtonAPointerCouldReach) {
     pad("GamepadStart");
     EXPECT_EQ(pause.clickCount(), 2);
     EXPECT_EQ(focused(), nullptr) << "a shortcut does not show the focus";
+
+    // A shortcut given a new text while the game runs answers to the new names only.
+    pause.shortcut = "P";
+    tap(Key::Escape);
+    EXPECT_EQ(resume.clickCount(), 2) << "the open panel closes";
+    tap(Key::Escape);
+    EXPECT_EQ(pause.clickCount(), 2);
+    tap(Key::P);
+    EXPECT_EQ(pause.clickCount(), 3);
 }
 
 TEST_F(FocusTest, TheRingIsDrawnAroundTheFocusedWidgetUntilAPointerIsUsed) {
@@ -163,6 +172,48 @@ TEST_F(FocusTest, TheRingIsDrawnAroundTheFocusedWidgetUntilAPointerIsUsed) {
     pointers({down(0, at(0, 0))});
     EXPECT_EQ(focused(), nullptr);
     EXPECT_EQ(ui->buildDrawList().batches.size(), plain);
+}
+
+// An ad draws on a canvas over the game's: a button it covers even in part takes no focus, and
+// the ring of a focused button is drawn with the game's canvas, under the ad, and not at all
+// while the ad covers the button.
+TEST_F(FocusTest, TheFocusNeverLandsUnderAnAdNorIsItsRingDrawnOverOne) {
+    Button& clear = button("Clear", {300, 0}, {200, 100});
+    Button& under = button("Under", {-300, 0}, {200, 100});
+    SceneObject& adRoot = engine().createObject("Ads");
+    adRoot.addComponent<Canvas>()->sortOrder = 100;
+    auto adBox = [&](const std::string& name, Vec2 position, Vec2 size) -> SceneObject& {
+        SceneObject& o =
+            widget(name, &adRoot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+        o.addComponent<Image>()->raycastTarget = true;
+        return o;
+    };
+    // A banner over the left button's left half: its centre is still free.
+    adBox("Banner", {-400, 0}, {200, 300});
+    for (Key k : {Key::Left, Key::Left, Key::Up})
+        tap(k);
+    EXPECT_EQ(focused(), &clear) << "the button half under the banner takes no focus";
+
+    const UiDrawList& list = ui->buildDrawList();
+    auto ringIndex = [&](const UiDrawList& l) {
+        for (std::size_t k = 0; k < l.batches.size(); ++k) {
+            if (l.batches[k].vertices.size() == 16) return int(k);
+        }
+        return -1;
+    };
+    int ring = ringIndex(list);
+    ASSERT_GE(ring, 0);
+    EXPECT_LT(ring, int(list.batches.size()) - 1) << "the banner's canvas draws after the ring";
+
+    SceneObject& card = adBox("FullScreen", {0, 0}, {1920, 1080});
+    ui->layout();
+    EXPECT_EQ(ringIndex(ui->buildDrawList()), -1) << "no ring while the ad covers the button";
+    tap(Key::Right);
+    EXPECT_EQ(focused(), nullptr) << "nothing of the game under the ad takes the focus";
+    card.setActive(false);
+    tap(Key::Up);
+    EXPECT_EQ(focused(), &clear);
+    EXPECT_EQ(under.clickCount(), 0);
 }
 
 }  // namespace
