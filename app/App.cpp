@@ -302,17 +302,10 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     // exact 1/60 s frames so that they repeat.
     bool realTime = window && !window->offscreen() && !options.fixedFrames;
     engine.setWaitForReading(!realTime);
-    // The browser's window is always real; a script there still takes exact frames, so that it
-    // plays as the desktop's headless run of the same script and seed does (the browser's
-    // frames wait on its loads, never the other way round).
-    bool wallClock = realTime;
-#ifdef __EMSCRIPTEN__
-    if (!options.script.empty()) wallClock = false;
-#endif
     auto last = std::chrono::steady_clock::now();
     auto runFrame = [&] {
         double dt = kHeadlessFrame;
-        if (wallClock) {
+        if (realTime) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;

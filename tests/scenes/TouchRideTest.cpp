@@ -19,8 +19,8 @@ constexpr int kWidth = 2340, kHeight = 1080;
 
 class TouchRide : public LevelScene {
   protected:
-    // Controls 0: the arrows; 1: tilt.
-    void start(int controls) {
+    // Controls 0: the arrows; 1: tilt. Career level `level`.
+    void start(int controls, int level = 3) {
         presets["Controls"] = controls;
         beforeLoad = [](Engine& e) {
             UiSystem& ui = UiSystem::install(e);
@@ -29,7 +29,7 @@ class TouchRide : public LevelScene {
             // As the app runs it: the desktop's emulation, which a real sensor silences.
             e.addSystem(std::make_shared<TiltEmulationSystem>(e));
         };
-        load("ZUV_bicycle_FullSuspension", 1, "Levels", 3);
+        load("ZUV_bicycle_FullSuspension", 1, "Levels", level);
         engine().runFor(4.5);  // the countdown
         ASSERT_TRUE(engine().findPath("Canvas/GamePlay")->activeSelf());
         bike = engine().findPath("Bikes/Trail/rigid_bike")->getComponent<bicycle_code>();
@@ -86,28 +86,29 @@ TEST_F(TouchRide, TwoFingersPedalAndSteerAndTheThumbSwapsArrows) {
     EXPECT_FLOAT_EQ(Input::current().getAxis("Horizontal"), 0) << "no arrow is held";
 }
 
-// The tilt scheme: a finger on the pedal, and the phone, held in landscape with its top to the
-// left, leaned 25 degrees one way and then the other, steers that way.
+// The tilt scheme on career level 1's straight start: a finger on the pedal, and the phone, held
+// in landscape with its top to the left, kept upright or leaned 25 degrees one way or the other.
+// Each lean is ridden from the same start and set against the upright ride, so the road's own bends
+// do not count.
 TEST_F(TouchRide, TheDevicesOrientationSteersInTheTiltScheme) {
-    start(1);
-    Input& input = Input::current();
-    input.setSensorAcceleration(gravityFromOrientation(0, -90, 90));  // upright: straight on
-    touch(SDL_FINGERDOWN, 21, "Race");
-    engine().runFor(4.0);
-    EXPECT_GT(bike->bikeSpeed, 10);
-    EXPECT_NEAR(input.acceleration().x, 0, 1e-5) << "the emulation stands aside";
-    struct Lean {
-        float beta;
-        float sign;
-    } leans[] = {{25, 1}, {-25, -1}};
-    for (const Lean& lean : leans) {
+    auto turnLeaning = [this](float beta) {
+        start(1, 1);
+        Input& input = Input::current();
+        input.setSensorAcceleration(gravityFromOrientation(0, -90, 90));  // upright
+        touch(SDL_FINGERDOWN, 21, "Race");
+        engine().runFor(4.0);
+        EXPECT_GT(bike->bikeSpeed, 10);
+        EXPECT_NEAR(input.acceleration().x, 0, 1e-5) << "the emulation stands aside";
         const float before = yaw();
-        input.setSensorAcceleration(gravityFromOrientation(lean.beta, -90, 90));
+        input.setSensorAcceleration(gravityFromOrientation(beta, -90, 90));
         engine().runFor(1.5);
-        EXPECT_GT(lean.sign * deltaAngle(before, yaw()), 5)
-            << "degrees of turn leaning " << (lean.sign > 0 ? "right" : "left");
-    }
-    touch(SDL_FINGERUP, 21, "Race");
+        return deltaAngle(before, yaw());
+    };
+    const float upright = turnLeaning(0);
+    const float right = turnLeaning(25);
+    const float left = turnLeaning(-25);
+    EXPECT_GT(right - upright, 5) << "degrees of turn leaning right, beyond the upright ride's";
+    EXPECT_LT(left - upright, -5) << "degrees of turn leaning left, beyond the upright ride's";
 }
 
 }  // namespace

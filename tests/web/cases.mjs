@@ -290,8 +290,9 @@ export const cases = [
     seconds: 180,
     run: (ctx) => withPage({ width: 1280, height: 720 }, async (page) => {
       const script = writeScript(ctx, 'shot.zs', ['wait 1.5', 'timescale 0', 'echo shot-ready', 'wait-frames 100000']);
-      // The same graphics quality on both sides: each would otherwise pick its own.
-      const from = await page.goto(ctx.url + level(1, `&quality=2&script=${script}`));
+      // The same graphics quality on both sides (each would otherwise pick its own), and exact
+      // 1/60 s frames as the desktop's headless run takes.
+      const from = await page.goto(ctx.url + level(1, `&quality=2&fixed-frames&script=${script}`));
       await page.waitFor(/^shot-ready$/, 90000, from);
       await new Promise((r) => setTimeout(r, 500));
       const browser = path.join(ctx.out, 'browser-level1.png');

@@ -40,19 +40,11 @@ void upload(GLuint id, int w, int h, const std::uint8_t* pixels, bool nearest, b
     }
 #endif
     if (channels == 1) {
-#ifdef __EMSCRIPTEN__
-        // WebGL 2 has no texture swizzle: the coverage goes up as white with that alpha.
-        std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4, 255);
-        for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i)
-            rgba[i * 4 + 3] = pixels[i];
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-#else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-#endif
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
