@@ -43,6 +43,12 @@
 #include "runs/Runs.h"
 #include "tools/Autopilot.h"
 #include "tools/MiniAutopilot.h"
+#include "ui/TurnCard.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebDevice.h"
+#include "platform/web/WebHost.h"
+#include "platform/web/WebInput.h"
+#endif
 
 namespace zk {
 namespace {
@@ -208,8 +214,12 @@ int runApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
             return e->frameTime().gameTime;
         }));
     }
-    // The desktop's backends of the device services and of the Java runtime's clipboard.
+    // The system's backends of the device services and of the Java runtime's clipboard.
+#ifdef __EMSCRIPTEN__
+    Device::of(*engine).setBackend(web::makeWebDeviceBackend());
+#else
     Device::of(*engine).setBackend(makeSystemDeviceBackend());
+#endif
     auto java =
         std::make_unique<DesktopJavaRuntime>(std::shared_ptr<Clipboard>(makeSdlClipboard()));
     // A desktop has no share sheet: where the shared text went is said on screen as well.
@@ -261,6 +271,11 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
                    std::optional<Run> replay, std::ostream& out, std::ostream& err) {
     auto input = std::make_shared<AppInput>(window);
     engine.addSystem(input);
+#ifdef __EMSCRIPTEN__
+    // The device's orientation, the browser's back and the first tap; before the tilt
+    // emulation, which a real sensor's reading silences.
+    web::installWebInput(engine);
+#endif
     auto tilt = std::make_shared<TiltEmulationSystem>(engine);
     // A replay's tilt is the recorded one.
     if (replay) tilt->emulation().setEnabled(false);
@@ -268,6 +283,8 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
     AudioSystem::install(engine, {.silent = options.headless || window == nullptr});
     TweenSystem::install(engine);
     UiSystem& ui = UiSystem::install(engine);
+    // After the UI's pointers: a portrait screen covers the game with the card to turn it.
+    TurnCard::install(engine);
     std::shared_ptr<Renderer> renderer = Renderer::create(window);
     // Without a GPU nothing draws the UI's meshes, so none are built.
     if (renderer->hasGpu())
@@ -333,10 +350,10 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         recorder = &runs->recorder();
     }
 
-    // A window runs on the wall clock; headless and offscreen runs take exact 1/60 s frames so
-    // that they repeat. A replay takes the durations of the run's frames, in a window at their
-    // pace.
-    bool realTime = window && !window->offscreen();
+    // A window runs on the wall clock; headless and offscreen runs (and --fixed-frames) take
+    // exact 1/60 s frames so that they repeat. A replay takes the durations of the run's
+    // frames, in a window at their pace.
+    bool realTime = window && !window->offscreen() && !options.fixedFrames;
     engine.setWaitForReading(!realTime);
     auto last = std::chrono::steady_clock::now();
     auto runFrame = [&] {
@@ -369,6 +386,10 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         }
         engine.frame(dt);
         if (window) window->swap();
+#ifdef __EMSCRIPTEN__
+        // The browser paces the frames: the next animation frame once one was drawn.
+        web::nextFrame(window != nullptr);
+#else
         // A target frame rate caps a window's frames (vsync may already hold it lower).
         int target = engine.frameTime().targetFrameRate;
         if (realTime && target > 0 && !player) {
@@ -376,6 +397,7 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
                                   std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(due);
         }
+#endif
     };
     ScriptHooks hooks;
     hooks.click = [](SceneObject& o) -> std::string {
@@ -387,6 +409,12 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         auto* t = o.getComponent<Text>();
         if (!t) return std::nullopt;
         return t->text;
+    };
+    hooks.rect = [&ui](SceneObject& o) -> std::optional<std::array<float, 4>> {
+        ui.layout();
+        auto r = ui.windowRect(o);
+        if (!r) return std::nullopt;
+        return std::array<float, 4>{r->x, r->y, r->width, r->height};
     };
     hooks.endAd = [&engine](const std::string& how) -> std::string {
         auto end = ads::adEndFromName(how);

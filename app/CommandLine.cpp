@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include "platform/ads/LocalAdNetwork.h"
+#include "platform/core/Compat.h"
 
 namespace zk {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = fromChars(s.data(), end, out);
     return ec == std::errc() && p == end;
 }
 
@@ -34,6 +35,7 @@ std::string usage() {
   --autopilot=naive     the same with a naive rider: full pedalling (in the mini game the gas
                         held) all the way, no braking, no tricks
   --offline             behave as if the device had no network
+  --fixed-frames        frames of exactly 1/60 s in a window too (headless runs always take them)
   --gles                draw through GLES 3.0 (the phone's GL) where the driver has it
   --ads KEY=VALUE,...   the local ad network: fill (0-1), latency (s), end (complete, skip,
                         close), seed, length (s), initfail (n), reward (before, after, twice),
@@ -73,6 +75,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.naiveRider = v == "naive";
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--fixed-frames") {
+            o.fixedFrames = true;
         } else if (a == "--gles") {
             o.gles = true;
         } else if (a == "--help" || a == "-h") {

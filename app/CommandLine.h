@@ -24,7 +24,8 @@ struct AppOptions {
     bool autopilot = false;
     bool naiveRider = false;  // --autopilot=naive: full pedalling or gas, no braking, no tricks
     bool offline = false;
-    bool gles = false;  // ask for a GLES 3.0 context first, as a phone has
+    bool fixedFrames = false;  // exact 1/60 s frames in a window too, so that a run repeats
+    bool gles = false;         // ask for a GLES 3.0 context first, as a phone has
     std::filesystem::path exportAnalytics;
     std::filesystem::path record;  // write the run ridden (the last one) to this run file
     std::filesystem::path replay;  // play this run file instead of a scene

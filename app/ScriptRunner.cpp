@@ -8,6 +8,7 @@
 
 #include "content/TrackBuilder.h"
 #include "platform/ads/AdNetworks.h"
+#include "platform/core/Compat.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/device/Device.h"
@@ -65,7 +66,7 @@ std::string plain(const std::string& s) {
 template <class T>
 bool number(const std::string& s, T& out) {
     if (quoted(s)) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = fromChars(s.data(), s.data() + s.size(), out);
     if (ec != std::errc() || p != s.data() + s.size()) return false;
     // "nan" and "inf" parse, but no command has a use for them.
     if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
@@ -538,6 +539,20 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
              return "";
          }},
         {"print-field", 3, 3, field},
+        {"print-rect", 1, 1,
+         [](ScriptRunner& r, Command c) -> std::string {
+             SceneObject* o = r.object(c.args[0]);
+             if (!o) return "no object at '" + plain(c.args[0]) + "'";
+             if (!r.hooks_.rect) return "this build has no UI";
+             auto rect = r.hooks_.rect(*o);
+             if (!rect) return "'" + o->path() + "' is not a UI object";
+             // Tenths of a pixel: finer than a finger, and the same text on every machine.
+             Json place = Json::array();
+             for (float v : *rect)
+                 place.push_back(std::round(double(v) * 10) / 10);
+             r.out_ << o->path() << " rect = " << place.dump() << "\n";
+             return "";
+         }},
         {"echo", 0, -1,
          [](ScriptRunner& r, Command c) -> std::string {
              for (std::size_t i = 0; i < c.args.size(); ++i)

@@ -21,6 +21,8 @@
 //   expect-text PATH TEXT        the text label at PATH shows TEXT
 //   expect-log TEXT | expect-no-log TEXT      a log line contains TEXT (or none does)
 //   print-log | print-store KEY | print-field PATH COMPONENT FIELD | echo TEXT...
+//   print-rect PATH              where the UI object at PATH lies in the window: [x, y, width,
+//                                height] in pixels from the top left, as fingers are placed
 //   screenshot FILE              write the current frame to a PNG file
 //   ad complete|skip|close       end the full-screen ad on screen as a viewer would
 //   app background|foreground    send the app to the background or bring it back
@@ -31,6 +33,7 @@
 // "FILE:LINE: COMMAND: what went wrong" and a non-zero exit. The game asking to end (the menu's
 // Quit, Device::quit) ends it successfully after the frame or the command that asked, as it
 // ends a run without a script.
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -59,6 +62,8 @@ struct ScriptHooks {
     std::function<std::string(SceneObject&)> click;
     // The text a label on the object shows, if it has one.
     std::function<std::optional<std::string>(SceneObject&)> text;
+    // Where a UI object lies in the window: x, y (pixels from the top left), width, height.
+    std::function<std::optional<std::array<float, 4>>(SceneObject&)> rect;
     // Writes the frame as drawn; "" when done, else why not.
     std::function<std::string(const std::filesystem::path&)> screenshot;
     // Ends the full-screen ad on screen ("complete", "skip", "close"); "" when done.

@@ -7,6 +7,7 @@
 #include "platform/ads/LocalAdScreen.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Compat.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 
@@ -38,13 +39,13 @@ AdNetworks* AdNetworks::of(const Engine& engine) {
 namespace {
 
 bool parseDouble(std::string_view s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
 template <class T>
 bool parseInt(std::string_view s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = fromChars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 

@@ -52,9 +52,12 @@ class AudioSystem : public EngineSystem {
     float masterVolume() const { return masterVolume_; }
     void setMasterVolume(float volume);
     // Silences every source without touching the volume settings, for as long as something
-    // covers the game (a full-screen ad); the sources sound again as they were set.
-    void setSilenced(bool silenced) { silenced_ = silenced; }
-    bool silenced() const { return silenced_; }
+    // covers the game (a full-screen ad); the sources sound again as they were set. Each cover
+    // silences by its own bit, as it holds the clock (FixedStepClock::setHeld).
+    void setSilenced(bool silenced, unsigned by = 1) {
+        silenced_ = silenced ? silenced_ | by : silenced_ & ~by;
+    }
+    bool silenced() const { return silenced_ != 0; }
 
     void animate(double dt) override;
     void sceneUnloading() override {}
@@ -73,7 +76,7 @@ class AudioSystem : public EngineSystem {
     std::vector<AudioListener*> listeners_;
     std::vector<AudioSource*> sources_;
     float masterVolume_ = 1;
-    bool silenced_ = false;
+    unsigned silenced_ = 0;
 };
 
 }  // namespace zk

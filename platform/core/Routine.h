@@ -12,10 +12,11 @@
 // A routine is created suspended; its first segment runs inside startRoutine. The engine
 // resumes waiting routines after the frame updates (end-of-frame ones after rendering). A
 // routine stops for good when its component's object is hidden or destroyed.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/Compat.h"
 
 namespace zk {
 
@@ -26,21 +27,21 @@ enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
 class Routine {
   public:
     struct promise_type {
-        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+        coro::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
         std::exception_ptr error;
         // The engine's record of the started routine this one runs in (nested ones share their
         // root's); its awaiters record there what it waits for.
         RoutineRecord* record = nullptr;
 
         Routine get_return_object() {
-            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+            return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)};
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto c = h.promise().continuation) return c;
-                return std::noop_coroutine();
+            // The awaiting routine, if any, goes on; it may destroy this one on the way.
+            coro::Transfer await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+                return coro::transferTo(h.promise().continuation);
             }
             void await_resume() noexcept {}
         };
@@ -48,7 +49,7 @@ class Routine {
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -64,10 +65,10 @@ class Routine {
 
     // Awaiting a routine runs it nested; the awaiting one resumes when it ends.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
+    coro::Transfer await_suspend(Handle awaiting) noexcept {
         handle_.promise().continuation = awaiting;
         handle_.promise().record = awaiting.promise().record;
-        return handle_;
+        return coro::transferTo(handle_);
     }
     void await_resume() {
         if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
@@ -86,7 +87,7 @@ class Routine {
 
 namespace detail {
 // Records in the routine's record what `leaf` (the innermost routine) waits for.
-void setWait(RoutineRecord* record, WaitKind kind, double seconds, std::coroutine_handle<> leaf);
+void setWait(RoutineRecord* record, WaitKind kind, double seconds, coro::coroutine_handle<> leaf);
 }  // namespace detail
 
 struct WaitSeconds {

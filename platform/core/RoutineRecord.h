@@ -23,7 +23,7 @@ struct RoutineRecord {
     std::uint64_t id = 0;
     Component* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> leaf;  // the innermost routine, where the wait was made
+    coro::coroutine_handle<> leaf;  // the innermost routine, where the wait was made
     WaitKind kind = WaitKind::None;
     double wake = 0;
     double span = 0;         // the seconds waited for

@@ -8,7 +8,7 @@
 namespace zk {
 
 namespace detail {
-void setWait(RoutineRecord* r, WaitKind kind, double seconds, std::coroutine_handle<> leaf) {
+void setWait(RoutineRecord* r, WaitKind kind, double seconds, coro::coroutine_handle<> leaf) {
     if (!r || !r->running) {
         Log::error("a routine waited outside the engine's routine runner; it will never resume");
         return;
@@ -28,7 +28,7 @@ void setWait(RoutineRecord* r, WaitKind kind, double seconds, std::coroutine_han
 void Engine::resume(RoutineRecord& r) {
     r.running = true;
     r.kind = WaitKind::None;
-    std::coroutine_handle<> leaf = r.leaf;
+    coro::coroutine_handle<> leaf = r.leaf;
     leaf.resume();
     r.running = false;
     if (r.root.done()) {

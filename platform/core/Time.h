@@ -36,8 +36,11 @@ class FixedStepClock {
     void setTimeScale(double scale);
     // Held, game time stands still (something covers the game: a full-screen ad). A time scale
     // set meanwhile is kept for the release, so the game goes on at the scale it last chose.
-    void setHeld(bool held) { held_ = held; }
-    bool held() const { return held_; }
+    // Each cover holds by its own bit and time moves again once none holds: a portrait card
+    // over a full-screen ad that goes away leaves the ad's hold in place.
+    static constexpr unsigned holdByAd = 1, holdByPortrait = 2;
+    void setHeld(bool held, unsigned by = holdByAd) { held_ = held ? held_ | by : held_ & ~by; }
+    bool held() const { return held_ != 0; }
     double maximumDelta() const { return maximumDelta_; }
     void setMaximumDelta(double seconds);
 
@@ -46,7 +49,7 @@ class FixedStepClock {
     double timeScale_ = 1.0;
     double maximumDelta_ = 1.0 / 3.0;  // unscaled seconds of game time one frame may cover
     double accumulator_ = 0;
-    bool held_ = false;
+    unsigned held_ = 0;
 };
 
 // Read-only view of the running engine's clocks for game code. Valid while an Engine exists.

@@ -168,6 +168,13 @@ class Input {
     // --- Accelerometer: gravity in device units (g), x to the right of a landscape screen ---
     Vec3 acceleration() const { return acceleration_; }
     void setAcceleration(Vec3 a) { acceleration_ = a; }
+    // A real sensor's reading. From its first one on the sensor is the tilt: the desktop's
+    // emulation stands aside (TiltEmulation).
+    void setSensorAcceleration(Vec3 a) {
+        acceleration_ = a;
+        sensor_ = true;
+    }
+    bool accelerationFromSensor() const { return sensor_; }
 
     // --- Pointers (touches; the mouse is pointer 0) ---
     void pointerDown(int id, Vec2 position);
@@ -206,6 +213,7 @@ class Input {
     std::set<std::string, std::less<>> buttonsHeld_, buttonsDown_, buttonsUp_;
     std::set<std::string, std::less<>> pendingButtonsDown_, pendingButtonsUp_;
     Vec3 acceleration_{0, -1, 0};
+    bool sensor_ = false;
     std::vector<Pointer> pointers_;
 };
 

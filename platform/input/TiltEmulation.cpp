@@ -6,7 +6,7 @@
 namespace zk {
 
 void TiltEmulation::update(Input& input, float unscaledSeconds) {
-    if (!enabled_) return;
+    if (!enabled_ || input.accelerationFromSensor()) return;
     float stick = input.getAxisRaw("GamepadRightX");
     float target = 0;
     if (std::abs(stick) > 0.15f) {

@@ -3,7 +3,8 @@
 // leans right, easing towards `maxTilt` g at `rate` g per second and back to level when both
 // are released; a gamepad's right stick x ("GamepadRightX") tilts it directly. The result
 // goes to Input::setAcceleration as a landscape phone would report it: x to the right in g,
-// gravity along -y. The window's pump disables the emulation when a real sensor reports.
+// gravity along -y. Once a real sensor has reported (Input::setSensorAcceleration: a phone
+// browser's device orientation) the emulation stands aside and the sensor is the tilt.
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 

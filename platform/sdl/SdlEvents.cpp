@@ -94,16 +94,27 @@ void SdlInputEvents::closeGamepads() {
     pads_.clear();
 }
 
-int SdlInputEvents::touchPointer(SDL_FingerID finger) {
+void SdlInputEvents::reset(Input& input) {
+    input.reset();
+    fingers_.clear();
+}
+
+int SdlInputEvents::touchPointer(Finger finger, bool down, const Input& input) {
     auto it = fingers_.find(finger);
     if (it != fingers_.end()) return it->second;
+    if (!down) return 0;
+    auto taken = [&](int id) {
+        for (auto& [f, p] : fingers_) {
+            if (p == id) return true;
+        }
+        for (const Pointer& p : input.pointers()) {
+            if (p.id == id) return true;
+        }
+        return false;
+    };
     int id = 1;
-    for (bool taken = true; taken; ++id) {
-        taken = false;
-        for (auto& [f, p] : fingers_)
-            taken = taken || p == id;
-        if (!taken) break;
-    }
+    while (taken(id))
+        ++id;
     fingers_[finger] = id;
     return id;
 }
@@ -136,13 +147,16 @@ void SdlInputEvents::handle(const SDL_Event& e, Input& input, const View& view) 
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // Finger positions are fractions of the window, top-left origin.
             Vec2 p{e.tfinger.x * float(view.width), (1 - e.tfinger.y) * float(view.height)};
-            int id = touchPointer(e.tfinger.fingerId);
+            Finger finger{e.tfinger.touchId, e.tfinger.fingerId};
+            int id = touchPointer(finger, e.type == SDL_FINGERDOWN, input);
+            if (id == 0) break;
             if (e.type == SDL_FINGERDOWN) input.pointerDown(id, p);
             if (e.type == SDL_FINGERMOTION) input.pointerMove(id, p);
             if (e.type == SDL_FINGERUP) {
                 input.pointerUp(id, p);
-                fingers_.erase(e.tfinger.fingerId);
+                fingers_.erase(finger);
             }
             break;
         }

@@ -76,7 +76,7 @@ class SdlWindow : public Window {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.reset();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.reset(input);
                 // A desktop window's app pause: minimised or left, and back.
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -87,6 +87,15 @@ class SdlWindow : public Window {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         paused(false);
                         break;
+#ifdef __EMSCRIPTEN__
+                    // A browser's tab hidden and shown again: the phone's background and back.
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        paused(true);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        paused(false);
+                        break;
+#endif
                     default:
                         break;
                 }

@@ -205,6 +205,17 @@ bool UiSystem::contains(const Graphic& g, Vec2 pixel) const {
            local.y <= r.y + r.height;
 }
 
+std::optional<UiRect> UiSystem::windowRect(const SceneObject& object) const {
+    const auto* rt = object.getComponent<RectTransform>();
+    if (!rt) return std::nullopt;
+    const UiRect r = rt->rect();
+    const Vec3 a = object.transformPoint({r.x, r.y, 0});
+    const Vec3 b = object.transformPoint({r.x + r.width, r.y + r.height, 0});
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
+    return UiRect{left, screen_.y - top, right - left, top - bottom};
+}
+
 Graphic* UiSystem::hitTest(Vec2 pixel) const {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         Graphic* g = *it;

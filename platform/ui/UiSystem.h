@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -83,6 +84,9 @@ class UiSystem : public EngineSystem {
     Graphic* hitTest(Vec2 pixel) const;
     // The widget a pointer at `pixel` would act on.
     Selectable* selectableAt(Vec2 pixel) const;
+    // Where the object's rectangle lies in the window, in pixels from the top left (as a browser
+    // or a touch screen places a finger), from the last layout; nullopt without a RectTransform.
+    std::optional<UiRect> windowRect(const SceneObject& object) const;
     // Graphics in drawing order (from the last layout).
     const std::vector<Graphic*>& drawOrder() const { return order_; }
     // Widgets that take pointers, in drawing order (from the last layout).

@@ -29,11 +29,12 @@ TEST(CommandLine, ReadsEveryOption) {
                                       "s.png",
                                       "--autopilot",
                                       "--offline",
+                                      "--fixed-frames",
                                       "--ads",
                                       "fill=0.5,end=skip"});
     ASSERT_EQ(r.error, "");
     const AppOptions& o = r.options;
-    EXPECT_TRUE(o.headless && o.autopilot && o.offline);
+    EXPECT_TRUE(o.headless && o.autopilot && o.offline && o.fixedFrames);
     EXPECT_EQ(o.scene, "Stunt Mode");
     ASSERT_EQ(o.sets.size(), 2u);
     EXPECT_EQ(o.sets[1], (std::pair<std::string, std::int32_t>{"LevelsStunt", -3}));

@@ -102,6 +102,23 @@ TEST_F(Script, AFailedExpectationNamesTheLine) {
               "t.zs:2: wait 1: game time does not advance (time scale 0.0)");
 }
 
+// print-rect says where a UI object lies, for a driver that places fingers on it.
+TEST_F(Script, PrintRectSaysWhereAUiObjectLies) {
+    ScriptHooks hooks;
+    hooks.rect = [](SceneObject& o) -> std::optional<std::array<float, 4>> {
+        if (o.name() != "Bike") return std::nullopt;
+        return std::array<float, 4>{1093.3334f, 513.25f, 153.33f, 0.04f};
+    };
+    EXPECT_EQ(play("print-rect Level/Bike", ScriptRunner::defaultTimeout, hooks), "");
+    EXPECT_NE(out.str().find("Level/Bike rect = [1093.3,513.3,153.3,0.0]"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(play("print-rect Level", ScriptRunner::defaultTimeout, hooks),
+              "t.zs:1: print-rect Level: 'Level' is not a UI object");
+    EXPECT_EQ(play("print-rect Level/Ghost", ScriptRunner::defaultTimeout, hooks),
+              "t.zs:1: print-rect Level/Ghost: no object at 'Level/Ghost'");
+    EXPECT_EQ(play("print-rect Level/Bike"), "t.zs:1: print-rect Level/Bike: this build has no UI");
+}
+
 TEST_F(Script, BadScriptsAreRefusedBeforeAnythingRuns) {
     EXPECT_EQ(play("wait 1\nfly away\n"), "t.zs:2: unknown command 'fly'");
     EXPECT_EQ(play("expect-store Cash"), "t.zs:1: 'expect-store' takes 2 arguments, got 1");

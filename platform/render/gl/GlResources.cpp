@@ -27,6 +27,18 @@ void upload(GLuint id, int w, int h, const std::uint8_t* pixels, bool nearest, b
             int channels = 4) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 has no texture swizzle: coverage goes up as white with that alpha.
+    std::vector<std::uint8_t> expanded;
+    if (channels == 1) {
+        expanded.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+        for (std::size_t i = 0, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+             i < n; ++i)
+            expanded[i * 4 + 3] = pixels[i];
+        pixels = expanded.data();
+        channels = 4;
+    }
+#endif
     if (channels == 1) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);

@@ -141,5 +141,35 @@ TEST_F(UiTest, ANonInteractableButtonSwallowsPointersAndDoesNothing) {
     EXPECT_EQ(shop.object().getComponent<Image>()->tint(), shop.disabledColor);
 }
 
+// A widget's place in the window from the top left, as a touch driver or a browser places a
+// finger: a finger on the centre of that place reaches the widget.
+TEST_F(UiTest, TheWindowRectOfAWidgetIsWhereAFingerReachesIt) {
+    struct Case {
+        const char* name;
+        Vec2 position, size;
+        UiRect window;  // 1920 x 1080, one canvas unit a pixel, the canvas centre at 960, 540
+    } cases[] = {
+        {"right, low", {600, -300}, {200, 200}, {1460, 740, 200, 200}},
+        {"left, high", {-700, 350}, {120, 80}, {200, 150, 120, 80}},
+        {"centre, wide", {0, 0}, {1000, 100}, {460, 490, 1000, 100}},
+    };
+    for (const Case& c : cases) {
+        Button& b = button(c.name, c.position, c.size);
+        ui->layout();
+        auto r = ui->windowRect(b.object());
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_NEAR(r->x, c.window.x, 0.01f) << c.name;
+        EXPECT_NEAR(r->y, c.window.y, 0.01f) << c.name;
+        EXPECT_NEAR(r->width, c.window.width, 0.01f) << c.name;
+        EXPECT_NEAR(r->height, c.window.height, 0.01f) << c.name;
+        // Pointers count from the bottom left.
+        Vec2 finger{r->x + r->width / 2, 1080 - (r->y + r->height / 2)};
+        EXPECT_EQ(ui->selectableAt(finger), &b) << c.name;
+        b.object().setActive(false);
+    }
+    EXPECT_FALSE(ui->windowRect(engine().createObject("Bare")))
+        << "an object without a RectTransform has no place";
+}
+
 }  // namespace
 }  // namespace zk::test

@@ -1,0 +1,309 @@
+// The browser cases. Each gets a context (the served game's address, a folder for the scripts
+// it serves beside the game, a folder for what it leaves to look at) and throws on failure. A
+// case opens its own Chromium, so its storage starts empty unless it hands a profile on.
+import fs from 'node:fs';
+import path from 'node:path';
+import { canvasToPage, openPage } from './browser.mjs';
+import { meanColourDifference, readPng } from './png.mjs';
+
+const level = (n, extra = '') =>
+  `?scene=ZUV_bicycle_FullSuspension&set=Mode=1&set=Levels=${n}&seed=1${extra}`;
+
+// A phone held on its side: 915 x 412 CSS pixels at 2.625 device pixels each, the screen turned
+// a quarter from its natural portrait.
+const phone = { width: 915, height: 412, scale: 2.625, mobile: true, touch: true, angle: 90 };
+
+function expect(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+function writeScript(ctx, name, lines) {
+  fs.writeFileSync(path.join(ctx.scripts, name), lines.join('\n') + '\n');
+  return name;
+}
+
+// "PATH rect = [...]" lines of print-rect.
+async function rect(page, objectPath, ms, from) {
+  const escaped = objectPath.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const m = await page.waitFor(new RegExp(`^${escaped} rect = (.*)$`), ms, from);
+  return JSON.parse(m[1]);
+}
+
+// The values print-field said of `what` ("PATH COMPONENT FIELD") since line `from`, in order.
+function printed(page, from, what) {
+  const [objectPath, type, name] = what.split(' ');
+  const prefix = `${objectPath} ${type}.${name} = `;
+  return page.lines.slice(from).filter((l) => l.startsWith(prefix)).map((l) => JSON.parse(l.slice(prefix.length)));
+}
+
+// Runs `body` on a fresh page; a failure carries the console's last lines with it.
+async function withPage(options, body) {
+  const page = await openPage(options);
+  try {
+    return await body(page);
+  } catch (e) {
+    const tail = page.lines.slice(-15).map((l) => `        | ${l}`).join('\n');
+    e.message += tail ? `\n      the console's last lines:\n${tail}` : '';
+    throw e;
+  } finally {
+    await page.close();
+  }
+}
+
+export const cases = [
+  {
+    name: 'fresh storage: splash, then menu',
+    seconds: 90,
+    run: (ctx) => withPage({}, async (page) => {
+      await page.goto(ctx.url);
+      await page.waitFor(/scene 'splash' is running/, 60000);
+      await page.waitFor(/scene 'Menu' is running/, 60000);
+    }),
+  },
+  {
+    name: 'career level 1 by the autopilot, then the store after a reload',
+    seconds: 420,
+    run: async (ctx) => {
+      const profile = fs.mkdtempSync(path.join(ctx.work, 'profile-'));
+      let coins = 0;
+      await withPage({ profile }, async (page) => {
+        await page.goto(ctx.url + level(1, '&autopilot'));
+        const m = await page.waitFor(/autopilot: level complete in [\d.]+ s, \d stars?, (\d+) coins/, 360000);
+        coins = Number(m[1]);
+        // Every change so far in the browser's storage before the page goes.
+        expect(await page.evaluate('window.zembrikStorage.saved()') === true, 'the storage refused the saves');
+      });
+      const check = writeScript(ctx, 'after-level-1.zs',
+        ['wait-frames 2', 'print-store UnlockLevels', 'print-store Cash', 'print-store Timer1', 'quit']);
+      await withPage({ profile }, async (page) => {
+        const from = await page.goto(`${ctx.url}?scene=Menu&script=${check}`);
+        const unlocked = Number((await page.waitFor(/^UnlockLevels = (-?\d+)/, 60000, from))[1]);
+        const cash = Number((await page.waitFor(/^Cash = (-?\d+)/, 60000, from))[1]);
+        const stars = Number((await page.waitFor(/^Timer1 = (-?\d+)/, 60000, from))[1]);
+        expect(unlocked === 2, `UnlockLevels reads ${unlocked} after the reload, not 2`);
+        expect(cash === coins && cash >= 100, `Cash reads ${cash}; the level paid ${coins}`);
+        expect(stars >= 1 && stars <= 3, `level 1's stars read ${stars}`);
+      });
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    },
+  },
+  {
+    name: 'two fingers on the pedal and steering buttons move and turn the bike',
+    seconds: 120,
+    run: (ctx) => withPage(phone, async (page) => {
+      const speed = 'Bikes/Trail/rigid_bike bicycle_code bikeSpeed';
+      const steer = 'gameScenario controlHub Horizontal';
+      const script = writeScript(ctx, 'touch.zs', [
+        'wait 4.5',
+        'print-rect Canvas/GamePlay/Race',
+        'print-rect Canvas/GamePlay/Left',
+        'print-rect Canvas/GamePlay/Right',
+        'echo fingers-pedal',
+        'wait 4',
+        `print-field ${speed}`,
+        'echo fingers-left',
+        'wait 1.5',
+        `print-field ${steer}`,
+        `print-field ${speed}`,
+        'echo fingers-right',
+        'wait 1.5',
+        `print-field ${steer}`,
+        'echo fingers-done',
+        'wait 100',
+      ]);
+      const from = await page.goto(ctx.url + level(3, `&set=Controls=0&script=${script}`));
+      await page.waitFor(/^fingers-pedal$/, 90000, from);
+      const place = async (button) => canvasToPage(page, await rect(page, `Canvas/GamePlay/${button}`, 1000, from));
+      const pedal = { ...(await place('Race')), id: 1 };
+      const left = { ...(await place('Left')), id: 2 };
+      const right = { ...(await place('Right')), id: 3 };
+      await page.fingers([pedal]);
+      await page.waitFor(/^fingers-left$/, 30000, from);
+      const pedalled = printed(page, from, speed);
+      expect(pedalled[0] > 10, `${pedalled[0]} km/h after four seconds with a finger on the pedal`);
+      await page.fingers([pedal, left]);
+      await page.waitFor(/^fingers-right$/, 30000, from);
+      const [leftSteer] = printed(page, from, steer);
+      const [, steering] = printed(page, from, speed);
+      expect(leftSteer < -0.5, `the steering reads ${leftSteer} with fingers on the pedal and the left arrow`);
+      expect(steering > 8, `${steering} km/h while steering: the pedal finger was let go`);
+      // The thumb leaves the left arrow and lands on the right one before the next frame.
+      await page.fingers([pedal]);
+      await page.fingers([pedal, right]);
+      await page.waitFor(/^fingers-done$/, 30000, from);
+      const [, rightSteer] = printed(page, from, steer);
+      expect(rightSteer > 0.5, `the steering reads ${rightSteer} with a finger on the right arrow`);
+      await page.fingers([]);
+    }),
+  },
+  {
+    name: 'the device orientation steers in the tilt scheme',
+    seconds: 120,
+    run: (ctx) => withPage(phone, async (page) => {
+      const script = writeScript(ctx, 'tilt.zs', [
+        'wait 4.5',
+        'print-rect Canvas/GamePlay/Race',
+        'echo tilt-right',
+        'wait 1.5',
+        'print-field gameScenario controlHub Horizontal',
+        'echo tilt-left',
+        'wait 1.5',
+        'print-field gameScenario controlHub Horizontal',
+        'print-field Bikes/Trail/rigid_bike bicycle_code bikeSpeed',
+        'echo tilt-done',
+        'wait 100',
+      ]);
+      // Upright on its side: straight on.
+      await page.setOrientation(0, 0, -90);
+      const from = await page.goto(ctx.url + level(3, `&set=Controls=1&script=${script}`));
+      await page.waitFor(/^tilt-right$/, 90000, from);
+      const race = await canvasToPage(page, await rect(page, 'Canvas/GamePlay/Race', 1000, from));
+      await page.fingers([{ ...race, id: 1 }]);
+      await page.setOrientation(0, 25, -90);  // the right side 25 degrees down
+      await page.waitFor(/^tilt-left$/, 30000, from);
+      await page.setOrientation(0, -25, -90);
+      await page.waitFor(/^tilt-done$/, 30000, from);
+      const steer = printed(page, from, 'gameScenario controlHub Horizontal');
+      const lean = Math.sin((25 * Math.PI) / 180);
+      expect(Math.abs(steer[0] - lean) < 0.05, `leaning right reads ${steer[0]}, not ${lean.toFixed(3)}`);
+      expect(Math.abs(steer[1] + lean) < 0.05, `leaning left reads ${steer[1]}, not ${(-lean).toFixed(3)}`);
+      await page.fingers([]);
+    }),
+  },
+  {
+    name: 'the first tap: full screen and the sound; the browser back and Escape are the Back key',
+    seconds: 120,
+    run: (ctx) => withPage(phone, async (page) => {
+      const script = writeScript(ctx, 'back.zs', [
+        'wait 1',
+        'expect-shown Canvas/Exit false',
+        'echo tap-now',
+        'wait 2',
+        'echo back-now',
+        'wait 2',
+        'expect-shown Canvas/Exit true',
+        'echo back-opened',
+        'wait 2',
+        'expect-shown Canvas/Exit false',
+        'echo escape-closed',
+        'wait 100',
+      ]);
+      const from = await page.goto(`${ctx.url}?scene=Menu&script=${script}`);
+      await page.waitFor(/^tap-now$/, 90000, from);
+      const before = await page.evaluate('!!document.fullscreenElement');
+      expect(!before, 'the page is in full screen before any tap');
+      // A corner of the menu where no button lies.
+      await page.fingers([{ x: 3, y: 3, id: 1 }]);
+      await page.fingers([]);
+      await page.waitFor(/^back-now$/, 30000, from);
+      expect(await page.evaluate('!!document.fullscreenElement'), 'the first tap did not make the page full screen');
+      const audio = await page.evaluate('window.zembrikInput ? window.zembrikInput.audioStates() : null');
+      expect(Array.isArray(audio), 'the page has no zembrikInput');
+      expect(audio.length > 0 && audio.every((a) => a === 'running'), `the sound after the first tap: ${audio}`);
+      await page.evaluate('history.back()');
+      await page.waitFor(/^back-opened$/, 30000, from);
+      // Escape is the Back key too: it closes the confirmation again.
+      await page.key('keyDown', 'Escape', 'Escape', 27);
+      await page.key('keyUp', 'Escape', 'Escape', 27);
+      await page.waitFor(/^escape-closed$/, 30000, from);
+    }),
+  },
+  {
+    name: 'portrait shows the card to turn the phone',
+    seconds: 90,
+    run: (ctx) => withPage({ ...phone, width: 412, height: 915, angle: 0 }, async (page) => {
+      const script = writeScript(ctx, 'portrait.zs',
+        // Under the card game time stands still: the script waits in frames.
+        ['wait-frames 30', 'expect-shown "Turn Card/Shade/Card" true', 'echo card-shown', 'wait-frames 100000']);
+      const from = await page.goto(`${ctx.url}?scene=Menu&script=${script}`);
+      await page.waitFor(/^card-shown$/, 60000, from);
+      await new Promise((r) => setTimeout(r, 500));
+      await page.screenshot(path.join(ctx.out, 'browser-portrait.png'));
+      // The card is drawn: most of the picture is its shade, and its yellow card is there.
+      const shot = readPng(path.join(ctx.out, 'browser-portrait.png'));
+      let yellow = 0;
+      for (let i = 0; i < shot.width * shot.height; ++i) {
+        const [r, g, b] = shot.pixels.subarray(i * shot.channels, i * shot.channels + 3);
+        if (r > 200 && g > 150 && g < 230 && b < 90) ++yellow;
+      }
+      const share = yellow / (shot.width * shot.height);
+      expect(share > 0.2, `the card's yellow covers ${(share * 100).toFixed(1)} % of the portrait screen`);
+      expect(page.errors.length === 0, `console: ${page.errors[0]}`);
+    }),
+  },
+  {
+    name: '30 reloads at random moments of a script that writes keys',
+    seconds: 900,
+    run: async (ctx) => {
+      const keys = 40;
+      const writer = ['wait-frames 5'];
+      for (let k = 1; k <= keys; ++k) writer.push(`set Reload${k} ${k}`, `echo wrote Reload${k}`, 'wait-frames 2');
+      writer.push('echo writer-done', 'wait 1000');
+      const write = writeScript(ctx, 'writer.zs', writer);
+      const reader = ['wait-frames 2'];
+      for (let k = 1; k <= keys; ++k) reader.push(`print-store Reload${k}`);
+      reader.push('echo reader-done', 'wait 1000');
+      const read = writeScript(ctx, 'reader.zs', reader);
+      // The page notes, as each key's write is said, how many changes its files had by then: the
+      // key counts as saved once the storage reports that many changes kept.
+      const noteWrites = `(() => {
+        window.zkWrites = [];
+        const log = console.log;
+        console.log = function(line) {
+          const m = typeof line === 'string' && line.match(/^wrote (\\S+)$/);
+          if (m && window.zembrikStorage) window.zkWrites.push({ key: m[1], writes: zembrikStorage.writes });
+          return log.apply(this, arguments);
+        };
+      })();`;
+      const savedKeys = `window.zkWrites && window.zembrikStorage && zembrikStorage.mode === 'browser'
+        ? zkWrites.filter((w) => zembrikStorage.savedWrites >= w.writes).map((w) => w.key) : []`;
+      let seed = 12345;
+      const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+      await withPage({}, async (page) => {
+        await page.client.Page.addScriptToEvaluateOnNewDocument({ source: noteWrites });
+        let everSaved = 0;
+        for (let round = 1; round <= 30; ++round) {
+          let from = await page.goto(`${ctx.url}?scene=Menu&script=${write}`);
+          await page.waitFor(/^wrote Reload1$/, 60000, from);
+          // Somewhere among the writer's keys, or after its last.
+          await new Promise((r) => setTimeout(r, Math.floor(random() * 1500)));
+          const saved = await page.evaluate(savedKeys);
+          everSaved = Math.max(everSaved, saved.length);
+          from = await page.goto(`${ctx.url}?scene=Menu&script=${read}`);
+          await page.waitFor(/^reader-done$/, 60000, from);
+          const values = new Map(page.lines.slice(from).map((l) => l.match(/^(Reload\d+) = (\d+)/))
+            .filter(Boolean).map((m) => [m[1], Number(m[2])]));
+          for (const key of saved) {
+            expect(values.get(key) === Number(key.slice(6)), `round ${round}: ${key} was saved, and reads ${values.get(key)}`);
+          }
+          for (const line of page.lines.slice(from)) {
+            expect(!/corrupt|foreign|integrity|cannot be read/i.test(line), `round ${round}: ${line}`);
+          }
+        }
+        ctx.figure(`saves under reloads: up to ${everSaved} of ${keys} keys saved when a reload came`);
+        expect(everSaved > 0, 'no write was ever reported saved before a reload');
+      });
+    },
+  },
+  {
+    name: 'career level 1 at 1280x720 against the desktop',
+    seconds: 180,
+    run: (ctx) => withPage({ width: 1280, height: 720 }, async (page) => {
+      const script = writeScript(ctx, 'shot.zs', ['wait 1.5', 'timescale 0', 'echo shot-ready', 'wait-frames 100000']);
+      // The same graphics quality on both sides (each would otherwise pick its own), and exact
+      // 1/60 s frames as the desktop's headless run takes.
+      const from = await page.goto(ctx.url + level(1, `&quality=2&fixed-frames&script=${script}`));
+      await page.waitFor(/^shot-ready$/, 90000, from);
+      await new Promise((r) => setTimeout(r, 500));
+      const browser = path.join(ctx.out, 'browser-level1.png');
+      await page.screenshot(browser);
+      if (!ctx.desktopShot) return;
+      const desktop = await ctx.desktopShot(['--scene', 'ZUV_bicycle_FullSuspension', '--set', 'Mode=1',
+        '--set', 'Levels=1', '--seed', '1', '--quality', '2', '--size', '1280x720'], ['wait 1.5', 'timescale 0', 'wait-frames 2'],
+      path.join(ctx.out, 'desktop-level1.png'));
+      const diff = meanColourDifference(readPng(browser), readPng(desktop));
+      ctx.figure(`career level 1, browser against desktop: mean colour difference ${diff.toFixed(2)} of 255`);
+      expect(diff < 2, `the browser's frame differs from the desktop's by ${diff.toFixed(2)} of 255 on average`);
+    }),
+  },
+];
