@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/Compat.h"
+
 namespace zk {
 namespace {
 
@@ -48,10 +50,10 @@ std::int64_t unzigzag(std::uint64_t v) {
     return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
 }
 std::uint32_t bitsOf(float f) {
-    return std::bit_cast<std::uint32_t>(f);
+    return bitCast<std::uint32_t>(f);
 }
 std::uint64_t bitsOf(double d) {
-    return std::bit_cast<std::uint64_t>(d);
+    return bitCast<std::uint64_t>(d);
 }
 // Whole microseconds, when the duration is exactly that (a window's frame times are kept so).
 std::optional<std::int64_t> micros(double seconds) {
@@ -122,8 +124,8 @@ class Reader {
             v |= std::uint64_t(static_cast<std::uint8_t>(in_[at_++])) << (8 * i);
         return v;
     }
-    float f32(const char* what) { return finite(std::bit_cast<float>(u32(what)), what); }
-    double f64(const char* what) { return finite(std::bit_cast<double>(u64(what)), what); }
+    float f32(const char* what) { return finite(bitCast<float>(u32(what)), what); }
+    double f64(const char* what) { return finite(bitCast<double>(u64(what)), what); }
     std::uint64_t varint(const char* what) {
         std::uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
@@ -245,7 +247,7 @@ void writeFrames(Writer& w, const std::vector<RunFrame>& frames) {
 
 float changedFloat(Reader& r, float before, float twoBefore, const char* what) {
     auto v = static_cast<std::uint32_t>(r.varint(what));
-    float f = std::bit_cast<float>(bitsOf(predicted(before, twoBefore)) ^ v);
+    float f = bitCast<float>(bitsOf(predicted(before, twoBefore)) ^ v);
     check(std::isfinite(f), std::string(what) + " is not a finite number");
     return f;
 }
@@ -256,7 +258,7 @@ void readFrame(Reader& r, std::uint64_t mask, RunFrame& f, const InputFrame& c, 
     check(!((mask & kSecondsBits) && (mask & kSecondsMicros)), "two durations" + at);
     InputFrame& a = f.input;
     if (mask & kSecondsBits)
-        f.seconds = std::bit_cast<double>(bitsOf(f.seconds) ^ r.varint("a frame's duration"));
+        f.seconds = bitCast<double>(bitsOf(f.seconds) ^ r.varint("a frame's duration"));
     if (mask & kSecondsMicros) {
         std::int64_t us = micros(f.seconds).value_or(0) + r.sint("a frame's duration");
         check(us >= 0, "a negative duration" + at);
@@ -589,7 +591,7 @@ bool writeRunFile(const std::filesystem::path& file, const Run& run, std::string
     };
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot be made");
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, bytes) && syncFile(fd) == 0;
     const int savedErrno = errno;
     ::close(fd);
     if (!written) {
@@ -607,7 +609,7 @@ bool writeRunFile(const std::filesystem::path& file, const Run& run, std::string
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        syncFile(dir);
         ::close(dir);
     }
     return true;

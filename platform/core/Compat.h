@@ -6,6 +6,8 @@
 //   zk::coro::coroutine_handle, noop_coroutine, suspend_always, suspend_never
 //   zk::coro::Transfer, transferTo(next)  an awaiter handing over to the next coroutine
 //   zk::fromChars(first, last, value)   std::from_chars for integers and floating point
+//   zk::bitCast<To>(from)               std::bit_cast, which the browser's library lacks
+//   zk::syncFile(fd)                    fsync where a file's bytes reach the disk by it
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -14,6 +16,8 @@
 #include <string>
 #include <system_error>
 #include <type_traits>
+
+#include <unistd.h>
 
 #if __has_include(<coroutine>)
 #include <coroutine>
@@ -53,6 +57,27 @@ inline coroutine_handle<> transferTo(coroutine_handle<> next) noexcept {
 }  // namespace zk::coro
 
 namespace zk {
+
+// The same bits read as another type of the same size (std::bit_cast, which both compilers
+// build in even where the library does not name it).
+template <class To, class From>
+constexpr To bitCast(const From& from) noexcept {
+    static_assert(sizeof(To) == sizeof(From), "bitCast wants two types of one size");
+    static_assert(std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);
+    return __builtin_bit_cast(To, from);
+}
+
+// fsync on the desktop. In the browser a file reaches the page's storage when the web layer
+// copies the save folder between frames, and the toolchain's fsync would instead wait on the
+// page from the middle of a frame, which its frame loop cannot take.
+inline int syncFile(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return 0;
+#else
+    return ::fsync(fd);
+#endif
+}
 
 namespace detail {
 // std::from_chars for floating point by way of strtold, for C++ libraries without it; built
