@@ -97,6 +97,7 @@ void Engine::frame(double unscaledSeconds) {
     inFrame_ = true;
     if (pendingLoad_) {
         stepLoad(*pendingLoad_);
+
         if (pendingLoad_->isDone()) pendingLoad_.reset();
     }
     FixedStepClock::Advance adv = clock_.advance(unscaledSeconds);
@@ -375,6 +376,8 @@ void Engine::stepLoad(SceneLoad& load) {
             case 2: {
                 std::vector<SceneObject*> roots;
                 load.staged_ = load.blueprint_->build(*this, roots);
+                for (auto& s : systems_)
+                    s->sceneStaged(load.staged_);
                 load.progress_ = 0.9f;
                 load.stage_ = 3;
                 break;

@@ -48,6 +48,9 @@ class EngineSystem {
     virtual void render(double /*interpolation*/) {}
     // The active scene is about to be replaced (its objects are still alive).
     virtual void sceneUnloading() {}
+    // A scene being loaded is built and waits to go live (its objects are not live yet): a
+    // renderer can get what they draw with ready now, rather than in the frame they appear.
+    virtual void sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& /*objects*/) {}
 
   private:
     friend class Engine;
