@@ -50,7 +50,10 @@ class EngineSystem {
     virtual void sceneUnloading() {}
     // A scene being loaded is built and waits to go live (its objects are not live yet): a
     // renderer can get what they draw with ready now, rather than in the frame they appear.
-    virtual void sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& /*objects*/) {}
+    // True when it did work: the scene then goes live a frame later, not in this one.
+    virtual bool sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& /*objects*/) {
+        return false;
+    }
 
   private:
     friend class Engine;

@@ -324,10 +324,12 @@ FrameScene Renderer::gatherStaged(Engine& engine,
     return f;
 }
 
-void Renderer::sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& objects) {
-    if (!gpu_) return;
+bool Renderer::sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& objects) {
+    if (!gpu_) return false;
     FrameScene staged = gatherStaged(engine(), objects);
-    if (!staged.cameras.empty()) backend_->prepare(staged);
+    if (staged.cameras.empty()) return false;
+    backend_->prepare(staged);
+    return true;
 }
 
 const FrameScene& Renderer::lastFrame() const {

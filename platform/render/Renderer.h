@@ -25,7 +25,7 @@ class Renderer : public EngineSystem {
     static std::shared_ptr<Renderer> create(Window* window);
 
     void render(double interpolation) override;
-    void sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& objects) override;
+    bool sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& objects) override;
     // The UI drawn over the next frames, until another list comes. The images it points to
     // must outlive those frames.
     void submitUi(UiDrawList list);

@@ -167,16 +167,17 @@ TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
         renderer->saveScreenshot(std::filesystem::temp_directory_path() / "zk_null_shot.png"));
 }
 
-// Told of a scene that is built but not live yet, as the loader builds it: what it would draw
-// with, gathered then, and whether the scene was still the old one.
+// Told of a scene that is built but held back from going live: what it would draw with,
+// gathered then, and whether the scene was still the old one.
 struct StagedRecorder : EngineSystem {
     int calls = 0;
     std::string sceneThen;
     FrameScene staged;
-    void sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& objects) override {
+    bool sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& objects) override {
         ++calls;
         sceneThen = engine().activeSceneName();
         staged = Renderer::gatherStaged(engine(), objects);
+        return true;
     }
 };
 
@@ -222,8 +223,13 @@ TEST_F(RenderSceneTest, AStagedSceneIsGatheredAsItWillBeDrawn) {
         QualitySettings::setCurrent(c.quality);
         recorder->calls = 0;
         engine().registerScene(name, Json{{"objects", c.objects}});
-        engine().loadSceneAsync(name);
+        auto load = engine().loadSceneAsync(name);
+        load->allowSceneActivation = false;
         engine().runFrames(6);
+        EXPECT_EQ(recorder->calls, 1);
+        EXPECT_NE(engine().activeSceneName(), name);
+        load->allowSceneActivation = true;
+        engine().runFrames(2);
         ASSERT_EQ(engine().activeSceneName(), name);
         EXPECT_EQ(recorder->calls, 1);
         EXPECT_NE(recorder->sceneThen, name);
@@ -254,6 +260,13 @@ TEST_F(RenderSceneTest, AStagedSceneIsGatheredAsItWillBeDrawn) {
         }
         EXPECT_EQ(staged.shadowCasters.size(), live.shadowCasters.size());
     }
+    // A load that goes live as soon as it is built readies nothing: it would pay at once.
+    recorder->calls = 0;
+    engine().registerScene("unheld", Json{{"objects", cases[0].objects}});
+    engine().loadSceneAsync("unheld");
+    engine().runFrames(6);
+    EXPECT_EQ(engine().activeSceneName(), "unheld");
+    EXPECT_EQ(recorder->calls, 0);
 }
 
 TEST_F(RenderSceneTest, ObjectsOutsideTheViewAreCulledAndTransparentSortsBackToFront) {
