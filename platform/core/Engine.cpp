@@ -97,6 +97,7 @@ void Engine::frame(double unscaledSeconds) {
     inFrame_ = true;
     if (pendingLoad_) {
         stepLoad(*pendingLoad_);
+
         if (pendingLoad_->isDone()) pendingLoad_.reset();
     }
     FixedStepClock::Advance adv = clock_.advance(unscaledSeconds);
@@ -378,6 +379,20 @@ void Engine::stepLoad(SceneLoad& load) {
                 load.progress_ = 0.9f;
                 load.stage_ = 3;
                 break;
+            }
+            case 3: {
+                // Only while the scene is held back (the splash holds the menu until its bar
+                // has stood full for a second), in a frame of its own when a system readies
+                // anything (a renderer with a GPU): readying a whole level costs more than its
+                // first frame saves, and a load that is not held would pay it at once.
+                bool worked = false;
+                if (!load.allowSceneActivation) {
+                    for (auto& s : systems_)
+                        worked = s->sceneStaged(load.staged_) || worked;
+                }
+                load.stage_ = 4;
+                if (worked) break;
+                [[fallthrough]];
             }
             default:
                 if (!load.allowSceneActivation) return;

@@ -48,6 +48,12 @@ class EngineSystem {
     virtual void render(double /*interpolation*/) {}
     // The active scene is about to be replaced (its objects are still alive).
     virtual void sceneUnloading() {}
+    // A scene being loaded is built and waits to go live (its objects are not live yet): a
+    // renderer can get what they draw with ready now, rather than in the frame they appear.
+    // True when it did work: the scene then goes live a frame later, not in this one.
+    virtual bool sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& /*objects*/) {
+        return false;
+    }
 
   private:
     friend class Engine;

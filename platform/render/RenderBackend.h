@@ -25,6 +25,10 @@ class RenderBackend {
     virtual std::string_view name() const = 0;
     // Waits until the GPU has finished every frame handed to it (benchmarks).
     virtual void finish() {}
+    // Gets the meshes, textures and programs of a scene about to appear ready, and has the
+    // driver build what it builds on a program's first draw, by drawing `staged` into a
+    // scratch target: nothing of it shows, and the next frame draws as before.
+    virtual void prepare(const FrameScene& staged) { (void)staged; }
 };
 
 std::unique_ptr<RenderBackend> makeNullBackend();

@@ -4,6 +4,7 @@
 
 #include "platform/core/EnabledList.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -272,6 +273,63 @@ void Renderer::render(double /*interpolation*/) {
     }
     frame_ = gather(engine());
     backend_->draw(frame_, ui_);
+}
+
+FrameScene Renderer::gatherStaged(Engine& engine,
+                                  const std::vector<std::unique_ptr<SceneObject>>& objects) {
+    FrameScene f;
+    const QualityLevel& q = QualitySettings::of(engine).level();
+    f.width = Screen::of(engine).width;
+    f.height = Screen::of(engine).height;
+    f.renderScale = q.renderScale;
+    f.msaa = q.msaa;
+    CameraView view;
+    // Without an environment of its own the scene draws with the defaults'.
+    static const RenderEnvironment defaults;
+    f.fog = defaults.fog;
+    bool environment = false, sun = false, camera = false;
+    for (const auto& o : objects) {
+        if (!o->activeSelf()) continue;
+        for (const auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            if (auto* env = dynamic_cast<const RenderEnvironment*>(c.get())) {
+                if (!environment) f.fog = env->fog;
+                environment = true;
+            } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
+                if (!sun) f.shadowMapSize = light->shadows ? q.shadowMapSize : 0;
+                sun = true;
+            } else if (dynamic_cast<const Camera*>(c.get())) {
+                camera = true;
+            } else if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+                // Batched renderers are drawn from the CPU's vertices, unlit: nothing to ready.
+                if (!r->mesh || r->mesh->triangleCount() == 0 || r->batched) continue;
+                DrawItem item;
+                item.mesh = r->mesh.get();
+                item.material = &r->drawMaterial();
+                item.castShadows = r->castShadows;
+                item.receiveShadows = r->receiveShadows;
+                (item.material->transparent() ? view.transparent : view.opaque).push_back(item);
+            }
+        }
+    }
+    // As gather() decides: shadows only with a sun that casts them, at a quality level that
+    // draws them, seen by a camera.
+    if (!q.shadows || !camera) f.shadowMapSize = 0;
+    f.shadowTaps = q.shadowTaps;
+    if (f.shadowMapSize > 0) {
+        for (const DrawItem& item : view.opaque)
+            if (item.castShadows) f.shadowCasters.push_back(item);
+    }
+    if (!view.opaque.empty() || !view.transparent.empty()) f.cameras.push_back(std::move(view));
+    return f;
+}
+
+bool Renderer::sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& objects) {
+    if (!gpu_) return false;
+    FrameScene staged = gatherStaged(engine(), objects);
+    if (staged.cameras.empty()) return false;
+    backend_->prepare(staged);
+    return true;
 }
 
 const FrameScene& Renderer::lastFrame() const {

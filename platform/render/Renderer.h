@@ -25,6 +25,7 @@ class Renderer : public EngineSystem {
     static std::shared_ptr<Renderer> create(Window* window);
 
     void render(double interpolation) override;
+    bool sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& objects) override;
     // The UI drawn over the next frames, until another list comes. The images it points to
     // must outlive those frames.
     void submitUi(UiDrawList list);
@@ -46,6 +47,11 @@ class Renderer : public EngineSystem {
     // Builds the frame from an engine's scene (what render() draws, from the engine it was
     // added to).
     static FrameScene gather(Engine& engine);
+    // What a built scene that is not live yet would draw with, in no particular place: its
+    // mesh renderers with their materials, under its environment's fog and, where the quality
+    // level and its sun cast shadows, shadow lookups (backends prepare from it).
+    static FrameScene gatherStaged(Engine& engine,
+                                   const std::vector<std::unique_ptr<SceneObject>>& objects);
 
   private:
     std::unique_ptr<RenderBackend> backend_;

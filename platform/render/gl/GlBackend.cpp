@@ -172,6 +172,34 @@ class GlBackend : public RenderBackend {
         drawn_ = true;
     }
 
+    // Software GL builds each program's code for the state of its first draw in that draw:
+    // tens of milliseconds over a scene's first frame. Drawn here into a target of a few
+    // pixels with the formats of the frame's own, the scene's first frame finds that code
+    // made, its meshes and textures uploaded.
+    void prepare(const FrameScene& f) override {
+        constexpr int kSize = 16;
+        int samples = std::min(f.msaa, int(maxSamples_));
+        if (!scratch_.ensure(kSize, kSize, samples, true)) return;
+        bool shadows = f.shadowMapSize > 0 && shadow_.ensure(f.shadowMapSize);
+        // The shadow map is drawn again by every frame that uses it.
+        if (shadows) drawShadowMap(f);
+        glBindFramebuffer(GL_FRAMEBUFFER, scratch_.fbo);
+        for (CameraView cam : f.cameras) {
+            cam.viewportX = cam.viewportY = 0;
+            cam.viewportWidth = cam.viewportHeight = float(kSize);
+            cam.clear = CameraClear::DepthOnly;
+            drawCamera(f, cam, 1.0f, shadows);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scratch_.release();
+        // Nothing of the scratch frame's state is taken for the next frame's.
+        frame_ = nullptr;
+        camera_ = nullptr;
+        current_ = nullptr;
+        material_ = nullptr;
+    }
+
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override {
         if (!drawn_) return false;
         width = present_.width;
@@ -483,7 +511,7 @@ class GlBackend : public RenderBackend {
     StreamBuffer stream_;
     GLint maxSamples_ = 0;
     ResourceCache cache_;
-    RenderTarget scene_, resolve_, present_;
+    RenderTarget scene_, resolve_, present_, scratch_;
     ShadowTarget shadow_, noShadow_;
     bool drawn_ = false;
 };

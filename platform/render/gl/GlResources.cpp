@@ -22,6 +22,39 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(clampf(v, 0, 1) * 255.0f + 0.5f);
 }
 
+// The smaller levels of an RGBA texture whose sides are powers of two, each texel the
+// rounded mean of the 2 x 2 above it, uploaded level by level (false, nothing uploaded, for
+// other sides). Software GL makes mipmaps by drawing each level from the one before: the
+// menu's three small textures (the largest 256 x 256) took 10 to 40 ms of its first frame on a
+// busy machine that way, well under a millisecond this way.
+bool uploadMipmaps(int w, int h, const std::uint8_t* pixels) {
+    auto pow2 = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    if (!pow2(w) || !pow2(h) || (w == 1 && h == 1)) return false;
+    std::vector<std::uint8_t> above(pixels, pixels + std::size_t(w) * std::size_t(h) * 4), level;
+    for (int l = 1; w > 1 || h > 1; ++l) {
+        int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
+        level.assign(std::size_t(lw) * std::size_t(lh) * 4, 0);
+        int dx = w > 1 ? 1 : 0, dy = h > 1 ? 1 : 0;
+        for (int y = 0; y < lh; ++y) {
+            for (int x = 0; x < lw; ++x) {
+                std::size_t r0 = std::size_t(2 * y) * std::size_t(w), r1 = r0 + std::size_t(dy * w);
+                std::size_t c0 = std::size_t(2 * x), c1 = c0 + std::size_t(dx);
+                for (std::size_t c = 0; c < 4; ++c) {
+                    unsigned sum = above[(r0 + c0) * 4 + c] + above[(r0 + c1) * 4 + c] +
+                                   above[(r1 + c0) * 4 + c] + above[(r1 + c1) * 4 + c];
+                    level[(std::size_t(y) * std::size_t(lw) + std::size_t(x)) * 4 + c] =
+                        std::uint8_t((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+        above.swap(level);
+        w = lw, h = lh;
+    }
+    return true;
+}
+
 // `channels` 1 is coverage only: the texture samples as white with that alpha.
 void upload(GLuint id, int w, int h, const std::uint8_t* pixels, bool nearest, bool mipmaps,
             int channels = 4) {
@@ -55,7 +88,10 @@ void upload(GLuint id, int w, int h, const std::uint8_t* pixels, bool nearest, b
     GLint wrap = mipmaps ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (mipmaps && !nearest) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps && !nearest) {
+        if (channels == 4 && uploadMipmaps(w, h, pixels)) return;
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
 }
 }  // namespace
 
@@ -161,7 +197,9 @@ void ResourceCache::warmUp() {
     const std::vector<std::uint8_t> px(4 * 4 * 4, 255);
     GLuint id = 0;
     glGenTextures(1, &id);
-    upload(id, 4, 4, px.data(), false, true);
+    // Sides that are not powers of two take the driver's mipmaps (see upload).
+    upload(id, 4, 4, px.data(), false, false);
+    glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDeleteTextures(1, &id);
 }

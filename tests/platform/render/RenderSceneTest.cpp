@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -164,6 +165,108 @@ TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
     EXPECT_EQ(renderer->lastFrame().shadowMapSize, 4096);
     EXPECT_FALSE(
         renderer->saveScreenshot(std::filesystem::temp_directory_path() / "zk_null_shot.png"));
+}
+
+// Told of a scene that is built but held back from going live: what it would draw with,
+// gathered then, and whether the scene was still the old one.
+struct StagedRecorder : EngineSystem {
+    int calls = 0;
+    std::string sceneThen;
+    FrameScene staged;
+    bool sceneStaged(const std::vector<std::unique_ptr<SceneObject>>& objects) override {
+        ++calls;
+        sceneThen = engine().activeSceneName();
+        staged = Renderer::gatherStaged(engine(), objects);
+        return true;
+    }
+};
+
+// A scene about to go live gets its meshes, materials, fog and shadows ready as the live
+// scene then draws them (the camera sees every box here, so nothing is culled).
+TEST_F(RenderSceneTest, AStagedSceneIsGatheredAsItWillBeDrawn) {
+    Json sun = {{"name", "Sun"}, {"rotation", {50, 0, 0}}, {"components", {{{"type", "Light"}}}}};
+    Json noShadowSun = {{"name", "Sun"},
+                        {"rotation", {50, 0, 0}},
+                        {"components", {{{"type", "Light"}, {"fields", {{"shadows", false}}}}}}};
+    Json clearAir = {
+        {"name", "Env"},
+        {"components", {{{"type", "RenderEnvironment"}, {"fields", {{"fog", false}}}}}}};
+    Json glass = {{"name", "glass"}, {"transparent", true}};
+    Json batchedBox = box("Batched", {0, 0, 8}, "m");
+    batchedBox["components"][0]["fields"]["batched"] = true;
+    struct Case {
+        const char* what;
+        Json objects;
+        int quality;
+    };
+    const Case cases[] = {
+        {"sun, boxes, default fog",
+         {camera(), sun, box("A", {0, 0, 5}, "m"), box("B", {1, 0, 6}, "m")},
+         2},
+        {"no shadows at Low", {camera(), sun, box("A", {0, 0, 5}, "m")}, 0},
+        {"a sun that casts none", {camera(), noShadowSun, box("A", {0, 0, 5}, "m")}, 2},
+        {"no sun, clear air, glass",
+         {camera(), clearAir, box("A", {0, 0, 5}, glass), box("B", {0, 0, 6}, "m")},
+         2},
+        {"no camera", {sun, box("A", {0, 0, 5}, "m")}, 2},
+        {"batched boxes", {camera(), sun, box("A", {0, 0, 5}, "m"), batchedBox}, 4},
+    };
+    auto recorder = std::make_shared<StagedRecorder>();
+    engine().addSystem(recorder);
+    auto renderer = std::make_shared<Renderer>();
+    engine().addSystem(renderer);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "staged" + std::to_string(n++);
+        MaterialLibrary::clear();
+        QualitySettings::setCurrent(c.quality);
+        recorder->calls = 0;
+        engine().registerScene(name, Json{{"objects", c.objects}});
+        auto load = engine().loadSceneAsync(name);
+        load->allowSceneActivation = false;
+        engine().runFrames(6);
+        EXPECT_EQ(recorder->calls, 1);
+        EXPECT_NE(engine().activeSceneName(), name);
+        load->allowSceneActivation = true;
+        engine().runFrames(2);
+        ASSERT_EQ(engine().activeSceneName(), name);
+        EXPECT_EQ(recorder->calls, 1);
+        EXPECT_NE(recorder->sceneThen, name);
+
+        const FrameScene& live = renderer->lastFrame();
+        const FrameScene& staged = recorder->staged;
+        EXPECT_EQ(staged.fog, live.fog);
+        EXPECT_EQ(staged.shadowMapSize, live.shadowMapSize);
+        EXPECT_EQ(staged.msaa, live.msaa);
+        std::size_t liveOpaque = 0, liveTransparent = 0;
+        for (const CameraView& v : live.cameras) {
+            liveOpaque += v.opaque.size();
+            liveTransparent += v.transparent.size();
+        }
+        std::size_t stagedOpaque = 0, stagedTransparent = 0;
+        for (const CameraView& v : staged.cameras) {
+            stagedOpaque += v.opaque.size();
+            stagedTransparent += v.transparent.size();
+            for (const DrawItem& item : v.transparent)
+                EXPECT_TRUE(item.material->transparent());
+        }
+        // Without a camera nothing is drawn live; the staged scene still readies its boxes.
+        if (live.cameras.empty()) {
+            EXPECT_EQ(stagedOpaque, 1u);
+        } else {
+            EXPECT_EQ(stagedOpaque, liveOpaque);
+            EXPECT_EQ(stagedTransparent, liveTransparent);
+        }
+        EXPECT_EQ(staged.shadowCasters.size(), live.shadowCasters.size());
+    }
+    // A load that goes live as soon as it is built readies nothing: it would pay at once.
+    recorder->calls = 0;
+    engine().registerScene("unheld", Json{{"objects", cases[0].objects}});
+    engine().loadSceneAsync("unheld");
+    engine().runFrames(6);
+    EXPECT_EQ(engine().activeSceneName(), "unheld");
+    EXPECT_EQ(recorder->calls, 0);
 }
 
 TEST_F(RenderSceneTest, ObjectsOutsideTheViewAreCulledAndTransparentSortsBackToFront) {
