@@ -98,8 +98,12 @@ std::string keyName(Key key);
 // run is recorded as one of these per frame and played back by restoring them, so the game
 // reads exactly what it read when the run was ridden.
 struct InputFrame {
-    // Buttons the ride reads, one bit each, in this order.
-    static constexpr std::array<std::string_view, 3> buttonNames{"r", "c", "Jump"};
+    // Buttons the ride reads, one bit each, in this order: the respawn, the camera, the jump,
+    // and the stunt level's trick buttons. New ones go at the end, so recorded bits keep their
+    // meaning.
+    static constexpr std::array<std::string_view, 7> buttonNames{
+        "r", "c", "Jump", "BackFlip", "FrontFlip", "HalfTurn", "Manual"};
+    static_assert(buttonNames.size() <= 8, "InputFrame keeps the buttons in one byte each");
     static constexpr std::array<std::string_view, 2> axisNames{"Horizontal", "Vertical"};
 
     std::uint64_t keysHeld = 0, keysDown = 0, keysUp = 0;

@@ -104,6 +104,46 @@ TEST_F(RunScene, AScriptedRideWithButtonsKeysAndClicksReplaysToTheSamePose) {
         << other->verdict();
 }
 
+// The stunt level's on-screen trick buttons hold virtual buttons of their own, as a thumb on a
+// phone does: a ride that pedals and holds BACK FLIP and then HALF TURN replays to the same
+// pose, and without those presses it ends elsewhere.
+TEST_F(RunScene, ARideOnTheTrickButtonsReplaysToTheSamePose) {
+    startLevel(kStunt, 2, 1, false);
+    Input& in = Input::of(engine());
+    auto trick = [&](const char* name) -> Selectable& {
+        SceneObject* o = engine().findPath(std::string("Canvas/GamePlay/Tricks/") + name);
+        EXPECT_TRUE(o) << name;
+        return *o->getComponent<Selectable>();
+    };
+    ride(1500, [&](int frame) {
+        if (frame == 600) in.setVirtualAxis("Vertical", 1);
+        if (frame == 1000) trick("BackFlip").pointerDown(5, {});
+        if (frame == 1060) trick("BackFlip").pointerUp(5, {}, true);
+        if (frame == 1200) trick("HalfTurn").pointerDown(6, {});
+        if (frame == 1240) trick("HalfTurn").pointerUp(6, {}, true);
+    });
+    ASSERT_TRUE(recorder->recording()) << describe(recorder->run()->outcome);
+    const zk::Run recorded = *recorder->runToKeep();
+    auto player = replay(recorded);
+    ASSERT_TRUE(player);
+    EXPECT_FALSE(player->diverged()) << player->verdict();
+    EXPECT_TRUE(sameBits(player->replayed().outcome, recorded.outcome))
+        << "the replay left the bike "
+        << (player->replayed().outcome.position - recorded.outcome.position).length()
+        << " m from the ride's end";
+
+    // The tricks moved the bike: without their presses the same frames end elsewhere.
+    zk::Run untricked = recorded;
+    std::erase_if(untricked.clicks,
+                  [](const RunClick& c) { return c.path.find("/Tricks/") != std::string::npos; });
+    ASSERT_LT(untricked.clicks.size(), recorded.clicks.size()) << "no trick press was recorded";
+    for (RunFrame& f : untricked.frames)
+        f.input.buttonsHeld = f.input.buttonsDown = f.input.buttonsUp = 0;
+    auto other = replay(untricked);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->diverged()) << other->verdict();
+}
+
 // The side-view car's levels are runs too. Its pedals are held on-screen buttons: the ride holds
 // GAS with a pointer, lets go, brakes, and holds GAS again; the replay presses and lets go of them
 // at the same moments and leaves the car where the ride left it.
