@@ -11,14 +11,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { closeAllPages, openPage, serveGame } from '../../tests/web/browser.mjs';
+import { closeAllPages, commandOption, openPage, serveGame } from '../../tests/web/browser.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
+const option = (name, fallback) => commandOption(process.argv.slice(2), name, fallback);
 const game = path.resolve(option('--game', path.join(root, 'build/web')));
 const zembrik = path.resolve(option('--zembrik', path.join(root, 'build/release/app/zembrik')));
 const runs = Number(option('--runs', '3'));

@@ -29,6 +29,12 @@ const types = {
   '.png': 'image/png',
 };
 
+// The value after `name` among a script's command-line `args`, or `fallback`.
+export function commandOption(args, name, fallback) {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+}
+
 // Serves `gameDir` at / and `extraDir` (scripts the cases write) beside it. Resolves to
 // { url, close() }.
 export function serveGame(gameDir, extraDir) {

@@ -9,15 +9,11 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { closeAllPages, serveGame } from './browser.mjs';
+import { closeAllPages, commandOption, serveGame } from './browser.mjs';
 import { cases } from './cases.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
+const option = (name, fallback) => commandOption(process.argv.slice(2), name, fallback);
 const game = path.resolve(option('--game', path.join(root, 'build/web')));
 const only = option('--only', '');
 const out = path.resolve(option('--out', path.join(root, 'build/web-tests')));
