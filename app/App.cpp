@@ -69,6 +69,8 @@ void catchStopSignals() {
 constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+// How often an advising autopilot says its wish, in game seconds.
+constexpr double kAdviceEvery = 0.1;
 
 // First in every frame: the window's events, then the key and gamepad bindings of the virtual
 // input layer, then the edges of all of them become this frame's.
@@ -340,6 +342,15 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
         }
     }
 
+    // The advice follows the player from scene to scene; it starts with the first.
+    std::shared_ptr<Autopilot> adviser;
+    if (options.autopilotAdvice) {
+        Autopilot::Options advising;
+        advising.advise = true;
+        adviser = Autopilot::attach(engine, advising);
+    }
+    double adviceDue = 0;
+
     // Every career and stunt run is recorded (after the autopilot, whose input it records
     // too); a completed one that beats its level's best run is kept as the new best run.
     // The ghost of a level's best run rides along; the completion panel replays and shares.
@@ -385,6 +396,13 @@ static int runGame(Engine& engine, Window* window, const AppOptions& options,
             }
         }
         engine.frame(dt);
+        if (adviser) {
+            const double now = engine.frameTime().gameTime;
+            if (auto advice = adviser->advice(); advice && now >= adviceDue) {
+                out << Autopilot::adviceLine(*advice) << "\n" << std::flush;
+                adviceDue = now + kAdviceEvery;
+            }
+        }
         if (window) window->swap();
 #ifdef __EMSCRIPTEN__
         // The browser paces the frames: the next animation frame once one was drawn.

@@ -34,6 +34,8 @@ std::string usage() {
   --autopilot           ride the scene's track by itself and print the result
   --autopilot=naive     the same with a naive rider: full pedalling (in the mini game the gas
                         held) all the way, no braking, no tricks
+  --autopilot=advise    touch no control: print what the skilled autopilot would do (steer,
+                        pedal, brake) a few times a second, in whichever level is being ridden
   --offline             behave as if the device had no network
   --fixed-frames        frames of exactly 1/60 s in a window too (headless runs always take them)
   --gles                draw through GLES 3.0 (the phone's GL) where the driver has it
@@ -65,13 +67,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+            o.autopilotAdvice = false;
         } else if (a.starts_with("--autopilot=")) {
             v = a.substr(a.find('=') + 1);
-            if (v != "naive" && v != "skilled") {
-                r.error = "--autopilot= wants naive or skilled, got '" + v + "'";
+            if (v != "naive" && v != "skilled" && v != "advise") {
+                r.error = "--autopilot= wants naive, skilled or advise, got '" + v + "'";
                 return r;
             }
-            o.autopilot = true;
+            o.autopilotAdvice = v == "advise";
+            o.autopilot = !o.autopilotAdvice;
             o.naiveRider = v == "naive";
         } else if (a == "--offline") {
             o.offline = true;
@@ -170,11 +174,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (!o.replay.empty()) {
-        const char* clash = !o.record.empty()   ? "--record"
-                            : !o.script.empty() ? "--script"
-                            : o.autopilot       ? "--autopilot"
-                            : !o.scene.empty()  ? "--scene"
-                                                : nullptr;
+        const char* clash = !o.record.empty()                  ? "--record"
+                            : !o.script.empty()                ? "--script"
+                            : o.autopilot || o.autopilotAdvice ? "--autopilot"
+                            : !o.scene.empty()                 ? "--scene"
+                                                               : nullptr;
         if (clash) {
             r.error = std::string("--replay plays the run file's own level; it does not go with ") +
                       clash;

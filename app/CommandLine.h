@@ -23,6 +23,9 @@ struct AppOptions {
     std::filesystem::path screenshot;
     bool autopilot = false;
     bool naiveRider = false;  // --autopilot=naive: full pedalling or gas, no braking, no tricks
+    // --autopilot=advise: the skilled rider's wish printed for a player to follow; no control
+    // touched, the scenes followed as they come.
+    bool autopilotAdvice = false;
     bool offline = false;
     bool fixedFrames = false;  // exact 1/60 s frames in a window too, so that a run repeats
     bool gles = false;         // ask for a GLES 3.0 context first, as a phone has

@@ -493,6 +493,21 @@ const ScriptRunner::Verb* ScriptRunner::findVerb(std::string_view name) {
              return shown == want ? "" : std::string("object is ") + (shown ? "shown" : "hidden");
          },
          checkShown},
+        {"wait-shown", 2, 2,
+         [](ScriptRunner& r, Command c) -> std::string {
+             // Frame by frame, so that it also ends under a held clock (a full-screen ad); an
+             // object not there yet (a scene still to load) counts as hidden.
+             bool want = false;
+             parseBool(c.args[1], want);
+             auto shown = [&] {
+                 SceneObject* o = r.object(c.args[0]);
+                 return o && o->activeInHierarchy();
+             };
+             while (shown() != want)
+                 r.frame();
+             return "";
+         },
+         checkShown},
         {"expect-field", 4, 5, field, checkMargin},
         {"expect-text", 2, 2,
          [](ScriptRunner& r, Command c) -> std::string {

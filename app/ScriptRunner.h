@@ -4,6 +4,8 @@
 //
 //   wait SECONDS                 run frames until SECONDS of game time have passed
 //   wait-frames N                run N frames
+//   wait-shown PATH true|false   run frames until the object at PATH is shown (or hidden; one
+//                                not there counts as hidden)
 //   hold KEY | release KEY       hold or release a key (F, 2, Slash, RightShift, Escape, Left...)
 //   press KEY                    hold a key for one frame
 //   axis NAME VALUE              set a virtual axis ("Horizontal", "Vertical") in [-1, 1]

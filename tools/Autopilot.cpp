@@ -27,6 +27,11 @@ float flatDistance(Vec3 a, Vec3 b) {
 
 std::shared_ptr<Autopilot> Autopilot::attach(Engine& engine, Options options, std::string* error) {
     std::shared_ptr<Autopilot> pilot(new Autopilot(engine, options));
+    // An advising pilot finds its bike and route in whichever scene comes.
+    if (options.advise) {
+        engine.addSystem(pilot);
+        return pilot;
+    }
     // A level with a finish shows its bike and route when its set-up says so; elsewhere (free
     // ride, the test tracks) both must be there.
     GameManager* m = GameManager::Instance;
@@ -112,16 +117,55 @@ Vec3 Autopilot::routeDirection() const {
     return d.length() > 1e-3f ? d.normalized() : Vec3::forward();
 }
 
+void Autopilot::followScene() {
+    bool bikeGone = !route_.empty() && !bike_.valid();
+    if (!bikeGone && scene_ == engine_.activeSceneName()) return;
+    scene_ = engine_.activeSceneName();
+    bike_ = {};
+    route_.clear();
+    ramps_.clear();
+    next_ = 0;
+    finished_ = false;
+    turningRound_ = false;
+    turnKeyAt_ = -10;
+    result_ = {};
+    advice_.reset();
+    start_ = engine_.frameTime().gameTime;
+    startCash_ = ProgressStore::ReadInt(keys::Cash);
+    GameManager* m = GameManager::Instance;
+    level_ = m && m->object().alive() && engine_.findWithTag("Complete");
+}
+
+void Autopilot::command(float horizontal, float throttle) {
+    if (options_.advise) {
+        advice_ =
+            Advice{horizontal, throttle > 0 ? throttle : 0.0f, throttle < 0 ? -throttle : 0.0f};
+        return;
+    }
+    VirtualInput::setAxis("Horizontal", horizontal);
+    VirtualInput::setAxis("Vertical", throttle);
+}
+
+std::string Autopilot::adviceLine(const Advice& a) {
+    char line[96];
+    std::snprintf(line, sizeof line, "autopilot advice: steer %.2f pedal %.2f brake %.2f",
+                  double(a.steer), double(a.pedal), double(a.brake));
+    return line;
+}
+
 void Autopilot::pollInput() {
     if (turnKeyDown_) {  // a key press lasts one frame
         Input::of(engine()).setKey(Key::M, false);
         turnKeyDown_ = false;
     }
+    if (options_.advise) followScene();
     if (finished_) return;
     result_.seconds = engine_.frameTime().gameTime - start_;
+    // A player who follows the advice takes the time he takes.
+    const bool outOfTime = !options_.advise && result_.seconds > options_.timeLimit;
     if (level_ && levelOutcome()) return;
     if (!bike_.valid() && route_.empty() && !bind()) {
-        if (result_.seconds > options_.timeLimit) {
+        if (outOfTime) {
             result_.timedOut = true;
             finish();
         }
@@ -139,7 +183,7 @@ void Autopilot::pollInput() {
     result_.topSpeedKmh = std::max(result_.topSpeedKmh, bike->bikeSpeed);
     result_.stuntsStarted = stuntsFired();
 
-    if (result_.seconds > options_.timeLimit) {
+    if (outOfTime) {
         result_.timedOut = true;
         finish();
         return;
@@ -151,8 +195,7 @@ void Autopilot::pollInput() {
             finish();
             return;
         }
-        VirtualInput::setAxis("Vertical", 0);
-        VirtualInput::setAxis("Horizontal", 0);
+        command(0, 0);
         return;
     }
     // Passed: close enough, or already behind the bike along the route (whichever way the bike
@@ -194,8 +237,7 @@ void Autopilot::pollInput() {
     if (std::abs(alpha) * kRadToDeg > 90) horizontal = alpha > 0 ? 1.0f : -1.0f;
 
     if (options_.naive) {
-        VirtualInput::setAxis("Horizontal", horizontal);
-        VirtualInput::setAxis("Vertical", 1.0f);
+        command(horizontal, 1.0f);
         return;
     }
 
@@ -222,7 +264,7 @@ void Autopilot::pollInput() {
     if (!stunting && facing < 0) {
         horizontal = 0;
         throttle = speed > 2 ? -1.0f : 0.0f;
-        if (speed <= 2 && stunts && result_.seconds - turnKeyAt_ > 2.5) {
+        if (speed <= 2 && stunts && !options_.advise && result_.seconds - turnKeyAt_ > 2.5) {
             input.setKey(Key::M, true);
             turnKeyDown_ = true;
             turnKeyAt_ = result_.seconds;
@@ -231,14 +273,12 @@ void Autopilot::pollInput() {
         want = std::min(want, options_.turnRoundKmh);
         throttle = speed < want ? 1.0f : (speed > want + 3 ? -0.5f : 0.0f);
     }
-    VirtualInput::setAxis("Horizontal", horizontal);
-    VirtualInput::setAxis("Vertical", throttle);
+    command(horizontal, throttle);
 }
 
 void Autopilot::finish() {
     finished_ = true;
-    VirtualInput::setAxis("Vertical", 0);
-    VirtualInput::setAxis("Horizontal", 0);
+    command(0, 0);
 }
 
 // The level's panels say how it ended; the times are the level timer's. A full-screen ad that

@@ -15,7 +15,13 @@
 //   auto pilot = Autopilot::attach(engine);      // after the scene is loaded
 //   while (!pilot->finished()) engine.frame(1.0 / 60.0);
 //   std::cout << pilot->summary() << "\n";        // exit code: pilot->result().ok() ? 0 : 1
+//
+// An advising pilot (Options::advise) works the same out every frame but touches no control:
+// it keeps what it would do (advice()) for a player, or a test, to follow. It follows the scenes
+// as they come (the splash, the menu, a level, the same level again, the next one) and rides
+// whichever bike and route the live scene has; it never finishes.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +75,16 @@ class Autopilot : public EngineSystem {
         // brakes or slows for a turn, a drop or a ramp, and never starts or turns out of a
         // trick. What it cannot ride asks for skill.
         bool naive = false;
+        // Advises only: the controls are left to someone else (see above).
+        bool advise = false;
+    };
+
+    // What the skilled rider would do this frame: the steering (-1 full left to 1 full right,
+    // as "Horizontal"), the pedal and the brake (0 to 1 each; never both).
+    struct Advice {
+        float steer = 0;
+        float pedal = 0;
+        float brake = 0;
     };
 
     // Finds the bike and the route in the engine's live scene and joins the engine's systems.
@@ -83,6 +99,11 @@ class Autopilot : public EngineSystem {
     // no crash"; in a level "autopilot: level complete in 47.3 s, 3 stars, 115 coins" or
     // "autopilot: level failed at 31.0 s (dead zone) at 212 m, waypoint 9/31".
     std::string summary() const;
+    // An advising pilot's advice for this frame; none while the live scene has no bike and route
+    // to ride (the menu) or before its first frame there.
+    std::optional<Advice> advice() const { return advice_; }
+    // "autopilot advice: steer -0.31 pedal 1.00 brake 0.00"
+    static std::string adviceLine(const Advice& advice);
 
     // Every frame, after the devices were read: the demand for this frame.
     void pollInput() override;
@@ -91,6 +112,10 @@ class Autopilot : public EngineSystem {
     Autopilot(Engine& engine, Options options);
     bool bind();
     void finish();
+    // The controls for this frame: set, or only kept as advice.
+    void command(float horizontal, float throttle);
+    // An advising pilot starts afresh when the live scene changes or its bike goes.
+    void followScene();
     bool levelOutcome();
     bool readOutcome(RideResult& r) const;
     int stuntsFired() const;
@@ -118,6 +143,8 @@ class Autopilot : public EngineSystem {
     bool turningRound_ = false;  // from facing back until the bike faces the route
     double turnKeyAt_ = -10;
     RideResult result_;
+    std::string scene_;  // the scene an advising pilot rides in
+    std::optional<Advice> advice_;
 };
 
 }  // namespace zk

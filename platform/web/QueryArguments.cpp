@@ -47,6 +47,11 @@ std::vector<std::string> queryArguments(const std::string& query) {
         std::size_t eq = part.find('=');
         std::string key = decode(part.substr(0, eq));
         if (key.empty()) continue;
+        // The autopilot's rider goes with its flag, as on the command line: "--autopilot=naive".
+        if (key == "autopilot" && eq != std::string::npos) {
+            args.push_back("--autopilot=" + decode(part.substr(eq + 1)));
+            continue;
+        }
         args.push_back("--" + key);
         if (eq != std::string::npos) args.push_back(decode(part.substr(eq + 1)));
     }

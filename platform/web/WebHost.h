@@ -27,7 +27,8 @@ void gameEnded();
 
 // The address's query as command-line arguments: "?scene=A&set=K=1&seed=2&autopilot" gives
 // {"--scene", "A", "--set", "K=1", "--seed", "2", "--autopilot"}. Values are URL-decoded; a key
-// without a value is a flag.
+// without a value is a flag. The autopilot's rider joins its flag: "autopilot=advise" gives
+// {"--autopilot=advise"}.
 std::vector<std::string> queryArguments(const std::string& query);
 
 // The page's query (location.search, with its "?"), "" outside a browser.

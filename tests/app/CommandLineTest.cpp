@@ -49,19 +49,24 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, PicksTheRider) {
     struct Case {
         std::vector<std::string> args;
-        bool autopilot, naive;
+        bool autopilot, naive, advice;
     } cases[] = {
-        {{}, false, false},
-        {{"--autopilot"}, true, false},
-        {{"--autopilot=naive"}, true, true},
-        {{"--autopilot=skilled"}, true, false},
-        {{"--autopilot=naive", "--autopilot=skilled"}, true, false},
+        {{}, false, false, false},
+        {{"--autopilot"}, true, false, false},
+        {{"--autopilot=naive"}, true, true, false},
+        {{"--autopilot=skilled"}, true, false, false},
+        {{"--autopilot=naive", "--autopilot=skilled"}, true, false, false},
+        // Advice rides nothing: the player does.
+        {{"--autopilot=advise"}, false, false, true},
+        {{"--autopilot=advise", "--autopilot"}, true, false, false},
+        {{"--autopilot=naive", "--autopilot=advise"}, false, false, true},
     };
     for (const auto& c : cases) {
         ParseResult r = parseCommandLine(c.args);
         ASSERT_EQ(r.error, "");
         EXPECT_EQ(r.options.autopilot, c.autopilot) << ::testing::PrintToString(c.args);
         EXPECT_EQ(r.options.naiveRider, c.naive) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.options.autopilotAdvice, c.advice) << ::testing::PrintToString(c.args);
     }
 }
 
@@ -94,11 +99,12 @@ TEST(CommandLine, RefusesBadValuesWithAReason) {
         {{"--script-timeout", "0"}, "--script-timeout wants a number of seconds above 0"},
         {{"--script-timeout", "nan"}, "--script-timeout wants"},
         {{"--ads", "fill=2"}, "--ads fill wants 0 to 1"},
-        {{"--autopilot=wild"}, "--autopilot= wants naive or skilled, got 'wild'"},
-        {{"--autopilot="}, "--autopilot= wants naive or skilled, got ''"},
+        {{"--autopilot=wild"}, "--autopilot= wants naive, skilled or advise, got 'wild'"},
+        {{"--autopilot="}, "--autopilot= wants naive, skilled or advise, got ''"},
         {{"--record", ""}, "--record wants a run file"},
         {{"--replay"}, "--replay needs a value"},
         {{"--replay", "a.zkrun", "--autopilot"}, "does not go with --autopilot"},
+        {{"--replay", "a.zkrun", "--autopilot=advise"}, "does not go with --autopilot"},
         {{"--scene", "Menu", "best.zkrun"}, "does not go with --scene"},
         {{"--replay", "a.zkrun", "--record", "b.zkrun"}, "does not go with --record"},
         {{"notes.txt"}, "unknown option 'notes.txt'"},

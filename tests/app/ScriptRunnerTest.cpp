@@ -135,6 +135,7 @@ TEST_F(Script, BadValuesAreRefusedWhenTheScriptIsRead) {
         {"wait \"1\"", "wants a number of seconds"},
         {"wait-frames 1.5", "wants a number of frames"},
         {"wait-frames -3", "wants a number of frames"},
+        {"wait-shown Level/Panel maybe", "wants true or false"},
         {"axis Vertical nan", "wants a number"},
         {"axis Vertical one", "wants a number"},
         {"tilt 0 inf 0", "wants three numbers"},
@@ -201,6 +202,32 @@ TEST_F(Script, RunawayCommandsAndSignalsStopWithTheLine) {
               "t.zs:2: set Cash 5: interrupted before it ran");
     EXPECT_EQ(ProgressStore::ReadInt("Bikes"), 2);
     EXPECT_FALSE(ProgressStore::HasKey("Cash"));
+}
+
+// wait-shown runs frames, not game time: it ends under a held clock as soon as the object
+// shows, counts an object that is not there as hidden, and one that never shows ends at the
+// timeout with its line.
+TEST_F(Script, WaitShownRunsFramesUntilTheObjectShows) {
+    SceneObject& panel = *engine().findPath("Level/Panel");
+    const std::int64_t start = engine().frameTime().frameCount;
+    ScriptHooks hooks;
+    // The game shows the panel ten frames on and hides it again ten frames later.
+    hooks.interrupted = [&] {
+        const std::int64_t n = engine().frameTime().frameCount - start;
+        if (n == 10) panel.setActive(true);
+        if (n == 20) panel.setActive(false);
+        return false;
+    };
+    engine().clock().setHeld(true);  // as under a full-screen ad
+    EXPECT_EQ(play("wait-shown Level/Panel true\nexpect-shown Level/Panel true", 120, hooks), "");
+    EXPECT_EQ(engine().frameTime().frameCount, start + 10);
+    EXPECT_EQ(play("wait-shown Level/Panel false", 120, hooks), "");
+    EXPECT_EQ(engine().frameTime().frameCount, start + 20);
+    EXPECT_EQ(play("wait-shown Level/Nothing false", 120, hooks), "");
+    EXPECT_EQ(engine().frameTime().frameCount, start + 20);
+    engine().clock().setHeld(false);
+    const std::string never = "t.zs:1: wait-shown Level/Nothing true: still running after 0.2 s";
+    EXPECT_EQ(play("wait-shown Level/Nothing true", 0.2, hooks).substr(0, never.size()), never);
 }
 
 TEST_F(Script, HoldsKeysAndVirtualInputAcrossFrames) {

@@ -142,7 +142,14 @@ export async function openPage({ width = 1280, height = 720, scale = 1, mobile =
     page.heard('error', `uncaught: ${d.exception ? d.exception.description : d.text}`);
   });
   Log.entryAdded(({ entry }) => {
-    if (entry.level === 'error') page.heard('error', `${entry.source}: ${entry.text} ${entry.url || ''}`);
+    // Chromium's note that a touch came without waiting for the page (its main thread was busy
+    // drawing) and so could not be cancelled: the canvas's touch-action keeps the browser from
+    // scrolling or zooming anyway, and the game still hears the touch.
+    const uncancelable = entry.source === 'intervention' &&
+      /^Ignored attempt to cancel a touch\w+ event with cancelable=false/.test(entry.text);
+    if (entry.level === 'error') {
+      page.heard(uncancelable ? 'warning' : 'error', `${entry.source}: ${entry.text} ${entry.url || ''}`);
+    }
   });
   await Promise.all([Runtime.enable(), Log.enable(), P.enable()]);
   const orientation = {

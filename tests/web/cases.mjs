@@ -50,6 +50,17 @@ async function withPage(options, body) {
   }
 }
 
+// What an advising autopilot wishes ("autopilot advice: steer S pedal P brake B").
+const advice = /^autopilot advice: steer (-?[\d.]+) pedal ([\d.]+) brake ([\d.]+)$/;
+
+// A script line's word, quoted when it has spaces.
+const word = (w) => (w.includes(' ') ? `"${w}"` : w);
+
+// The script's part of a tap: once what was waited for has settled, where the button lies, and
+// the word to tap it. Under a full-screen ad game time stands still: its waits count frames.
+const tapLines = (objectPath, settle = 'wait 0.5') =>
+  [settle, `print-rect ${word(objectPath)}`, `echo tap ${objectPath}`];
+
 export const cases = [
   {
     name: 'fresh storage: splash, then menu',
@@ -134,6 +145,127 @@ export const cases = [
       const [, rightSteer] = printed(page, from, steer);
       expect(rightSteer > 0.5, `the steering reads ${rightSteer} with a finger on the right arrow`);
       await page.fingers([]);
+    }),
+  },
+  {
+    // The game only prints and waits here: every press is a finger of the browser's, every turn
+    // of the bars the phone's tilt. The advising autopilot says where the road goes.
+    name: 'a new player on a phone: from the splash through the menu to career level 1 finished by touch and tilt',
+    seconds: 600,
+    run: (ctx) => withPage(phone, async (page) => {
+      const adClose = 'Local Ads/FullScreen/Card/Close';
+      const script = writeScript(ctx, 'touchplay.zs', [
+        'wait-shown Canvas/Main true',
+        // Steering by tilt, in the settings.
+        ...tapLines('Canvas/Main/Column/Settings'),
+        'wait-shown Canvas/Settings true',
+        ...tapLines('Canvas/Settings/Card/Steering/Tilt'),
+        ...tapLines('Canvas/Settings/Card/Close'),
+        'wait-shown Canvas/Settings false',
+        // The garage; a new player's first visit brings an interstitial, closed by its X.
+        ...tapLines('Canvas/Main/Column/Play'),
+        'wait-shown "Local Ads/FullScreen" true',
+        ...tapLines(adClose, 'wait-frames 10'),
+        'wait-shown "Local Ads/FullScreen" false',
+        'wait-shown Canvas/Garage/Drive true',
+        ...tapLines('Canvas/Garage/Drive'),
+        'wait-shown Canvas/ModeChoice true',
+        ...tapLines('Canvas/ModeChoice/Career'),
+        'wait-shown Canvas/CareerLevels true',
+        ...tapLines('Canvas/CareerLevels/Grid/Level1'),
+        'wait-shown Canvas/GamePlay true',
+        'wait 0.5',
+        'print-rect Canvas/GamePlay/Race',
+        'print-rect Canvas/GamePlay/Brake',
+        'print-store Controls',
+        'echo ride',
+        // The finish brings an interstitial before the completion panel.
+        'wait-shown "Local Ads/FullScreen" true',
+        ...tapLines(adClose, 'wait-frames 10'),
+        'wait-shown Canvas/Complete true',
+        'expect-text Canvas/Complete/Card/Title "LEVEL COMPLETE"',
+        'print-store UnlockLevels',
+        'echo level complete',
+        'wait-frames 1000000',
+      ]);
+      const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+      const started = Date.now();
+      // Held upright on its side: straight on.
+      await page.setOrientation(0, 0, -90);
+      const from = await page.goto(`${ctx.url}?autopilot=advise&script=${script}`);
+      const taps = [];
+      let ride = null;  // the pedal's and the brake's places once the level runs
+      let wish = null;
+      let held = '';
+      let beta = 0;
+      const stats = { advice: 0, turns: 0, presses: 0, shots: 0 };
+      const tap = async (objectPath, at) => {
+        const prefix = `${objectPath} rect = `;
+        const line = page.lines.slice(from, at).reverse().find((l) => l.startsWith(prefix));
+        expect(line, `no place printed for ${objectPath}`);
+        const p = await canvasToPage(page, JSON.parse(line.slice(prefix.length)));
+        await page.fingers([{ ...p, id: 1 }]);
+        await sleep(80);
+        await page.fingers([]);
+        taps.push(objectPath);
+      };
+      let next = from;
+      let complete = false;
+      while (!complete) {
+        expect(page.errors.length === 0, `console error: ${page.errors[0]}`);
+        expect(Date.now() - started < 560000, `not through after ${taps.length} taps (${taps.join(', ')})`);
+        while (next < page.lines.length) {
+          const at = next++;
+          const line = page.lines[at];
+          let m;
+          if ((m = line.match(/^tap (.+)$/))) {
+            await tap(m[1], at);
+          } else if (line === 'ride') {
+            const place = async (button) => {
+              const prefix = `Canvas/GamePlay/${button} rect = `;
+              const l = page.lines.slice(from, at).reverse().find((x) => x.startsWith(prefix));
+              return canvasToPage(page, JSON.parse(l.slice(prefix.length)));
+            };
+            ride = { pedal: { ...(await place('Race')), id: 2 }, brake: { ...(await place('Brake')), id: 3 }, at: Date.now() };
+          } else if (ride && (m = line.match(advice))) {
+            wish = { steer: Number(m[1]), pedal: Number(m[2]), brake: Number(m[3]) };
+            ++stats.advice;
+          } else if (line === 'level complete') {
+            complete = true;
+          }
+        }
+        if (ride && wish && !complete) {
+          // The bars follow the phone's tilt: "Horizontal" reads the sine of its lean.
+          const want = (Math.asin(Math.max(-0.97, Math.min(0.97, wish.steer))) * 180) / Math.PI;
+          if (Math.abs(want - beta) > 0.5) {
+            beta = want;
+            ++stats.turns;
+            await page.setOrientation(0, beta, -90);
+          }
+          const fingers = wish.brake > 0.3 ? [ride.brake] : wish.pedal > 0.5 ? [ride.pedal] : [];
+          const now = fingers.map((f) => f.id).join();
+          if (now !== held) {
+            if (fingers.length && !held) ++stats.presses;
+            held = now;
+            await page.fingers(fingers);
+          }
+          const riding = Date.now() - ride.at;
+          if (stats.shots < 2 && riding > [6000, 14000][stats.shots]) {
+            await page.screenshot(path.join(ctx.out, `browser-touch-and-tilt-${++stats.shots}.png`));
+          }
+        }
+        await sleep(15);
+      }
+      if (held) await page.fingers([]);
+      const rideSeconds = (Date.now() - ride.at) / 1000;
+      const stored = (key) => Number(page.lines.slice(from).find((l) => l.startsWith(`${key} = `))?.split(' = ')[1]);
+      expect(stored('Controls') === 1, `the level was ridden with Controls ${stored('Controls')}, not the tilt scheme`);
+      expect(stored('UnlockLevels') === 2, `UnlockLevels reads ${stored('UnlockLevels')} after level 1, not 2`);
+      expect(stats.presses > 0 && stats.turns > 10, `the ride took ${stats.presses} presses and ${stats.turns} turns`);
+      expect(await page.evaluate('window.zembrikStorage.saved()') === true, 'the storage refused the saves');
+      ctx.figure(`touch and tilt: ${taps.length} taps through the menu and its ad, level 1 ridden in ` +
+        `${rideSeconds.toFixed(0)} s of wall time on ${stats.advice} advice lines, ${stats.presses} presses, ` +
+        `${stats.turns} tilts; ${((Date.now() - started) / 1000).toFixed(0)} s in all`);
     }),
   },
   {

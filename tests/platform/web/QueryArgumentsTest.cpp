@@ -21,6 +21,9 @@ TEST(QueryArguments, SplitsDecodesAndKeepsOrder) {
         {"", {}},
         {"?", {}},
         {"?autopilot", {"--autopilot"}},
+        // The rider joins the autopilot's flag, as the command line spells it.
+        {"?autopilot=advise&seed=2", {"--autopilot=advise", "--seed", "2"}},
+        {"?autopilot=naive", {"--autopilot=naive"}},
         {"?scene=Menu&seed=3", {"--scene", "Menu", "--seed", "3"}},
         // Only the first '=' splits: a store write keeps its own.
         {"?set=Mode=1&set=Levels=1", {"--set", "Mode=1", "--set", "Levels=1"}},
@@ -49,6 +52,14 @@ TEST(QueryArguments, TheIssuesQueryRunsCareerLevelOneWithTheAutopilot) {
     EXPECT_EQ(o.seed, 1u);
     EXPECT_TRUE(o.autopilot);
     EXPECT_EQ(o.quality, 2);
+}
+
+TEST(QueryArguments, AnAdvisingAutopilotFromThePage) {
+    ParseResult parsed = parseCommandLine(queryArguments("?autopilot=advise"));
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.autopilotAdvice);
+    EXPECT_FALSE(parsed.options.autopilot);
+    EXPECT_NE(parseCommandLine(queryArguments("?autopilot=wild")).error, "");
 }
 
 TEST(QueryArguments, ABadQueryIsRefusedAsTheCommandLineWouldBe) {
