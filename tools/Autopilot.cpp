@@ -279,6 +279,8 @@ void Autopilot::pollInput() {
 void Autopilot::finish() {
     finished_ = true;
     command(0, 0);
+    // The ride is over: nothing to advise until the next one.
+    if (options_.advise) advice_.reset();
 }
 
 // The level's panels say how it ended; the times are the level timer's. A full-screen ad that

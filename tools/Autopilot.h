@@ -100,7 +100,7 @@ class Autopilot : public EngineSystem {
     // "autopilot: level failed at 31.0 s (dead zone) at 212 m, waypoint 9/31".
     std::string summary() const;
     // An advising pilot's advice for this frame; none while the live scene has no bike and route
-    // to ride (the menu) or before its first frame there.
+    // to ride (the menu), before its first frame there, and once its ride is over.
     std::optional<Advice> advice() const { return advice_; }
     // "autopilot advice: steer -0.31 pedal 1.00 brake 0.00"
     static std::string adviceLine(const Advice& advice);

@@ -189,6 +189,7 @@ TEST_F(BikeTest, TheAdviceFollowsTheScenesAsTheyCome) {
     EXPECT_TRUE(r.reachedEnd) << pilot->summary();
     EXPECT_EQ(r.waypointsPassed, r.waypointCount);
     EXPECT_FALSE(r.crashed);
+    EXPECT_FALSE(pilot->advice()) << "the ride is over: nothing to advise";
 }
 
 }  // namespace

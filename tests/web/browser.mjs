@@ -239,16 +239,40 @@ export class Page {
   }
 
   // The fingers on the screen from now on, in CSS pixels: [{ x, y, id }]. Against the fingers
-  // before, a new id goes down, a missing one lifts and a moved one slides, all in one event of
-  // the browser's; [] lifts them all.
-  fingers(points) {
-    const was = this.touching || 0;
-    this.touching = points.length;
-    if (!points.length) return this.client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
-    return this.client.Input.dispatchTouchEvent({
-      type: was ? 'touchMove' : 'touchStart',
-      touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })),
-    });
+  // before, a new id goes down and a moved one slides, in one event of the browser's. The
+  // protocol lifts no single finger, only all at once: when one is missing, all lift and the
+  // ones given go down again (see touchesInOneTask for a lift among held fingers). [] lifts all.
+  async fingers(points) {
+    const was = this.touching || [];
+    this.touching = points.map((p) => p.id);
+    const touchPoints = points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 }));
+    const lifted = was.some((id) => !this.touching.includes(id));
+    if (lifted || !points.length) {
+      if (was.length) await this.client.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
+      if (points.length) await this.client.Input.dispatchTouchEvent({ type: 'touchStart', touchPoints });
+      return;
+    }
+    await this.client.Input.dispatchTouchEvent({ type: was.length ? 'touchMove' : 'touchStart', touchPoints });
+  }
+
+  // Fingers lifted and put down inside the page in one task, so that the game hears them all
+  // between the same two frames: the DevTools protocol's touches lift no finger but all at
+  // once. `steps`: [{ type: 'touchstart' | 'touchend', finger: { x, y, id } }] in order; `held`:
+  // the fingers that stay on the screen meanwhile (they keep the protocol's numbers, which the
+  // page sees as the touches' identifiers).
+  touchesInOneTask(steps, held = []) {
+    return this.evaluate(`((steps, held) => {
+      const c = document.querySelector('canvas');
+      const touch = (f) => new Touch({ identifier: f.id, target: c, clientX: f.x, clientY: f.y,
+        pageX: f.x, pageY: f.y, screenX: f.x, screenY: f.y, radiusX: 4, radiusY: 4, force: 1 });
+      let down = held.map(touch);
+      for (const s of steps) {
+        const t = touch(s.finger);
+        down = s.type === 'touchstart' ? [...down, t] : down.filter((d) => d.identifier !== t.identifier);
+        c.dispatchEvent(new TouchEvent(s.type, { touches: down, targetTouches: down, changedTouches: [t],
+          bubbles: true, cancelable: true }));
+      }
+    })(${JSON.stringify(steps)}, ${JSON.stringify(held)})`);
   }
 
   key(type, key, code, keyCode) {

@@ -127,7 +127,7 @@ export const cases = [
       const place = async (button) => canvasToPage(page, await rect(page, `Canvas/GamePlay/${button}`, 1000, from));
       const pedal = { ...(await place('Race')), id: 1 };
       const left = { ...(await place('Left')), id: 2 };
-      const right = { ...(await place('Right')), id: 3 };
+      const right = { ...(await place('Right')), id: 13 };
       await page.fingers([pedal]);
       await page.waitFor(/^fingers-left$/, 30000, from);
       const pedalled = printed(page, from, speed);
@@ -138,12 +138,14 @@ export const cases = [
       const [, steering] = printed(page, from, speed);
       expect(leftSteer < -0.5, `the steering reads ${leftSteer} with fingers on the pedal and the left arrow`);
       expect(steering > 8, `${steering} km/h while steering: the pedal finger was let go`);
-      // The thumb leaves the left arrow and lands on the right one before the next frame.
-      await page.fingers([pedal]);
-      await page.fingers([pedal, right]);
+      // The thumb leaves the left arrow and lands on the right one between the same two frames
+      // (both in one task of the page's): the new finger must not take the number of the
+      // lifted one, whose lift the game hears in that very frame.
+      await page.touchesInOneTask([{ type: 'touchend', finger: left }, { type: 'touchstart', finger: right }], [pedal]);
       await page.waitFor(/^fingers-done$/, 30000, from);
       const [, rightSteer] = printed(page, from, steer);
       expect(rightSteer > 0.5, `the steering reads ${rightSteer} with a finger on the right arrow`);
+      await page.touchesInOneTask([{ type: 'touchend', finger: right }], [pedal]);
       await page.fingers([]);
     }),
   },
@@ -198,7 +200,7 @@ export const cases = [
       let wish = null;
       let held = '';
       let beta = 0;
-      const stats = { advice: 0, turns: 0, presses: 0, shots: 0 };
+      const stats = { advice: 0, turns: 0, pedal: 0, brake: 0, shots: 0 };
       const tap = async (objectPath, at) => {
         const prefix = `${objectPath} rect = `;
         const line = page.lines.slice(from, at).reverse().find((l) => l.startsWith(prefix));
@@ -245,7 +247,7 @@ export const cases = [
           const fingers = wish.brake > 0.3 ? [ride.brake] : wish.pedal > 0.5 ? [ride.pedal] : [];
           const now = fingers.map((f) => f.id).join();
           if (now !== held) {
-            if (fingers.length && !held) ++stats.presses;
+            if (fingers.length) ++stats[fingers[0] === ride.brake ? 'brake' : 'pedal'];
             held = now;
             await page.fingers(fingers);
           }
@@ -256,15 +258,16 @@ export const cases = [
         }
         await sleep(15);
       }
-      if (held) await page.fingers([]);
+      await page.fingers([]);
       const rideSeconds = (Date.now() - ride.at) / 1000;
       const stored = (key) => Number(page.lines.slice(from).find((l) => l.startsWith(`${key} = `))?.split(' = ')[1]);
       expect(stored('Controls') === 1, `the level was ridden with Controls ${stored('Controls')}, not the tilt scheme`);
       expect(stored('UnlockLevels') === 2, `UnlockLevels reads ${stored('UnlockLevels')} after level 1, not 2`);
-      expect(stats.presses > 0 && stats.turns > 10, `the ride took ${stats.presses} presses and ${stats.turns} turns`);
+      expect(stats.pedal > 0 && stats.turns > 10, `the ride took ${stats.pedal} presses of the pedal and ${stats.turns} tilts`);
       expect(await page.evaluate('window.zembrikStorage.saved()') === true, 'the storage refused the saves');
       ctx.figure(`touch and tilt: ${taps.length} taps through the menu and its ad, level 1 ridden in ` +
-        `${rideSeconds.toFixed(0)} s of wall time on ${stats.advice} advice lines, ${stats.presses} presses, ` +
+        `${rideSeconds.toFixed(0)} s of wall time on ${stats.advice} advice lines, ${stats.pedal} presses of the pedal and ` +
+        `${stats.brake} of the brake, ` +
         `${stats.turns} tilts; ${((Date.now() - started) / 1000).toFixed(0)} s in all`);
     }),
   },
