@@ -97,7 +97,7 @@ class AdviceFollower {
         wishes_.erase(wishes_.begin());
         if (!a) return;
         VirtualInput::setAxis("Horizontal", a->steer);
-        VirtualInput::setAxis("Vertical", a->brake > 0.3f ? -1.0f : a->pedal > 0.5f ? 1.0f : 0.0f);
+        VirtualInput::setAxis("Vertical", a->brake > 0.2f ? -1.0f : a->pedal > 0.5f ? 1.0f : 0.0f);
     }
 
   private:

@@ -153,7 +153,7 @@ export const cases = [
     // The game only prints and waits here: every press is a finger of the browser's, every turn
     // of the bars the phone's tilt. The advising autopilot says where the road goes.
     name: 'a new player on a phone: from the splash through the menu to career level 1 finished by touch and tilt',
-    seconds: 600,
+    seconds: 300,
     run: (ctx) => withPage(phone, async (page) => {
       const adClose = 'Local Ads/FullScreen/Card/Close';
       const script = writeScript(ctx, 'touchplay.zs', [
@@ -181,6 +181,8 @@ export const cases = [
         'print-rect Canvas/GamePlay/Brake',
         'print-store Controls',
         'echo ride',
+        // What the game steers by, four times a second for the first ten seconds of the ride.
+        ...Array.from({ length: 40 }, () => ['print-field gameScenario controlHub Horizontal', 'wait 0.25']).flat(),
         // The finish brings an interstitial before the completion panel.
         'wait-shown "Local Ads/FullScreen" true',
         ...tapLines(adClose, 'wait-frames 10'),
@@ -201,11 +203,18 @@ export const cases = [
       let held = '';
       let beta = 0;
       const stats = { advice: 0, turns: 0, pedal: 0, brake: 0, shots: 0 };
-      const tap = async (objectPath, at) => {
+      const steering = 'gameScenario controlHub.Horizontal = ';
+      const samples = [];  // the game's steering, as heard
+      const leans = [{ at: 0, lean: 0 }];  // the phone's, as set
+      // Where the object was last said to lie before console line `before`, on the page.
+      const placeOf = async (objectPath, before) => {
         const prefix = `${objectPath} rect = `;
-        const line = page.lines.slice(from, at).reverse().find((l) => l.startsWith(prefix));
+        const line = page.lines.slice(from, before).reverse().find((l) => l.startsWith(prefix));
         expect(line, `no place printed for ${objectPath}`);
-        const p = await canvasToPage(page, JSON.parse(line.slice(prefix.length)));
+        return canvasToPage(page, JSON.parse(line.slice(prefix.length)));
+      };
+      const tap = async (objectPath, at) => {
+        const p = await placeOf(objectPath, at);
         await page.fingers([{ ...p, id: 1 }]);
         await sleep(80);
         await page.fingers([]);
@@ -215,7 +224,7 @@ export const cases = [
       let complete = false;
       while (!complete) {
         expect(page.errors.length === 0, `console error: ${page.errors[0]}`);
-        expect(Date.now() - started < 560000, `not through after ${taps.length} taps (${taps.join(', ')})`);
+        expect(Date.now() - started < 280000, `not through after ${taps.length} taps (${taps.join(', ')})`);
         while (next < page.lines.length) {
           const at = next++;
           const line = page.lines[at];
@@ -223,12 +232,11 @@ export const cases = [
           if ((m = line.match(/^tap (.+)$/))) {
             await tap(m[1], at);
           } else if (line === 'ride') {
-            const place = async (button) => {
-              const prefix = `Canvas/GamePlay/${button} rect = `;
-              const l = page.lines.slice(from, at).reverse().find((x) => x.startsWith(prefix));
-              return canvasToPage(page, JSON.parse(l.slice(prefix.length)));
-            };
-            ride = { pedal: { ...(await place('Race')), id: 2 }, brake: { ...(await place('Brake')), id: 3 }, at: Date.now() };
+            const pedal = { ...(await placeOf('Canvas/GamePlay/Race', at)), id: 2 };
+            const brake = { ...(await placeOf('Canvas/GamePlay/Brake', at)), id: 3 };
+            ride = { pedal, brake, at: Date.now() };
+          } else if (ride && line.startsWith(steering)) {
+            samples.push({ at: Date.now(), value: Number(line.slice(steering.length)) });
           } else if (ride && (m = line.match(advice))) {
             wish = { steer: Number(m[1]), pedal: Number(m[2]), brake: Number(m[3]) };
             ++stats.advice;
@@ -243,8 +251,9 @@ export const cases = [
             beta = want;
             ++stats.turns;
             await page.setOrientation(0, beta, -90);
+            leans.push({ at: Date.now(), lean: Math.sin((beta * Math.PI) / 180) });
           }
-          const fingers = wish.brake > 0.3 ? [ride.brake] : wish.pedal > 0.5 ? [ride.pedal] : [];
+          const fingers = wish.brake > 0.2 ? [ride.brake] : wish.pedal > 0.5 ? [ride.pedal] : [];
           const now = fingers.map((f) => f.id).join();
           if (now !== held) {
             if (fingers.length) ++stats[fingers[0] === ride.brake ? 'brake' : 'pedal'];
@@ -259,6 +268,19 @@ export const cases = [
         await sleep(15);
       }
       await page.fingers([]);
+      // The bars turned by the tilt alone: each steering the game read is a lean the phone was
+      // given shortly before (its frames and the console take their time), and it did turn.
+      const followed = samples.filter((s) => {
+        const before = leans.filter((l) => l.at <= s.at);
+        const recent = before.filter((l, i) => l.at >= s.at - 2000 || i === before.length - 1 ||
+          before[i + 1].at >= s.at - 2000);
+        return recent.some((l) => Math.abs(l.lean - s.value) < 0.02);
+      });
+      const most = Math.max(...samples.map((s) => Math.abs(s.value)));
+      expect(samples.length >= 30, `the game's steering was printed ${samples.length} times, not 40`);
+      expect(followed.length >= 0.9 * samples.length,
+        `${samples.length - followed.length} of ${samples.length} readings of the steering were no lean the phone had been given`);
+      expect(most > 0.05, `the steering never went past ${most}: the tilt did not turn the bars`);
       const rideSeconds = (Date.now() - ride.at) / 1000;
       const stored = (key) => Number(page.lines.slice(from).find((l) => l.startsWith(`${key} = `))?.split(' = ')[1]);
       expect(stored('Controls') === 1, `the level was ridden with Controls ${stored('Controls')}, not the tilt scheme`);
@@ -267,8 +289,8 @@ export const cases = [
       expect(await page.evaluate('window.zembrikStorage.saved()') === true, 'the storage refused the saves');
       ctx.figure(`touch and tilt: ${taps.length} taps through the menu and its ad, level 1 ridden in ` +
         `${rideSeconds.toFixed(0)} s of wall time on ${stats.advice} advice lines, ${stats.pedal} presses of the pedal and ` +
-        `${stats.brake} of the brake, ` +
-        `${stats.turns} tilts; ${((Date.now() - started) / 1000).toFixed(0)} s in all`);
+        `${stats.brake} of the brake, ${stats.turns} tilts (the steering followed them in ${followed.length} ` +
+        `of ${samples.length} readings, up to ${most.toFixed(2)}); ${((Date.now() - started) / 1000).toFixed(0)} s in all`);
     }),
   },
   {
