@@ -10,39 +10,121 @@ var zembrikStorage = {
   copying: false,
   failures: 0,     // copies that failed since the last that arrived
   waiters: [],
+  stored: {},      // what the browser's storage holds: path -> entry, as readFiles gives
 
   changed: function() { this.writes++; },
 
-  // Called by the frame loop between frames, when no transaction of the store is open.
+  // Called by the frame loop between frames, when no transaction of the store is open: SQLite's
+  // files are at rest and together hold every commit. They are read at once, here, and what
+  // differs from the stored copy goes to the browser's storage in one transaction, so the
+  // storage holds either the files of this moment or those of the copy before, never the
+  // database of one moment beside the journal of another.
   tick: function() {
     if (this.mode !== 'browser' || this.copying || this.savedWrites === this.writes) return;
     var upTo = this.writes;
+    var now, changes;
+    try {
+      now = this.readFiles();
+      changes = this.changesFrom(now);
+    } catch (e) {
+      this.refuse('the saves could not be read (' + e + ')');
+      return;
+    }
+    if (!changes.length) {
+      this.arrived(upTo, now);
+      return;
+    }
     var self = this;
     this.copying = true;
-    FS.syncfs(false, function(error) {
+    var failed = function(error) {
       self.copying = false;
-      if (error) {
-        // A file the copy had listed may be gone by the time it is read (the store closing,
-        // a journal removed): that copy is void, the next one takes the files as they are. A
-        // full quota, or failures one after another, end the saving.
-        self.failures++;
-        var full = error && (error.name === 'QuotaExceededError' || /quota/i.test(String(error)));
-        if (full || self.failures >= 5) {
-          self.refuse('the browser refused to keep the saves (' + error + ')');
-        } else {
-          setTimeout(function() { self.tick(); }, 50);
-        }
-        return;
+      // A full quota, or failures one after another, end the saving; otherwise the next copy
+      // takes the files as they are then.
+      self.failures++;
+      var full = error && (error.name === 'QuotaExceededError' || /quota/i.test(String(error)));
+      if (full || self.failures >= 5) {
+        self.refuse('the browser refused to keep the saves (' + error + ')');
+      } else {
+        setTimeout(function() { self.tick(); }, 50);
       }
-      self.failures = 0;
-      self.savedWrites = upTo;
-      self.waiters = self.waiters.filter(function(w) {
-        if (w.upTo > upTo) return true;
-        w.resolve(true);
-        return false;
+    };
+    IDBFS.getDB('/save', function(error, db) {
+      if (error) return failed(error);
+      var transaction;
+      try {
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        changes.forEach(function(c) {
+          if (c.entry) store.put(c.entry, c.path);
+          else store.delete(c.path);
+        });
+      } catch (e) {
+        return failed(e);
+      }
+      transaction.oncomplete = function() {
+        self.copying = false;
+        self.failures = 0;
+        self.arrived(upTo, now);
+        // What changed meanwhile goes next, frames or not (the game may have ended).
+        self.tick();
+      };
+      transaction.onabort = function() { failed(transaction.error || 'the copy was aborted'); };
+    });
+  },
+
+  // The stored folder as it is now: each path with its entry as the storage keeps it (the
+  // toolchain's layout: time stamp, mode, and a file's bytes, copied).
+  readFiles: function() {
+    var files = {};
+    var walk = function(dir) {
+      FS.readdir(dir).forEach(function(name) {
+        if (name === '.' || name === '..') return;
+        var path = dir + '/' + name;
+        var stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) {
+          files[path] = {timestamp: stat.mtime, mode: stat.mode};
+          walk(path);
+        } else if (FS.isFile(stat.mode)) {
+          files[path] = {timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path)};
+        }
       });
-      // What changed meanwhile goes next, frames or not (the game may have ended).
-      self.tick();
+    };
+    walk('/save');
+    return files;
+  },
+
+  // What the storage needs to hold `files`: the entries that differ from the stored copy, and
+  // the paths that are gone (entry null).
+  changesFrom: function(files) {
+    var stored = this.stored;
+    var changes = [];
+    Object.keys(files).forEach(function(path) {
+      if (!sameEntry(files[path], stored[path])) changes.push({path: path, entry: files[path]});
+    });
+    Object.keys(stored).forEach(function(path) {
+      if (!(path in files)) changes.push({path: path, entry: null});
+    });
+    return changes;
+
+    function sameEntry(a, b) {
+      if (!b || a.mode !== b.mode || !a.contents !== !b.contents) return false;
+      if (!a.contents) return true;
+      if (a.contents.length !== b.contents.length) return false;
+      for (var i = 0; i < a.contents.length; ++i) {
+        if (a.contents[i] !== b.contents[i]) return false;
+      }
+      return true;
+    }
+  },
+
+  // The files of the moment the changes up to `upTo` were read have reached the storage.
+  arrived: function(upTo, files) {
+    this.stored = files;
+    this.savedWrites = upTo;
+    this.waiters = this.waiters.filter(function(w) {
+      if (w.upTo > upTo) return true;
+      w.resolve(true);
+      return false;
     });
   },
 
@@ -115,6 +197,12 @@ Module['preRun'].push(function() {
       zembrikStorage.refuse('the browser refused its storage (' + error + ')');
     } else {
       zembrikStorage.mode = 'browser';
+      // The files just read are what the storage holds.
+      try {
+        zembrikStorage.stored = zembrikStorage.readFiles();
+      } catch (e) {
+        zembrikStorage.stored = {};
+      }
       zembrikStorage.watch();
     }
     removeRunDependency('zembrik-storage');
