@@ -11,8 +11,12 @@ var zembrikStorage = {
   failures: 0,     // copies that failed since the last that arrived
   waiters: [],
   stored: {},      // what the browser's storage holds: path -> entry, as readFiles gives
+  dirty: {},       // paths written since the last copy began
 
-  changed: function() { this.writes++; },
+  changed: function(path) {
+    this.writes++;
+    if (path) this.dirty[path] = true;
+  },
 
   // Called by the frame loop between frames, when no transaction of the store is open: SQLite's
   // files are at rest and together hold every commit. They are read at once, here, and what
@@ -22,10 +26,13 @@ var zembrikStorage = {
   tick: function() {
     if (this.mode !== 'browser' || this.copying || this.savedWrites === this.writes) return;
     var upTo = this.writes;
+    var dirty = this.dirty;
+    this.dirty = {};
     var now, changes;
     try {
-      now = this.readFiles();
-      changes = this.changesFrom(now);
+      var read = this.readFiles(dirty);
+      now = read.files;
+      changes = read.changes;
     } catch (e) {
       this.refuse('the saves could not be read (' + e + ')');
       return;
@@ -38,6 +45,8 @@ var zembrikStorage = {
     this.copying = true;
     var failed = function(error) {
       self.copying = false;
+      // What this copy carried is to go with the next.
+      Object.keys(dirty).forEach(function(path) { self.dirty[path] = true; });
       // A full quota, or failures one after another, end the saving; otherwise the next copy
       // takes the files as they are then.
       self.failures++;
@@ -72,49 +81,44 @@ var zembrikStorage = {
     });
   },
 
-  // The stored folder as it is now: each path with its entry as the storage keeps it (the
-  // toolchain's layout: time stamp, mode, and a file's bytes, copied).
-  readFiles: function() {
+  // The stored folder as it is now, each path with its entry as the storage keeps it (the
+  // toolchain's layout: time stamp, mode, and a file's bytes, copied), and what the storage
+  // needs to hold it: the entries that differ from the stored copy, and the paths that are gone
+  // (entry null). A file is read again only when it was written since (`dirty`), or its time,
+  // size or mode moved; the others keep the stored copy's entry.
+  readFiles: function(dirty) {
+    var stored = this.stored;
     var files = {};
+    var changes = [];
     var walk = function(dir) {
       FS.readdir(dir).forEach(function(name) {
         if (name === '.' || name === '..') return;
         var path = dir + '/' + name;
         var stat = FS.stat(path);
+        var old = stored[path];
         if (FS.isDir(stat.mode)) {
-          files[path] = {timestamp: stat.mtime, mode: stat.mode};
+          files[path] = old && old.mode === stat.mode && !old.contents ? old
+                                                                       : {timestamp: stat.mtime, mode: stat.mode};
+          if (files[path] !== old) changes.push({path: path, entry: files[path]});
           walk(path);
         } else if (FS.isFile(stat.mode)) {
-          files[path] = {timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path)};
+          var same = old && old.contents && !dirty[path] && old.mode === stat.mode &&
+                     old.timestamp.getTime() === stat.mtime.getTime() &&
+                     old.contents.length === stat.size;
+          if (same) {
+            files[path] = old;
+          } else {
+            files[path] = {timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path)};
+            changes.push({path: path, entry: files[path]});
+          }
         }
       });
     };
     walk('/save');
-    return files;
-  },
-
-  // What the storage needs to hold `files`: the entries that differ from the stored copy, and
-  // the paths that are gone (entry null).
-  changesFrom: function(files) {
-    var stored = this.stored;
-    var changes = [];
-    Object.keys(files).forEach(function(path) {
-      if (!sameEntry(files[path], stored[path])) changes.push({path: path, entry: files[path]});
-    });
     Object.keys(stored).forEach(function(path) {
       if (!(path in files)) changes.push({path: path, entry: null});
     });
-    return changes;
-
-    function sameEntry(a, b) {
-      if (!b || a.mode !== b.mode || !a.contents !== !b.contents) return false;
-      if (!a.contents) return true;
-      if (a.contents.length !== b.contents.length) return false;
-      for (var i = 0; i < a.contents.length; ++i) {
-        if (a.contents[i] !== b.contents[i]) return false;
-      }
-      return true;
-    }
+    return {files: files, changes: changes};
   },
 
   // The files of the moment the changes up to `upTo` were read have reached the storage.
@@ -157,17 +161,26 @@ var zembrikStorage = {
   // game's last copy would otherwise leave a change that is never saved.
   watch: function() {
     var self = this;
-    var stored = function(p) {
-      if (typeof p !== 'string') return false;
-      return p.charAt(0) !== '/' || p === '/save' || p.indexOf('/save/') === 0;
+    // A path, or a file's node (a truncate through its descriptor), as a full path.
+    var full = function(p) {
+      if (p && typeof p === 'object') {
+        try {
+          return FS.getPath(p);
+        } catch (e) {
+          return null;
+        }
+      }
+      if (typeof p !== 'string') return null;
+      return p.charAt(0) === '/' ? p : FS.cwd().replace(/\/$/, '') + '/' + p;
     };
+    var stored = function(p) { return p !== null && (p === '/save' || p.indexOf('/save/') === 0); };
     ['write', 'unlink', 'rename', 'truncate', 'mknod', 'rmdir', 'symlink'].forEach(function(name) {
       var original = FS[name];
       FS[name] = function(first, second) {
-        var target = name === 'write' ? (first && first.path) : first;
-        if (stored(target) || ((name === 'rename' || name === 'symlink') && stored(second))) {
-          self.changed();
-        }
+        var target = full(name === 'write' ? (first && first.path) : first);
+        var other = name === 'rename' || name === 'symlink' ? full(second) : null;
+        if (stored(target)) self.changed(target);
+        if (stored(other)) self.changed(other);
         return original.apply(this, arguments);
       };
     });
@@ -199,7 +212,7 @@ Module['preRun'].push(function() {
       zembrikStorage.mode = 'browser';
       // The files just read are what the storage holds.
       try {
-        zembrikStorage.stored = zembrikStorage.readFiles();
+        zembrikStorage.stored = zembrikStorage.readFiles({}).files;
       } catch (e) {
         zembrikStorage.stored = {};
       }
