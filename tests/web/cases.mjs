@@ -288,9 +288,9 @@ export const cases = [
   {
     // SQLite folds its journal into the database file every thousand pages or so. A copy of the
     // files that straddles that moment must not keep the old database beside the new journal:
-    // here the browser's storage answers slowly (another transaction keeps it busy), so every
-    // copy spans many frames of a headless writer, and the page dies right after the first copy
-    // that arrived once the database file had changed. The reload must find every key that was
+    // here the browser's storage is slow to answer (another transaction holds it again and
+    // again), so a copy spans many frames of a headless writer, and the page dies right after
+    // the first copy that arrived once the database file had changed. The reload must find every key that was
     // reported saved, in a store that passes its check.
     name: 'a copy across a checkpoint of the journal, then a reload',
     seconds: 300,
@@ -316,7 +316,7 @@ export const cases = [
           return log.apply(this, arguments);
         };
         const open = IDBDatabase.prototype.transaction;
-        let busy = false, lastDb, cut = false;
+        let busy = false, lastDb, cut = false, gameWriting = 0;
         const dbTime = () => {
           try { return Module.FS.stat('/save/progress.db').mtime.getTime(); } catch (e) { return undefined; }
         };
@@ -328,7 +328,10 @@ export const cases = [
             queueMicrotask(() => tx.abort());
             return tx;
           }
+          ++gameWriting;
+          tx.addEventListener('abort', () => --gameWriting);
           tx.addEventListener('complete', () => {
+            --gameWriting;
             // The store's file is made before the writer starts: only a change after its
             // first key counts.
             const now = dbTime();
@@ -340,21 +343,32 @@ export const cases = [
           });
           return tx;
         };
-        // A record the file system never lists (it has no time stamp), rewritten over and over.
-        const junk = new Uint8Array(16 << 20);
+        // Another user of the storage holds it for a while, again and again: a copy that asks for
+        // the stored files then waits, while the writer goes on. Once the copy's writes are on
+        // their way it lets them pass, as a storage busy between the game's writes does.
         const occupy = () => {
           const db = typeof Module !== 'undefined' && Module.IDBFS && Module.IDBFS.dbs['/save'];
-          if (!db || cut) return setTimeout(occupy, 5);
+          if (cut) return;
+          if (!db) return setTimeout(occupy, 5);
+          if (gameWriting) return setTimeout(occupy, 1);
           busy = true;
           const tx = db.transaction(['FILE_DATA'], 'readwrite');
           busy = false;
-          tx.objectStore('FILE_DATA').put({ junk }, 'zk-busy');
-          tx.oncomplete = tx.onabort = () => setTimeout(occupy, 0);
+          // A record the file system never lists (it has no time stamp).
+          const store = tx.objectStore('FILE_DATA');
+          store.put({ busy: true }, 'zk-busy');
+          const until = performance.now() + 300;
+          const hold = () => {
+            if (performance.now() < until) store.get('zk-busy').onsuccess = hold;
+          };
+          hold();
+          tx.oncomplete = tx.onabort = () => setTimeout(occupy, 20);
         };
         occupy();
       })();`;
-      // A copy straddles the checkpoint only now and then: a few rounds, each on fresh storage.
-      const rounds = 6;
+      // A copy straddles the checkpoint in about one round in four: a dozen rounds, each on
+      // fresh storage.
+      const rounds = 12;
       const kept = [];
       for (let round = 1; round <= rounds; ++round) {
         await withPage({}, async (page) => {
