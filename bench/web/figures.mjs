@@ -81,16 +81,37 @@ async function main() {
   if (wanted('size')) downloadSize();
   const server = await serveGame(game, scripts);
   try {
-    // --- Opening the page to the menu's first frame, fresh storage each time ---
-    const opens = [];
+    // --- Opening the page to the menu's first frame, fresh storage each time, and what that
+    // time is made of: the game's files arriving (the page's own clock, from the navigation),
+    // the game's first line, the splash running, and the splash's own time up to the menu ---
+    const opens = [], parts = [];
     for (let i = 0; i < (wanted('open') ? runs : 0); ++i) {
       const page = await openPage({});
-      opens.push(await timeToLine(page, server.url, /scene 'Menu' is running/, 120000));
+      let firstLine = 0;
+      page.client.Runtime.consoleAPICalled(() => {
+        if (!firstLine) firstLine = Date.now();
+      });
+      const t0 = Date.now();
+      const from = await page.goto(server.url);
+      await page.waitFor(/scene 'splash' is running/, 120000, from);
+      const splashAt = Date.now() - t0;
+      await page.waitFor(/scene 'Menu' is running/, 120000, from);
+      opens.push(Date.now() - t0);
+      const files = await page.evaluate(`Object.fromEntries(performance.getEntriesByType('resource')
+        .filter((e) => /zembrik\\.(js|wasm|data)$/.test(e.name))
+        .map((e) => [e.name.split('/').pop(), Math.round(e.responseEnd)]))`);
+      parts.push({ ...files, 'first line': firstLine - t0, 'splash running': splashAt,
+        'the splash itself': opens.at(-1) - splashAt });
       await page.close();
     }
     if (opens.length) {
       console.log(`page open to the menu running, through the splash (ms, median of ${runs}): ${median(opens)} ` +
         `[${opens.join(', ')}]`);
+      for (const name of Object.keys(parts[0])) {
+        const xs = parts.map((p) => p[name]).filter((x) => x !== undefined);
+        const what = /^zembrik/.test(name) ? `${name} arrived` : name;
+        console.log(`  ${what} (ms, median): ${median(xs)} [${xs.join(', ')}]`);
+      }
       // The splash fills its bar for seconds by design; these two show the browser's own part.
       const splash = [], menu = [];
       for (let i = 0; i < runs; ++i) {
@@ -115,31 +136,58 @@ async function main() {
 }
 
 // Game seconds per wall second from the level's start to the end of the ride, so that neither
-// side's start-up (the page's download and compile, the process's start) counts.
+// side's start-up (the page's download and compile, the process's start) counts. The ride is
+// short (about half a second in the browser): each side rides it --runs times and the means
+// are compared. A fresh browser runs most of it on its first, quick compile of the game (it
+// optimises the busiest functions on the side, as they prove busy); one that has the page in its
+// cache from a visit before starts on the optimised code it kept: both are given.
 async function ride(server) {
   const started = /scene 'ZUV_bicycle_FullSuspension' is running/;
-  const page = await openPage({});
-  const from = await page.goto(`${server.url}${level20}&autopilot&headless`);
-  await page.waitFor(started, 120000, from);
-  const t0 = Date.now();
-  const m = await page.waitFor(stoppedLine, 900000, from);
-  const webWall = (Date.now() - t0) / 1000, webGame = Number(m[2]);
-  await page.close();
-  let nativeGame = 0, n0 = 0, n1 = 0;
-  await desktopRun(['--headless', '--scene', 'ZUV_bicycle_FullSuspension', '--set', 'Mode=1', '--set', 'Levels=20',
-    '--seed', '1', '--autopilot'], (l, t) => {
-    if (started.test(l)) n0 = t;
-    const s = l.match(stoppedLine);
-    if (s) {
-      nativeGame = Number(s[2]);
-      n1 = t;
-    }
-  });
-  const nativeWall = Math.max(n1 - n0, 1) / 1000;
-  const webRate = webGame / webWall, nativeRate = nativeGame / nativeWall;
-  console.log(`career level 20 by the autopilot, not drawn: browser ${webRate.toFixed(1)} game s per wall s ` +
-    `(${webGame.toFixed(1)} s in ${webWall.toFixed(2)} s), desktop ${nativeRate.toFixed(1)} ` +
-    `(${nativeGame.toFixed(1)} s in ${nativeWall.toFixed(2)} s): ${(webRate / nativeRate).toFixed(2)} of native`);
+  const outcomes = new Set();  // the autopilot's outcome lines, each side's once if they repeat
+  const rideOn = async (page) => {
+    const from = await page.goto(`${server.url}${level20}&autopilot&headless`);
+    await page.waitFor(started, 120000, from);
+    const t0 = Date.now();
+    const m = await page.waitFor(stoppedLine, 900000, from);
+    const r = { game: Number(m[2]), wall: (Date.now() - t0) / 1000 };
+    outcomes.add(`browser ${(await page.waitFor(/^autopilot: .*/, 30000, from))[0]}`);
+    return r;
+  };
+  const cold = [], warm = [], native = [];
+  for (let i = 0; i < runs; ++i) {
+    const page = await openPage({});
+    cold.push(await rideOn(page));
+    await page.close();
+  }
+  {
+    const page = await openPage({});
+    await rideOn(page);  // the visit before
+    for (let i = 0; i < runs; ++i) warm.push(await rideOn(page));
+    await page.close();
+  }
+  for (let i = 0; i < runs; ++i) {
+    let nativeGame = 0, n0 = 0, n1 = 0;
+    await desktopRun(['--headless', '--scene', 'ZUV_bicycle_FullSuspension', '--set', 'Mode=1', '--set', 'Levels=20',
+      '--seed', '1', '--autopilot'], (l, t) => {
+      if (started.test(l)) n0 = t;
+      if (l.startsWith('autopilot: ')) outcomes.add(`desktop ${l}`);
+      const s = l.match(stoppedLine);
+      if (s) {
+        nativeGame = Number(s[2]);
+        n1 = t;
+      }
+    });
+    native.push({ game: nativeGame, wall: Math.max(n1 - n0, 1) / 1000 });
+  }
+  const rate = (r) => r.game / r.wall;
+  const mean = (rs) => rs.reduce((sum, r) => sum + rate(r), 0) / rs.length;
+  const list = (rs) => `${mean(rs).toFixed(1)} [${rs.map((r) => rate(r).toFixed(0)).join(', ')}]`;
+  console.log(`career level 20 by the autopilot, not drawn, game s per wall s (means of ${runs}, load ` +
+    `${os.loadavg()[0].toFixed(1)}): desktop ${list(native)} (${native[0].game.toFixed(1)} game s)`);
+  console.log(`  browser, fresh: ${list(cold)} (${cold[0].game.toFixed(1)} game s): ` +
+    `${(mean(cold) / mean(native)).toFixed(2)} of native`);
+  console.log(`  browser, a visit before: ${list(warm)}: ${(mean(warm) / mean(native)).toFixed(2)} of native`);
+  for (const o of outcomes) console.log(`  ${o}`);
 }
 
 async function frames(server) {

@@ -443,6 +443,121 @@ export const cases = [
     },
   },
   {
+    // SQLite folds its journal into the database file every thousand pages or so. A copy of the
+    // files that straddles that moment must not keep the old database beside the new journal:
+    // here the browser's storage is slow to answer (another transaction holds it again and
+    // again), so a copy spans many frames of a headless writer, and the page dies right after
+    // the first copy that arrived once the database file had changed. The reload must find every key that was
+    // reported saved, in a store that passes its check.
+    name: 'a copy across a checkpoint of the journal, then a reload',
+    seconds: 300,
+    run: async (ctx) => {
+      const keys = 1500;
+      const writer = ['wait-frames 2'];
+      for (let k = 1; k <= keys; ++k) writer.push(`set Fold${k} ${k}`, `echo wrote Fold${k}`, 'wait-frames 1');
+      writer.push('echo writer-done', 'wait 1000');
+      const write = writeScript(ctx, 'fold-writer.zs', writer);
+      const reader = ['wait-frames 2'];
+      for (let k = 1; k <= keys; ++k) reader.push(`print-store Fold${k}`);
+      reader.push('echo reader-done', 'wait 1000');
+      const read = writeScript(ctx, 'fold-reader.zs', reader);
+      // Only the writer's page: a storage kept busy, and cut off after the copy that follows a
+      // change of the database file.
+      const slowThenCut = `(() => {
+        if (!location.search.includes('script=${write}')) return;
+        window.zkWrites = [];
+        const log = console.log;
+        console.log = function(line) {
+          const m = typeof line === 'string' && line.match(/^wrote (\\S+)$/);
+          if (m && window.zembrikStorage) window.zkWrites.push({ key: m[1], writes: zembrikStorage.writes });
+          return log.apply(this, arguments);
+        };
+        const open = IDBDatabase.prototype.transaction;
+        let busy = false, lastDb, cut = false, gameWriting = 0;
+        const dbTime = () => {
+          try { return Module.FS.stat('/save/progress.db').mtime.getTime(); } catch (e) { return undefined; }
+        };
+        IDBDatabase.prototype.transaction = function(stores, mode) {
+          const tx = open.apply(this, arguments);
+          if (mode !== 'readwrite' || busy) return tx;
+          // After the cut nothing more arrives: each later copy fails before it commits.
+          if (cut) {
+            queueMicrotask(() => tx.abort());
+            return tx;
+          }
+          ++gameWriting;
+          tx.addEventListener('abort', () => --gameWriting);
+          tx.addEventListener('complete', () => {
+            --gameWriting;
+            // The store's file is made before the writer starts: only a change after its
+            // first key counts.
+            const now = dbTime();
+            if (window.zkWrites.length > 0 && lastDb !== undefined && now !== lastDb && !cut) {
+              cut = true;
+              setTimeout(() => { window.zkCut = { savedWrites: zembrikStorage.savedWrites }; }, 0);
+            }
+            lastDb = now;
+          });
+          return tx;
+        };
+        // Another user of the storage holds it for a while, again and again: a copy that asks for
+        // the stored files then waits, while the writer goes on. Once the copy's writes are on
+        // their way it lets them pass, as a storage busy between the game's writes does.
+        const occupy = () => {
+          const db = typeof Module !== 'undefined' && Module.IDBFS && Module.IDBFS.dbs['/save'];
+          if (cut) return;
+          if (!db) return setTimeout(occupy, 5);
+          if (gameWriting) return setTimeout(occupy, 1);
+          busy = true;
+          const tx = db.transaction(['FILE_DATA'], 'readwrite');
+          busy = false;
+          // A record the file system never lists (it has no time stamp).
+          const store = tx.objectStore('FILE_DATA');
+          store.put({ busy: true }, 'zk-busy');
+          const until = performance.now() + 300;
+          const hold = () => {
+            if (performance.now() < until) store.get('zk-busy').onsuccess = hold;
+          };
+          hold();
+          tx.oncomplete = tx.onabort = () => setTimeout(occupy, 20);
+        };
+        occupy();
+      })();`;
+      // A copy straddles the checkpoint in about one round in four: a dozen rounds, each on
+      // fresh storage.
+      const rounds = 12;
+      const kept = [];
+      for (let round = 1; round <= rounds; ++round) {
+        await withPage({}, async (page) => {
+          await page.client.Page.addScriptToEvaluateOnNewDocument({ source: slowThenCut });
+          let from = await page.goto(`${ctx.url}?scene=Menu&headless&script=${write}`);
+          await page.waitFor(/^wrote Fold1$/, 60000, from);
+          const deadline = Date.now() + 60000;
+          let cut = null;
+          while (!cut && Date.now() < deadline) {
+            await new Promise((r) => setTimeout(r, 100));
+            cut = await page.evaluate('window.zkCut || null');
+          }
+          expect(cut, `round ${round}: the database file never changed while the writer ran: no checkpoint`);
+          const saved = await page.evaluate(`zkWrites.filter((w) => ${cut.savedWrites} >= w.writes).map((w) => w.key)`);
+          expect(saved.length > 0, `round ${round}: no key was reported saved before the cut`);
+          from = await page.goto(`${ctx.url}?scene=Menu&script=${read}`);
+          await page.waitFor(/^reader-done$/, 120000, from);
+          const values = new Map(page.lines.slice(from).map((l) => l.match(/^(Fold\d+) = (-?\d+)/))
+            .filter(Boolean).map((m) => [m[1], Number(m[2])]));
+          for (const line of page.lines.slice(from)) {
+            expect(!/corrupt|foreign|integrity|cannot be read/i.test(line), `round ${round}, after the reload: ${line}`);
+          }
+          const lost = saved.filter((key) => values.get(key) !== Number(key.slice(4)));
+          expect(lost.length === 0, `round ${round}: ${lost.length} of ${saved.length} saved keys lost, ` +
+            `${lost[0]} first (it reads ${values.get(lost[0])})`);
+          kept.push(saved.length);
+        });
+      }
+      ctx.figure(`copies across a checkpoint: ${kept.join(', ')} of ${keys} keys saved when the page died, all kept`);
+    },
+  },
+  {
     name: 'career level 1 at 1280x720 against the desktop',
     seconds: 180,
     run: (ctx) => withPage({ width: 1280, height: 720 }, async (page) => {
