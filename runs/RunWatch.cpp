@@ -45,6 +45,7 @@ std::optional<RunStart> RunWatch::levelStart(Engine& engine) {
 RunWatch::RunWatch(Engine& engine, int bike)
     : engine_(engine),
       bike_(bike),
+      mini_(miniManager(engine)),
       cashAtStart_(ProgressStore::backend(engine).readInt(keys::Cash)) {}
 
 bicycle_code* RunWatch::cycle() const {
@@ -55,7 +56,7 @@ bicycle_code* RunWatch::cycle() const {
 }
 
 RunPose RunWatch::pose() const {
-    if (GameManagerMini* mini = miniManager(engine_)) {
+    if (GameManagerMini* mini = mini_.get()) {
         if (SceneObject* car = mini->player.get()) return {car->position(), car->rotation()};
         return {};
     }
@@ -65,7 +66,7 @@ RunPose RunWatch::pose() const {
 
 // A mini level's end: its completion or failure panel.
 bool RunWatch::observeMini(Run& run) {
-    GameManagerMini* mini = miniManager(engine_);
+    GameManagerMini* mini = mini_.get();
     RunOutcome& o = run.outcome;
     const SceneObject* complete = mini->completePanel.get();
     const SceneObject* failed = mini->failedPanel.get();
@@ -95,7 +96,7 @@ float RunWatch::levelSeconds() const {
 }
 
 bool RunWatch::observe(Run& run) {
-    if (miniManager(engine_)) return observeMini(run);
+    if (mini_.get()) return observeMini(run);
     GameManager* manager = GameManager::Instance;
     if (!manager) return false;
     if (bicycle_code* c = cycle()) {

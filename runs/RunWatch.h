@@ -4,6 +4,7 @@
 // moments of a frame, so a replay that rides the run again sees the same values.
 #include <optional>
 
+#include "platform/core/Ref.h"
 #include "runs/RunFile.h"
 
 namespace zk {
@@ -11,6 +12,7 @@ namespace zk {
 class Engine;
 class SceneObject;
 class bicycle_code;
+class GameManagerMini;
 
 class RunWatch {
   public:
@@ -19,6 +21,7 @@ class RunWatch {
     // "bike" is the car, 0).
     static std::optional<RunStart> levelStart(Engine& engine);
 
+    // Made while the level is live, which also tells a mini level from a bike's.
     // Coins count from the balance at this moment: what the run earned, picked up and paid.
     RunWatch(Engine& engine, int bike);
     // The bike being ridden (its body), also while a stunt level's intro keeps it hidden.
@@ -34,6 +37,8 @@ class RunWatch {
     bool observeMini(Run& run);
     Engine& engine_;
     int bike_;
+    // Looked up once: a search of the whole scene every frame and step cost a sixth of a ride.
+    Ref<GameManagerMini> mini_;
     int cashAtStart_ = 0;
     const SceneObject* lastCheckpoint_ = nullptr;
 };
