@@ -24,8 +24,7 @@ void BoneFollower::follow() {
     SceneObject* b = bone.get();
     if (!b) return;
     Quat r = b->rotation();
-    object().setPosition(b->position() + r * positionOffset);
-    object().setRotation(r * rotationOffset);
+    object().setPositionAndRotation(b->position() + r * positionOffset, r * rotationOffset);
 }
 
 }  // namespace zk

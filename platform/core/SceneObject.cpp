@@ -139,7 +139,7 @@ void SceneObject::refreshPoseNow() const {
         worldScale_ = localScale_;
     } else {
         parent_->refreshPose();
-        worldPosition_ = parent_->transformPoint(localPosition_);
+        worldPosition_ = parent_->placePoint(localPosition_);
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
         worldScale_ = zk::scale(parent_->worldScale_, localScale_);
     }
@@ -160,6 +160,17 @@ void SceneObject::setPosition(Vec3 world) {
 void SceneObject::setRotation(Quat world) {
     localRotation_ =
         parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+    moved();
+}
+
+void SceneObject::setPositionAndRotation(Vec3 world, Quat rotation) {
+    if (parent_) {
+        localPosition_ = parent_->inverseTransformPoint(world);
+        localRotation_ = (parent_->worldRotation_.inverse() * rotation).normalized();
+    } else {
+        localPosition_ = world;
+        localRotation_ = rotation.normalized();
+    }
     moved();
 }
 
@@ -199,13 +210,14 @@ void SceneObject::drawnPose(Vec3& position, Quat& rotation) const {
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const {
-    Vec3 p = rotation() * zk::scale(local, lossyScale()) + Vec3{};
-    return position() + p;
+    refreshPose();
+    return placePoint(local);
 }
 
 Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
-    Vec3 d = rotation().inverse() * (world - position());
-    Vec3 s = lossyScale();
+    refreshPose();
+    Vec3 d = worldRotation_.inverse() * (world - worldPosition_);
+    Vec3 s = worldScale_;
     return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 

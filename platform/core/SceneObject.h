@@ -89,6 +89,8 @@ class SceneObject {
     }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
+    // Both at once, as setPosition then setRotation would set them.
+    void setPositionAndRotation(Vec3 world, Quat rotation);
 
     // Watched nodes report their moves: the first time a watched node's world placement goes
     // out of date after it was last read (by its own move or an ancestor's), the node is added
@@ -165,6 +167,11 @@ class SceneObject {
     }
     void refreshPoseNow() const;
     void refreshMatrix() const;
+    // A local point placed by this node's world pose, which must be up to date.
+    Vec3 placePoint(Vec3 local) const {
+        Vec3 p = worldRotation_ * zk::scale(local, worldScale_) + Vec3{};
+        return worldPosition_ + p;
+    }
 
     Engine* engine_;
     Life life_ = makeLife();

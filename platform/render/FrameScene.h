@@ -54,8 +54,9 @@ struct FrameScene {
     int width = 0, height = 0;  // window pixels
     float renderScale = 1;
     int msaa = 0;
-    int shadowMapSize = 0;  // 0: no shadows this frame
-    int shadowTaps = 4;     // lookups of the shadow map per pixel, 1 or 4
+    int shadowMapSize = 0;     // 0: no shadows this frame
+    int shadowTaps = 4;        // lookups of the shadow map per pixel, 1 or 4
+    bool blendMipmaps = true;  // textures blend two mipmap levels, or take the nearer one
     Vec3 lightDirection{0, -1, 0};
     Color lightColor = Color::white();
     float lightIntensity = 0;

@@ -12,10 +12,13 @@ const std::vector<QualityLevel>& QualitySettings::levels() {
     // only Ultra multisamples: under software GL two samples at 1280x720 cost about 25 MB.
     // Medium filters its shadows with one lookup rather than four: at full resolution the
     // three lookups more are about a seventh of a software-GL frame there.
+    // Up to Medium a texture is read from the one mipmap level nearest a pixel's size, not
+    // blended between two: half the texels a pixel, about a fourteenth of the software-GL
+    // frame at Medium, with the ground's soft textures looking the same.
     static const std::vector<QualityLevel> table = {
-        {"VeryLow", 0.5f, false, 0, 0, 150, 64, 1},
-        {"Low", 0.75f, false, 0, 0, 250, 128, 1},
-        {"Medium", 1.0f, true, 1024, 0, 400, 256, 1},
+        {"VeryLow", 0.5f, false, 0, 0, 150, 64, 1, false},
+        {"Low", 0.75f, false, 0, 0, 250, 128, 1, false},
+        {"Medium", 1.0f, true, 1024, 0, 400, 256, 1, false},
         {"High", 1.0f, true, 2048, 0, 600, 512, 4},
         {"VeryHigh", 1.0f, true, 2048, 0, 800, 1024, 4},
         {"Ultra", 1.0f, true, 4096, 8, 1500, 2048, 4},

@@ -28,6 +28,8 @@ struct QualityLevel {
     float drawDistance = 0;
     int particleBudget = 0;
     int shadowTaps = 4;  // 1 or 4 lookups of the shadow map per pixel
+    // Textures blend their two nearest mipmap levels (trilinear), or take the nearer one alone.
+    bool blendMipmaps = true;
 };
 
 class Engine;

@@ -155,6 +155,7 @@ FrameScene Renderer::gather(Engine& engine) {
     f.height = screen.height;
     f.renderScale = q.renderScale;
     f.msaa = q.msaa;
+    f.blendMipmaps = q.blendMipmaps;
 
     const RenderEnvironment& env = RenderEnvironment::active(engine);
     f.skyTop = env.skyTop;
@@ -283,6 +284,7 @@ FrameScene Renderer::gatherStaged(Engine& engine,
     f.height = Screen::of(engine).height;
     f.renderScale = q.renderScale;
     f.msaa = q.msaa;
+    f.blendMipmaps = q.blendMipmaps;
     CameraView view;
     // Without an environment of its own the scene draws with the defaults'.
     static const RenderEnvironment defaults;

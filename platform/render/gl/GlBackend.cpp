@@ -347,7 +347,8 @@ class GlBackend : public RenderBackend {
         material_ = &m;
         Color c = m.color();
         glUniform4f(p.color, c.r, c.g, c.b, c.a);
-        GLuint texture = m.mainTexture() ? cache_.texture(*m.mainTexture()) : cache_.white();
+        GLuint texture = m.mainTexture() ? cache_.texture(*m.mainTexture(), frame_->blendMipmaps)
+                                         : cache_.white();
         if (texture != boundTexture_) {
             glBindTexture(GL_TEXTURE_2D, texture);
             boundTexture_ = texture;

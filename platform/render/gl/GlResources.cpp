@@ -154,13 +154,20 @@ const GpuMesh& ResourceCache::mesh(const Mesh& mesh) {
     return g;
 }
 
-GLuint ResourceCache::texture(const Texture& t) {
+GLuint ResourceCache::texture(const Texture& t, bool blendMipmaps) {
     GpuTexture& g = textures_[t.id()];
     g.lastUsed = frame_;
     if (!g.id) glGenTextures(1, &g.id);
     if (g.version != t.version()) {
         upload(g.id, t.width(), t.height(), t.pixels().data(), t.nearestFilter, true);
         g.version = t.version();
+        g.blendMipmaps = true;
+    }
+    if (!t.nearestFilter && g.blendMipmaps != blendMipmaps) {
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        blendMipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        g.blendMipmaps = blendMipmaps;
     }
     return g.id;
 }

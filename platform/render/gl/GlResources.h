@@ -26,13 +26,16 @@ struct GpuTexture {
     std::uint64_t version = 0;
     int width = 0, height = 0;
     std::uint64_t lastUsed = 0;
+    bool blendMipmaps = true;  // its minifying filter
 };
 
 class ResourceCache {
   public:
     ~ResourceCache();
     const GpuMesh& mesh(const Mesh& mesh);
-    GLuint texture(const Texture& texture);
+    // A material's texture, uploaded with mipmaps; `blendMipmaps` picks its minifying filter
+    // (set again only when it changes, the texture left bound then).
+    GLuint texture(const Texture& texture, bool blendMipmaps = true);
     GLuint uiImage(const UiImage& image);
     GLuint white();
     // Builds and drops a small mipmapped texture, so that the driver makes what mipmap

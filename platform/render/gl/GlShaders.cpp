@@ -14,19 +14,34 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+#ifdef SHADOWS
 uniform mat4 uLightViewProj;
-out vec3 vWorld;
+out vec3 vShadow;
+#endif
+#ifdef FOG
+uniform vec3 uCameraPos;
+out float vFogDistance;
+#endif
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vLight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
-    vLight = uLightViewProj * world;
+#ifdef SHADOWS
+    // The sun's projection is orthographic: the point's place in the shadow map is affine in
+    // the world position, so it is worked out here and interpolates exactly.
+    vec4 light = uLightViewProj * world;
+    vShadow = light.xyz / light.w * 0.5 + 0.5;
+#endif
+#ifdef FOG
+    // The distance is taken at the corners and interpolated. Fog starts tens of metres away,
+    // where that is close to exact: a triangle L metres across at D metres is off by at most
+    // about L * L / 8D (7 cm for 4 m at 30 m), a change in the fog's blend of under 1/1000.
+    vFogDistance = length(world.xyz - uCameraPos);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -36,11 +51,9 @@ void main() {
 // header, so that no fragment pays for a feature
 // its draw does not use (software GL runs both sides of a branch on a block of pixels).
 const char* const kLitFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vLight;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 #ifdef LIT
@@ -50,12 +63,13 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 #endif
 #ifdef SHADOWS
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 #endif
 #ifdef FOG
-uniform vec3 uCameraPos;
+in float vFogDistance;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 #endif
@@ -63,7 +77,7 @@ layout(location = 0) out vec4 oColor;
 
 #ifdef SHADOWS
 float shadowLight(float ndl) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     // Steeper light on the surface needs more bias against acne.
     float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - ndl));
@@ -94,8 +108,7 @@ void main() {
     c = albedo.rgb * (ambient + uLightColor * ndl);
 #endif
 #ifdef FOG
-    float d = length(vWorld - uCameraPos);
-    float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    float f = clamp((vFogDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     c = mix(c, uFogColor, f);
 #endif
     oColor = vec4(c, albedo.a);

@@ -130,6 +130,8 @@ TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
         EXPECT_GE(levels[i].particleBudget, levels[i - 1].particleBudget);
         EXPECT_GE(levels[i].msaa, levels[i - 1].msaa);
         EXPECT_EQ(levels[i].shadows, levels[i].shadowMapSize > 0);
+        // A higher level never reads its textures more coarsely than a lower one.
+        EXPECT_GE(levels[i].blendMipmaps, levels[i - 1].blendMipmaps);
     }
     QualitySettings::setCurrent(9);
     EXPECT_EQ(QualitySettings::current(), 5);
@@ -149,6 +151,7 @@ TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
     EXPECT_EQ(medium.cameras.at(0).opaque.size(), 2u);
     EXPECT_EQ(medium.shadowMapSize, 1024);
     EXPECT_FLOAT_EQ(medium.renderScale, 1.0f);
+    EXPECT_FALSE(medium.blendMipmaps);
 
     QualitySettings::setCurrent(0);
     engine().runFrames(1);
@@ -163,6 +166,7 @@ TEST_F(RenderSceneTest, QualityTableIsOrderedAndSwitchesWhileRunning) {
     engine().runFrames(1);
     EXPECT_EQ(renderer->lastFrame().msaa, 8);
     EXPECT_EQ(renderer->lastFrame().shadowMapSize, 4096);
+    EXPECT_TRUE(renderer->lastFrame().blendMipmaps);
     EXPECT_FALSE(
         renderer->saveScreenshot(std::filesystem::temp_directory_path() / "zk_null_shot.png"));
 }
