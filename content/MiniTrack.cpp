@@ -1,5 +1,6 @@
 #include "content/MiniTrack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -406,6 +407,9 @@ void MiniTrack::buildCoins() {
         coin.setName("Coin" + std::to_string(++n));
         if (SceneObject* spin = coin.findChild("Spin")) coins_.push_back({spin, c.x});
     }
+    // Along the track, so that a frame walks only the coins near the camera.
+    std::stable_sort(coins_.begin(), coins_.end(),
+                     [](const Spinning& a, const Spinning& b) { return a.x < b.x; });
 }
 
 void MiniTrack::onUpdate() {
@@ -414,13 +418,17 @@ void MiniTrack::onUpdate() {
     if (!cam) return;
     float cx = cam->object().position().x;
     float t = Time::time();
-    for (const Spinning& c : coins_) {
-        if (std::abs(c.x - cx) > kCoinsTurnWithin) continue;
-        SceneObject* spin = c.spin.get();
+    // The first coin no farther behind the camera than kCoinsTurnWithin.
+    auto first = std::lower_bound(coins_.begin(), coins_.end(), cx, [](const Spinning& c, float x) {
+        return x - c.x > kCoinsTurnWithin;
+    });
+    for (auto it = first; it != coins_.end() && it->x - cx <= kCoinsTurnWithin; ++it) {
+        SceneObject* spin = it->spin.get();
         if (!spin) continue;
-        // Each coin a little behind the one before it, so a line of coins ripples.
-        float angle = std::fmod(t * coinTurnSpeed - c.x * 12.0f, 360.0f);
-        spin->setLocalRotation(Quat::euler(0, angle, 0));
+        // Each coin a little behind the one before it, so a line of coins ripples. A turn about
+        // y alone: the same rotation as Quat::euler(0, angle, 0), without its two idle turns.
+        float angle = std::fmod(t * coinTurnSpeed - it->x * 12.0f, 360.0f);
+        spin->setLocalRotation(Quat::angleAxis(angle, Vec3::up()).normalized());
     }
 }
 

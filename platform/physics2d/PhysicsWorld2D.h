@@ -68,6 +68,13 @@ class PhysicsWorld2D : public EngineSystem {
     // Whether colliders of layers a and b touch (both ways); every pair does by default.
     // Sensors obey the filter too.
     void setLayerCollision(int a, int b, bool collide);
+    // Layer `layer` against every layer at once: bit n of `layers` set, it meets layer n (both
+    // ways). Fixtures are filtered again only when something changed.
+    void setLayerMeets(int layer, std::uint32_t layers);
+    // The layers `layer` meets, as setLayerMeets takes them (all for a layer out of range).
+    std::uint32_t layersMet(int layer) const {
+        return layer >= 0 && layer < kLayerCount2D ? collides_[std::size_t(layer)] : kAllLayers2D;
+    }
     bool layersCollide(int a, int b) const;
 
     // Closest hit along `direction` (normalised here) within `maxDistance`.
