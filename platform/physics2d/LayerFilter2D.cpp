@@ -25,6 +25,7 @@ void LayerFilter2D::apply() {
     PhysicsWorld2D& world = PhysicsWorld2D::of(engine());
     // Another filter may already keep some of these apart from this layer.
     world.setLayerMeets(layer, mask & world.layersMet(layer));
+    applied_ = layer;
 }
 
 void LayerFilter2D::onEnabled() {
@@ -32,9 +33,11 @@ void LayerFilter2D::onEnabled() {
 }
 
 void LayerFilter2D::onDisabled() {
-    PhysicsWorld2D::of(engine()).setLayerMeets(layer, kAllLayers2D);
+    if (applied_ < 0) return;
+    PhysicsWorld2D::of(engine()).setLayerMeets(applied_, kAllLayers2D);
+    applied_ = -1;
     for (LayerFilter2D* f : engine().findComponents<LayerFilter2D>())
-        if (f != this && f->activeAndEnabled()) f->apply();
+        if (f != this && f->applied_ >= 0) f->apply();
 }
 
 }  // namespace zk
