@@ -9,7 +9,8 @@
 // all of them fixtures of one static Box2D body;
 // sensors reporting enter, stay and exit after each step (a still collider moved by game code is
 // placed again and keeps its pairs); wheel joints with a motor and a
-// suspension spring; layers with a layer-against-layer contact filter; ray casts; drawn poses
+// suspension spring; layers with a layer-against-layer contact filter (set here, or kept by
+// LayerFilter2D components while they are enabled); ray casts; drawn poses
 // interpolated between steps. Shapes with NaN, infinite or degenerate data are refused with a
 // scene error (logged once, left out until the collider changes) and never reach Box2D.
 // Not yet: other joint kinds, continuous collision between dynamic bodies, sleeping (every body
