@@ -4,11 +4,14 @@
 // --autopilot` sets it up, in game seconds per wall second (the load left out). And the "Mini"
 // scene's frame at 1280x720 through the GL backend in an offscreen window (software GL where
 // there is no GPU), the autopilot driving level 15, next to the renderer's floor: the same
-// pipeline drawing one textured quad on a cleared screen. Each drawn frame waits for the GPU.
+// pipeline drawing one textured quad on a cleared screen. Each drawn frame waits for the GPU;
+// besides its wall time, the processor time of all threads and of the main thread a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +63,14 @@ std::unique_ptr<Engine> headlessMini(int level) {
 }
 
 std::map<std::string, double> g_figures;
+
+// Processor time in milliseconds: every thread's (the software rasteriser's included), or the
+// calling thread's.
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 void BM_HeadlessMini15Autopilot(benchmark::State& state) {
     double simulated = 0, wall = 0;
@@ -183,6 +194,7 @@ void drawnFrames(benchmark::State& state, const std::string& scene, int quality)
     for (int i = 0; i < 120; ++i)  // the car under way, caches warm
         stage.frame();
     stage.renderer->finish();
+    double allBegin = cpuMs(CLOCK_PROCESS_CPUTIME_ID), mainBegin = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state) {
         stage.frame();
         // A run that ends (at the finish) starts again, so every frame is one of driving.
@@ -196,6 +208,11 @@ void drawnFrames(benchmark::State& state, const std::string& scene, int quality)
     }
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // The work a frame takes, which the machine's load moves much less than the wall time (a
+    // level restarted at the finish counts in it).
+    auto frames = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["all_cpu_ms"] = (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - allBegin) / frames;
+    state.counters["main_cpu_ms"] = (cpuMs(CLOCK_THREAD_CPUTIME_ID) - mainBegin) / frames;
     state.SetLabel(scene + " " + QualitySettings::of(*stage.engine).level().name);
 }
 

@@ -1,8 +1,11 @@
 #include "content/MiniTrack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -57,6 +60,45 @@ SceneObject& drawn(Engine& e, SceneObject& parent, const std::string& name, Mesh
     r->receiveShadows = false;
     r->setSharedMaterial(std::move(material));
     return o;
+}
+
+// A mesh along the whole track, drawn in pieces of kPieceLength along x: the view leaves out
+// the pieces it does not see, and draws the near ones first. A single mesh has its centre in the
+// middle of the level, hundreds of metres away, so the hills behind could come before the
+// ground in front of them and shade every pixel the ground then covers. Each triangle goes to
+// the piece its leftmost corner lies in, unchanged; the pieces are children "1", "2", ... of
+// an object `name`, in order along x.
+constexpr float kPieceLength = 40;
+
+SceneObject& drawnInPieces(Engine& e, SceneObject& parent, const std::string& name,
+                           const MeshData& data, const std::shared_ptr<Material>& material) {
+    SceneObject& holder = e.createObject(name, &parent);
+    struct Piece {
+        MeshData d;
+        std::vector<std::uint32_t> index;  // this piece's vertex for each of the mesh's, or none
+    };
+    constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    std::map<int, Piece> pieces;
+    for (std::size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+        float left =
+            std::min({data.positions[data.indices[t]].x, data.positions[data.indices[t + 1]].x,
+                      data.positions[data.indices[t + 2]].x});
+        Piece& piece = pieces[static_cast<int>(std::floor(left / kPieceLength))];
+        if (piece.index.empty()) piece.index.assign(data.positions.size(), kNone);
+        for (std::size_t k = t; k < t + 3; ++k) {
+            std::uint32_t i = data.indices[k];
+            if (piece.index[i] == kNone) {
+                piece.index[i] = static_cast<std::uint32_t>(piece.d.positions.size());
+                piece.d.positions.push_back(data.positions[i]);
+                if (!data.colors.empty()) piece.d.colors.push_back(data.colors[i]);
+            }
+            piece.d.indices.push_back(piece.index[i]);
+        }
+    }
+    int n = 0;
+    for (auto& [at, piece] : pieces)
+        drawn(e, holder, std::to_string(++n), std::move(piece.d), material);
+    return holder;
 }
 
 Color shade(Color c, float k) {
@@ -222,7 +264,7 @@ void MiniTrack::buildProps() {
         }
     }
     if (p.d.indices.empty()) return;
-    drawn(engine(), object(), "Props", std::move(p.d), vertexColoured("mini_props"));
+    drawnInPieces(engine(), object(), "Props", p.d, vertexColoured("mini_props"));
 }
 
 void MiniTrack::buildGround() {
@@ -250,7 +292,7 @@ void MiniTrack::buildGround() {
         p.quad({a.x, a.y, kFrontZ}, {b.x, b.y, kFrontZ}, {b.x, b.y, kBackZ}, {a.x, a.y, kBackZ},
                top, shade(top, 0.85f));
     }
-    drawn(e, ground, "Look", std::move(p.d), vertexColoured("mini_ground"));
+    drawnInPieces(e, ground, "Look", p.d, vertexColoured("mini_ground"));
 }
 
 void MiniTrack::buildTrenches() {
@@ -379,8 +421,11 @@ void MiniTrack::buildBackdrop() {
     };
     const Layer layers[] = {{120, -6, 26, 90, farHillColor}, {50, -5, 12, 40, nearHillColor}};
     Painter p;
-    float phase = static_cast<float>(seed) * 1.7f;
-    for (const Layer& l : layers) {
+    const float firstPhase = static_cast<float>(seed) * 1.7f;
+    // The near layer first: the far one's pixels behind it then fail the depth test unshaded.
+    for (int i = 1; i >= 0; --i) {
+        const Layer& l = layers[i];
+        float phase = i == 0 ? firstPhase : firstPhase + 2.1f;
         for (float x = from; x < to; x += 4) {
             auto h = [&](float xx) {
                 return l.base + l.height * (0.6f + 0.4f * std::sin(xx / l.wave * 6.283f + phase) +
@@ -389,9 +434,8 @@ void MiniTrack::buildBackdrop() {
             p.quad({x, -60, l.z}, {x + 4, -60, l.z}, {x + 4, h(x + 4), l.z}, {x, h(x), l.z},
                    shade(l.color, 0.75f), l.color);
         }
-        phase += 2.1f;
     }
-    drawn(e, back, "Look", std::move(p.d), vertexColoured("mini_hills"));
+    drawnInPieces(e, back, "Look", p.d, vertexColoured("mini_hills"));
 }
 
 void MiniTrack::buildCoins() {
@@ -406,6 +450,9 @@ void MiniTrack::buildCoins() {
         coin.setName("Coin" + std::to_string(++n));
         if (SceneObject* spin = coin.findChild("Spin")) coins_.push_back({spin, c.x});
     }
+    // Along the track, so that a frame walks only the coins near the camera.
+    std::stable_sort(coins_.begin(), coins_.end(),
+                     [](const Spinning& a, const Spinning& b) { return a.x < b.x; });
 }
 
 void MiniTrack::onUpdate() {
@@ -414,13 +461,17 @@ void MiniTrack::onUpdate() {
     if (!cam) return;
     float cx = cam->object().position().x;
     float t = Time::time();
-    for (const Spinning& c : coins_) {
-        if (std::abs(c.x - cx) > kCoinsTurnWithin) continue;
-        SceneObject* spin = c.spin.get();
+    // The first coin no farther behind the camera than kCoinsTurnWithin.
+    auto first = std::lower_bound(coins_.begin(), coins_.end(), cx, [](const Spinning& c, float x) {
+        return x - c.x > kCoinsTurnWithin;
+    });
+    for (auto it = first; it != coins_.end() && it->x - cx <= kCoinsTurnWithin; ++it) {
+        SceneObject* spin = it->spin.get();
         if (!spin) continue;
-        // Each coin a little behind the one before it, so a line of coins ripples.
-        float angle = std::fmod(t * coinTurnSpeed - c.x * 12.0f, 360.0f);
-        spin->setLocalRotation(Quat::euler(0, angle, 0));
+        // Each coin a little behind the one before it, so a line of coins ripples. A turn about
+        // y alone: the same rotation as Quat::euler(0, angle, 0), without its two idle turns.
+        float angle = std::fmod(t * coinTurnSpeed - it->x * 12.0f, 360.0f);
+        spin->setLocalRotation(Quat::angleAxis(angle, Vec3::up()).normalized());
     }
 }
 

@@ -62,6 +62,11 @@ RigidBody2D& CarController::body() {
     return *b;
 }
 
+PhysicsWorld2D& CarController::world() {
+    if (!world_) world_ = &PhysicsWorld2D::of(engine());
+    return *world_;
+}
+
 void CarController::onCreated() {
     if (Camera* cam = Camera::main()) {
         SceneObject& c = cam->object();
@@ -95,7 +100,7 @@ void CarController::checkGround() {
     q.layerMask = ~(std::uint32_t{1} << (object().layer() & 31));
     RaycastHit2D hit;
     float h = 0;
-    if (PhysicsWorld2D::of(engine()).raycast({p.x, p.y}, {0, -1}, 1000, hit, q)) h = hit.point.y;
+    if (world().raycast({p.x, p.y}, {0, -1}, 1000, hit, q)) h = hit.point.y;
     isGrounded = std::abs(h - p.y) < groundDistance;
     canRotate = !isGrounded;
 }

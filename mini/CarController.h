@@ -10,6 +10,8 @@
 
 namespace zk {
 
+class PhysicsWorld2D;
+
 class AudioSource;
 class ParticleSystem;
 class RigidBody2D;
@@ -81,6 +83,9 @@ class CarController : public Component {
 
   private:
     RigidBody2D& body();
+    // The engine's 2D world, looked up once: it lives as long as the engine.
+    PhysicsWorld2D& world();
+    PhysicsWorld2D* world_ = nullptr;
 };
 
 }  // namespace zk

@@ -56,10 +56,10 @@ Routine SmoothFollow2D::findTarget() {
 
 // How far back the camera must stand to show the ground under the target and where its flight
 // comes down, with the target held at `position`.
-float SmoothFollow2D::wantedDistance(SceneObject& target, Vec3 at, float tanHalf,
-                                     float aspect) const {
+float SmoothFollow2D::wantedDistance(SceneObject& target, Vec3 at, float tanHalf, float aspect) {
     if (zoomOutLimit <= 1 || tanHalf <= 0) return baseDistance_;
-    PhysicsWorld2D& world = PhysicsWorld2D::of(engine());
+    if (!world_) world_ = &PhysicsWorld2D::of(engine());
+    PhysicsWorld2D& world = *world_;
     RaycastQuery2D q;
     q.layerMask = ~(std::uint32_t{1} << (target.layer() & 31));  // not the target itself
     RaycastHit2D hit;

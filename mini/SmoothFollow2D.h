@@ -14,6 +14,8 @@
 
 namespace zk {
 
+class PhysicsWorld2D;
+
 class SmoothFollow2D : public Component {
   public:
     Vec3 velocity;  // state of the smoothing step
@@ -38,7 +40,8 @@ class SmoothFollow2D : public Component {
 
   private:
     Routine findTarget();
-    float wantedDistance(SceneObject& target, Vec3 at, float tanHalf, float aspect) const;
+    float wantedDistance(SceneObject& target, Vec3 at, float tanHalf, float aspect);
+    PhysicsWorld2D* world_ = nullptr;  // the engine's 2D world, looked up once
     float baseDistance_ = 0;
     float distance_ = 0;
     Vec3 zoomVelocity_;

@@ -16,6 +16,11 @@ const std::string kManager = "GameManager";
 const std::string kCar = "MiniCar";
 const std::string kBody = "MiniCar/Body";
 constexpr int kCarLayer = 8;  // the car's own ray cast leaves this layer out
+// The coins (the layer the mini_coin template gives them) and the car's pickup sensor meet only
+// each other: the pickup never pairs with the ground it sweeps over, nor a coin with the car's
+// body, wheels or roof.
+constexpr int kCoinLayer = 9;
+constexpr int kPickupLayer = 10;
 // The suspension's bump stops, along the joints' line from the wheels' anchors: the springs sag
 // about 6 cm under the car at rest; on a hard landing the stop takes the blow before the hub
 // rises to the body's underside (0.25 above the anchors), so a wheel never sinks into the body.
@@ -259,8 +264,12 @@ J car() {
     child(body, roof);
     J pickup = node("CoinCollector");
     pickup["tag"] = "CoinTrigger";
-    pickup["layer"] = kCarLayer;
+    pickup["layer"] = kPickupLayer;
     add(pickup, comp("BoxCollider2D", {{"isTrigger", true}, {"size", v2(3.0f, 2.2f)}}));
+    add(pickup,
+        comp("LayerFilter2D", {{"layer", kPickupLayer}, {"meets", J::array({kCoinLayer})}}));
+    add(pickup,
+        comp("LayerFilter2D", {{"layer", kCoinLayer}, {"meets", J::array({kPickupLayer})}}));
     child(body, pickup);
     J dust = node("DustPoint");
     place(dust, {-0.95f, -1.0f, -0.3f});

@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflection.h"
 #include "platform/physics2d/Collider2D.h"
+#include "platform/physics2d/LayerFilter2D.h"
 #include "platform/physics2d/RigidBody2D.h"
 #include "platform/physics2d/WheelJoint2D.h"
 
@@ -16,6 +17,7 @@ void registerPhysics2dTypes() {
     r.add<PolygonCollider2D, Collider2D>("PolygonCollider2D");
     r.add<EdgeCollider2D, Collider2D>("EdgeCollider2D");
     r.add<WheelJoint2D>("WheelJoint2D");
+    r.add<LayerFilter2D>("LayerFilter2D");
 }
 
 }  // namespace zk

@@ -9,7 +9,8 @@
 // all of them fixtures of one static Box2D body;
 // sensors reporting enter, stay and exit after each step (a still collider moved by game code is
 // placed again and keeps its pairs); wheel joints with a motor and a
-// suspension spring; layers with a layer-against-layer contact filter; ray casts; drawn poses
+// suspension spring; layers with a layer-against-layer contact filter (set here, or kept by
+// LayerFilter2D components while they are enabled); ray casts; drawn poses
 // interpolated between steps. Shapes with NaN, infinite or degenerate data are refused with a
 // scene error (logged once, left out until the collider changes) and never reach Box2D.
 // Not yet: other joint kinds, continuous collision between dynamic bodies, sleeping (every body
@@ -68,6 +69,13 @@ class PhysicsWorld2D : public EngineSystem {
     // Whether colliders of layers a and b touch (both ways); every pair does by default.
     // Sensors obey the filter too.
     void setLayerCollision(int a, int b, bool collide);
+    // Layer `layer` against every layer at once: bit n of `layers` set, it meets layer n (both
+    // ways). Fixtures are filtered again only when something changed.
+    void setLayerMeets(int layer, std::uint32_t layers);
+    // The layers `layer` meets, as setLayerMeets takes them (all for a layer out of range).
+    std::uint32_t layersMet(int layer) const {
+        return layer >= 0 && layer < kLayerCount2D ? collides_[std::size_t(layer)] : kAllLayers2D;
+    }
     bool layersCollide(int a, int b) const;
 
     // Closest hit along `direction` (normalised here) within `maxDistance`.

@@ -16,6 +16,14 @@
 namespace zk::test {
 namespace {
 
+// The meshes of a look drawn in pieces along the track: its children's, in order.
+std::vector<const MeshData*> pieces(SceneObject& look) {
+    std::vector<const MeshData*> out;
+    for (SceneObject* piece : look.children())
+        if (auto* r = piece->getComponent<MeshRenderer>()) out.push_back(&r->mesh->data());
+    return out;
+}
+
 // Level 1's kicker, the gas held from the start: the car is in the air long enough for the air
 // control to turn it right over, lands on its wheels and drives on. With the gas let go a second
 // after the lip it turns half over, lands on its roof on solid ground, and a second later the
@@ -104,12 +112,10 @@ TEST_F(MiniScene, EveryTrenchIsClosedAtTheBackWithItsWaterBelowTheLowerLip) {
         SceneObject& level = *engine().findPath("Levels/Level" + std::to_string(n));
         const MiniProfile& prof = level.getComponent<MiniTrack>()->profile();
         float backEdge = -1e9f;
-        for (Vec3 p : engine()
-                          .findPath("Levels/Level" + std::to_string(n) + "/Ground/Look")
-                          ->getComponent<MeshRenderer>()
-                          ->mesh->data()
-                          .positions)
-            backEdge = std::max(backEdge, p.z);
+        for (const MeshData* d :
+             pieces(*engine().findPath("Levels/Level" + std::to_string(n) + "/Ground/Look")))
+            for (Vec3 p : d->positions)
+                backEdge = std::max(backEdge, p.z);
         int index = 0;
         for (const MiniProfile::Trench& t : prof.trenches) {
             const std::string where =
@@ -186,7 +192,10 @@ TEST_F(MiniScene, EachFiveLevelsHaveTheirOwnPlace) {
         EXPECT_GT(track.props, 0) << "level " << n;
         SceneObject* props = level.findChild("Props");
         ASSERT_NE(props, nullptr) << "level " << n;
-        EXPECT_GT(props->getComponent<MeshRenderer>()->mesh->data().indices.size(), 30u);
+        std::size_t indices = 0;
+        for (const MeshData* d : pieces(*props))
+            indices += d->indices.size();
+        EXPECT_GT(indices, 30u);
         looks.push_back({track.grassColor, track.dirtColor, track.skyTop, track.props});
     }
     for (int n = 1; n <= 15; ++n) {
@@ -231,6 +240,40 @@ TEST_F(MiniScene, TheFinishBannerFacesTheCamera) {
     }
     EXPECT_GE(upright, 4) << "two poles and a banner";
     EXPECT_GT(overTheLine, 0) << "the banner hangs over the line";
+}
+
+// The ground, the hills and the props run the whole track, so they are drawn in pieces along x
+// that the view can leave out: every ground segment's three quads are in one piece, each piece
+// holds the triangles whose leftmost corner lies in its 40 m, and the pieces follow the track.
+TEST_F(MiniScene, TheLongLooksAreDrawnInPiecesAlongTheTrack) {
+    load(15);
+    SceneObject& level = *engine().findPath("Levels/Level15");
+    const MiniProfile& prof = level.getComponent<MiniTrack>()->profile();
+    for (const char* path : {"Ground/Look", "Backdrop/Look", "Props"}) {
+        SceneObject* look = level.findChild(path);
+        ASSERT_NE(look, nullptr) << path;
+        std::vector<const MeshData*> parts = pieces(*look);
+        EXPECT_GT(parts.size(), 10u) << path << ": a level of " << prof.endX << " m";
+        std::size_t triangles = 0;
+        float lastLeft = -1e9f;
+        for (const MeshData* d : parts) {
+            float lo = 1e9f, hi = -1e9f;
+            for (std::size_t t = 0; t + 2 < d->indices.size(); t += 3) {
+                float left =
+                    std::min({d->positions[d->indices[t]].x, d->positions[d->indices[t + 1]].x,
+                              d->positions[d->indices[t + 2]].x});
+                lo = std::min(lo, left);
+                hi = std::max(hi, left);
+            }
+            triangles += d->indices.size() / 3;
+            EXPECT_EQ(std::floor(lo / 40), std::floor(hi / 40)) << path << " from " << lo;
+            EXPECT_GT(lo, lastLeft) << path;
+            lastLeft = hi;
+        }
+        if (std::string(path) == "Ground/Look") {
+            EXPECT_EQ(triangles, 6 * (prof.ground.size() - 1));
+        }
+    }
 }
 
 }  // namespace

@@ -80,14 +80,23 @@ void PhysicsWorld2D::setLayerCollision(int a, int b, bool collide) {
     if (a < 0 || b < 0 || a >= kLayerCount2D || b >= kLayerCount2D)
         throw SceneError("physics2d: layers run from 0 to 31, got " + std::to_string(a) + " and " +
                          std::to_string(b));
-    auto bitA = std::uint32_t{1} << a, bitB = std::uint32_t{1} << b;
-    if (collide) {
-        collides_[a] |= bitB;
-        collides_[b] |= bitA;
-    } else {
-        collides_[a] &= ~bitB;
-        collides_[b] &= ~bitA;
+    auto bitB = std::uint32_t{1} << b;
+    setLayerMeets(a, collide ? collides_[a] | bitB : collides_[a] & ~bitB);
+}
+
+void PhysicsWorld2D::setLayerMeets(int layer, std::uint32_t layers) {
+    if (layer < 0 || layer >= kLayerCount2D)
+        throw SceneError("physics2d: layers run from 0 to 31, got " + std::to_string(layer));
+    if (collides_[layer] == layers) return;
+    auto bit = std::uint32_t{1} << layer;
+    for (int other = 0; other < kLayerCount2D; ++other) {
+        if ((layers >> other) & 1u) {
+            collides_[other] |= bit;
+        } else {
+            collides_[other] &= ~bit;
+        }
     }
+    collides_[layer] = layers;
     // Pairs already touching are filtered again at the next step.
     for (b2Body* body = impl_->world.GetBodyList(); body; body = body->GetNext())
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())

@@ -1,4 +1,5 @@
 #include "Physics2dFixture.h"
+#include "platform/physics2d/LayerFilter2D.h"
 
 namespace zk::test {
 namespace {
@@ -136,6 +137,67 @@ TEST_F(Physics2dTest, StillCollidersShareOneBodyAndAMovedSensorKeepsItsPairs) {
     EXPECT_NEAR(hit.point.x, -30.5f, 1e-3f);
     EXPECT_EQ(hit.object(), &wall);
     EXPECT_EQ(world().box2dBodyCount(), 2);
+}
+
+// A layer filter keeps its layer to the layers it lists: a pickup sensor of layer 10 that meets
+// only the coins' layer 9 hears nothing of the ground or the ball it overlaps, while another
+// filter keeps the ball's layer 8 to the ground. Lifting the pickup's filter lets the ground in
+// but not the ball, which the other filter still keeps apart; lifting both lets everything meet.
+TEST_F(Physics2dTest, ALayerFilterKeepsALayerToTheLayersItMeets) {
+    ground();
+    SceneObject& rules = engine().createObject("rules");
+    rules.setActive(false);  // the filters take their fields as they are enabled
+    auto* pickupRule = rules.addComponent<LayerFilter2D>();
+    pickupRule->layer = 10;
+    pickupRule->meets = List<int>({9});
+    auto* ballRule = rules.addComponent<LayerFilter2D>();
+    ballRule->layer = 8;
+    ballRule->meets = List<int>({0});
+    rules.setActive(true);
+
+    RigidBody2D& pickup = body<BoxCollider2D>("pickup", {0, 0.5f});
+    pickup.object().setLayer(10);
+    pickup.gravityScale = 0;
+    pickup.object().getComponent<BoxCollider2D>()->size = {3, 2};
+    pickup.object().getComponent<BoxCollider2D>()->isTrigger = true;
+    auto* pickupLog = pickup.object().addComponent<TriggerLog>();
+    SceneObject& coin = engine().createObject("coin");
+    coin.setLayer(9);
+    coin.setPosition({0.2f, 0.8f, 0});
+    coin.addComponent<CircleCollider2D>()->isTrigger = true;
+    auto* coinLog = coin.addComponent<TriggerLog>();
+    RigidBody2D& ball = body("ball", {-0.5f, 0.5f});
+    ball.object().setLayer(8);
+    ball.gravityScale = 0;
+
+    steps(3);
+    EXPECT_EQ(pickupLog->count("enter coin"), 1);
+    EXPECT_EQ(pickupLog->count("enter ground"), 0);
+    EXPECT_EQ(pickupLog->count("enter ball"), 0);
+    EXPECT_EQ(coinLog->count("enter ball"), 0);
+    EXPECT_FALSE(world().layersCollide(0, 10));
+    EXPECT_FALSE(world().layersCollide(8, 9));
+
+    pickupRule->setEnabled(false);
+    steps(3);
+    EXPECT_EQ(pickupLog->count("enter ground"), 1);
+    EXPECT_EQ(pickupLog->count("enter ball"), 0) << "the ball's filter still holds";
+    EXPECT_EQ(pickupLog->count("enter coin"), 1) << "the coin stayed in, no second enter";
+
+    ballRule->setEnabled(false);
+    steps(3);
+    EXPECT_EQ(pickupLog->count("enter ball"), 1);
+    EXPECT_EQ(coinLog->count("enter ball"), 1);
+    EXPECT_EQ(world().layersMet(8), kAllLayers2D);
+
+    // A layer out of range is refused by name, and changes nothing.
+    rules.setActive(false);
+    auto* bad = rules.addComponent<LayerFilter2D>();
+    bad->layer = 3;
+    bad->meets = List<int>({40});
+    rules.setActive(true);
+    EXPECT_TRUE(Log::contains("meets: layers run from 0 to 31, got 40"));
+    EXPECT_EQ(world().layersMet(3), kAllLayers2D);
 }
 
 }  // namespace
