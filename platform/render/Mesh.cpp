@@ -57,6 +57,13 @@ void Mesh::setData(MeshData data) {
     if (data.normals.size() != count) data.normals = computeNormals(data.positions, data.indices);
     if (data.uvs.size() != count) data.uvs.assign(count, Vec2{});
     if (data.colors.size() != count) data.colors.assign(count, Color::white());
+    // A mesh is built once and kept for as long as its scene lives: arrays grown by appending
+    // hold up to twice what they use, so they give the rest back here.
+    data.positions.shrink_to_fit();
+    data.normals.shrink_to_fit();
+    data.uvs.shrink_to_fit();
+    data.colors.shrink_to_fit();
+    data.indices.shrink_to_fit();
     data_ = std::move(data);
 
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
