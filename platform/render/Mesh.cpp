@@ -65,6 +65,9 @@ void Mesh::setData(MeshData data) {
     data.colors.shrink_to_fit();
     data.indices.shrink_to_fit();
     data_ = std::move(data);
+    released_.reset();
+    vertexCount_ = data_.positions.size();
+    triangleCount_ = data_.indices.size() / 3;
 
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     for (Vec3 p : data_.positions) {
@@ -76,6 +79,15 @@ void Mesh::setData(MeshData data) {
     for (Vec3 p : data_.positions)
         radius_ = std::max(radius_, distance(p, centre_));
     ++version_;
+}
+
+std::weak_ptr<const void> Mesh::arraysUploaded() const {
+    if (!gpuOnly) return {};
+    if (!released_) {
+        released_ = std::make_shared<const bool>(true);
+        data_ = MeshData{};
+    }
+    return released_;
 }
 
 void MeshLibrary::registerGenerator(const std::string& name, Generator generator) {
