@@ -287,6 +287,7 @@ void Landscape::addGround(const MeshData& ground, const std::vector<int>& steps,
             r->receiveShadows = look->receiveShadows;
             r->anyDistance = true;  // the far hills are the horizon at every quality
             r->mesh = std::make_shared<Mesh>(std::move(part), std::move(name));
+            r->mesh->gpuOnly = true;  // the heights the game reads are kept apart
         }
     }
 }
@@ -431,6 +432,7 @@ void Landscape::addProps(PropsLayout layout) {
         r->castShadows = look.castShadows;
         r->receiveShadows = look.receiveShadows;
         r->mesh = std::make_shared<Mesh>(std::move(layout.chunks[i]), std::move(name));
+        r->mesh->gpuOnly = true;
     }
     layout.solids.build(space, "Solids");
 }

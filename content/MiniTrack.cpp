@@ -56,6 +56,7 @@ SceneObject& drawn(Engine& e, SceneObject& parent, const std::string& name, Mesh
     SceneObject& o = e.createObject(name, &parent);
     auto* r = o.addComponent<MeshRenderer>();
     r->mesh = std::make_shared<Mesh>(std::move(data), name);
+    r->mesh->gpuOnly = true;
     r->castShadows = false;
     r->receiveShadows = false;
     r->setSharedMaterial(std::move(material));

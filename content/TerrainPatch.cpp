@@ -39,6 +39,7 @@ void TerrainPatch::onCreated() {
                         clampf((y / std::max(1e-3f, amplitude) + 1) * 0.5f, 0, 1));
         });
     renderer->mesh = std::make_shared<Mesh>(std::move(data), object().name() + " terrain");
+    renderer->mesh->gpuOnly = true;
 }
 
 void TerrainPatch::reflect(TypeBuilder<TerrainPatch>& t) {

@@ -207,6 +207,7 @@ void TrackBuilder::onCreated() {
     auto* renderer = object().getComponent<MeshRenderer>();
     if (!renderer) renderer = object().addComponent<MeshRenderer>();
     renderer->mesh = std::make_shared<Mesh>(std::move(road), object().name() + " road");
+    renderer->mesh->gpuOnly = true;  // the road's clearance is read from its points
     solids.build(object(), "Fences");
 }
 

@@ -53,6 +53,7 @@ void BikeModel::attach(SceneObject& node, const std::string& name, MeshData data
     SceneObject& o = engine().createObject(name, &node);
     auto* r = o.addComponent<MeshRenderer>();
     r->mesh = std::make_shared<Mesh>(std::move(data), object().name() + "/" + name);
+    r->mesh->gpuOnly = true;
     r->setSharedMaterial(material);
 }
 

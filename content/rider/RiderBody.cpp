@@ -121,6 +121,7 @@ void RiderBody::onCreated() {
         part.setLayer(object().layer());  // a first-person camera leaves the rider out by it
         auto* r = part.addComponent<MeshRenderer>();
         r->mesh = std::make_shared<Mesh>(m.take(), std::string("rider_") + role);
+        r->mesh->gpuOnly = true;
         r->setSharedMaterial(material);
         if (!onBones) {
             auto* f = part.addComponent<BoneFollower>();

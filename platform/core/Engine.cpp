@@ -141,6 +141,17 @@ void Engine::frame(double unscaledSeconds) {
     resumeRoutines(WaitKind::EndOfFrame);
     processDestroys();
     inFrame_ = false;
+    if (trimAfterFrame_) {
+        trimAfterFrame_ = false;
+#if defined(__GLIBC__)
+        // The old scene, the new one's file and blueprint, and what the new scene's first frame
+        // built and let go (the landscape's heights and props, made partly on threads of their
+        // own, and the meshes' copies packed for the GPU) are freed by now, much of them on
+        // other threads, whose heaps would otherwise keep the pages: hand them back to the
+        // system before the ride, whose own peak comes on top of what stays.
+        malloc_trim(0);
+#endif
+    }
 }
 
 void Engine::fixedStep() {
@@ -427,11 +438,7 @@ void Engine::activate(SceneLoad& load) {
     // Every scene says so as it starts, the first and every change after it (the log of a
     // run reads as the player's path through the game).
     Log::info("scene '" + load.name_ + "' is running");
-#if defined(__GLIBC__)
-    // The old scene, the new one's file and its blueprint are freed by now, much of them on the
-    // loader's thread, whose heap would otherwise keep the pages: hand them back to the system.
-    malloc_trim(0);
-#endif
+    trimAfterFrame_ = true;
 }
 
 // --- Templates ---

@@ -375,6 +375,9 @@ class Engine {
     bool inFrame_ = false;
     std::uint64_t structureGeneration_ = 0;
     bool waitForReading_ = true;
+    // A scene went live: what its load and its first frame freed is handed back at that
+    // frame's end.
+    bool trimAfterFrame_ = false;
     Engine* previous_ = nullptr;
 };
 

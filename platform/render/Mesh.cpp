@@ -57,7 +57,17 @@ void Mesh::setData(MeshData data) {
     if (data.normals.size() != count) data.normals = computeNormals(data.positions, data.indices);
     if (data.uvs.size() != count) data.uvs.assign(count, Vec2{});
     if (data.colors.size() != count) data.colors.assign(count, Color::white());
+    // A mesh is built once and kept for as long as its scene lives: arrays grown by appending
+    // hold up to twice what they use, so they give the rest back here.
+    data.positions.shrink_to_fit();
+    data.normals.shrink_to_fit();
+    data.uvs.shrink_to_fit();
+    data.colors.shrink_to_fit();
+    data.indices.shrink_to_fit();
     data_ = std::move(data);
+    released_.reset();
+    vertexCount_ = data_.positions.size();
+    triangleCount_ = data_.indices.size() / 3;
 
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     for (Vec3 p : data_.positions) {
@@ -69,6 +79,15 @@ void Mesh::setData(MeshData data) {
     for (Vec3 p : data_.positions)
         radius_ = std::max(radius_, distance(p, centre_));
     ++version_;
+}
+
+std::weak_ptr<const void> Mesh::arraysUploaded() const {
+    if (!gpuOnly) return {};
+    if (!released_) {
+        released_ = std::make_shared<const bool>(true);
+        data_ = MeshData{};
+    }
+    return released_;
 }
 
 void MeshLibrary::registerGenerator(const std::string& name, Generator generator) {

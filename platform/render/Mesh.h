@@ -26,6 +26,7 @@ class Mesh {
   public:
     explicit Mesh(MeshData data = {}, std::string name = {});
 
+    // Empty once a `gpuOnly` mesh is on the GPU (see arraysUploaded).
     const MeshData& data() const { return data_; }
     // Replaces the data; missing normals are computed, missing UVs and colours filled in.
     // Indices beyond the vertex list are dropped with an error.
@@ -33,17 +34,33 @@ class Mesh {
     const std::string& name() const { return name_; }
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
-    std::size_t vertexCount() const { return data_.positions.size(); }
-    std::size_t triangleCount() const { return data_.indices.size() / 3; }
+    std::size_t vertexCount() const { return vertexCount_; }
+    std::size_t triangleCount() const { return triangleCount_; }
+
+    // A mesh whose vertices nothing reads on the CPU once the GPU has them (a level's ground,
+    // road, props, the bikes and the rider): the GPU's copy is then the only one, and a
+    // phone keeps a level's geometry once rather than twice. Without a GPU nothing uploads
+    // it, and its arrays stay.
+    bool gpuOnly = false;
+    // The GPU backend has copied the arrays of this version. A `gpuOnly` mesh lets them go
+    // (its counts and bounds stay) and returns a handle that expires with the mesh: the GPU
+    // copy, which cannot be made again, is then kept for as long as the mesh lives. Empty
+    // for any other mesh.
+    std::weak_ptr<const void> arraysUploaded() const;
+    bool arraysReleased() const { return released_ != nullptr; }
     // Local-space bounding sphere.
     Vec3 boundsCentre() const { return centre_; }
     float boundsRadius() const { return radius_; }
 
   private:
-    MeshData data_;
+    // Mutable: the arrays are the CPU's copy of what the GPU holds; giving them back once the
+    // GPU has its own changes nothing a drawn frame shows.
+    mutable MeshData data_;
+    mutable std::shared_ptr<const void> released_;
     std::string name_;
     std::uint64_t id_;
     std::uint64_t version_ = 0;
+    std::size_t vertexCount_ = 0, triangleCount_ = 0;
     Vec3 centre_;
     float radius_ = 0;
 };

@@ -1,7 +1,6 @@
 #include "platform/ui/Font.h"
 
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -23,7 +22,16 @@ struct Font::Impl {
 Font::Font(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file.string() + ": cannot open the font");
-    impl_->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at its size: appended a byte at a time, the array would grow to the next power of
+    // two, a quarter of a megabyte more for each of the game's fonts, kept for the whole run.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        impl_->bytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(impl_->bytes.data()), size);
+        if (!in) impl_->bytes.clear();
+    }
     const unsigned char* data = impl_->bytes.data();
     int offset = impl_->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&impl_->info, data, offset)) {

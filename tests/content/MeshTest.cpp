@@ -195,5 +195,40 @@ TEST(Meshes, TheBuildersSizesAreWhatItsSolidsAdd) {
     EXPECT_EQ(m.positions.data(), before) << "the reserved room was enough";
 }
 
+// A mesh lives as long as its scene: arrays grown by appending (or reserved for more than was
+// built) give their spare room back, whether the normals came with the data or were computed.
+TEST(Meshes, KeepNoMoreRoomThanTheirArraysUse) {
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
+    struct Case {
+        const char* name;
+        std::size_t reservedRocks;  // 0: no room reserved, the arrays double as they grow
+        bool dropNormals;
+    };
+    for (const Case& c :
+         {Case{"grown by appending", 0, false}, Case{"reserved for five times as much", 15, false},
+          Case{"normals computed", 0, true}}) {
+        MeshData m;
+        MeshBuilder b(m);
+        if (c.reservedRocks > 0) b.reserve(MeshBuilder::rockSize() * c.reservedRocks);
+        for (unsigned seed = 1; seed <= 3; ++seed)
+            b.rock({float(seed), 0, 0}, {1, 1, 1}, seed, grey);
+        if (c.dropNormals) m.normals.clear();
+        m.uvs.reserve(m.positions.size() * 2);
+        const std::size_t vertices = m.positions.size(), indices = m.indices.size();
+        ASSERT_GT(m.positions.capacity() + m.indices.capacity() + m.uvs.capacity(),
+                  vertices * 2 + indices)
+            << c.name << ": the fixture has spare room to give back";
+        Mesh mesh(std::move(m), "rocks");
+        const MeshData& d = mesh.data();
+        EXPECT_EQ(d.positions.size(), vertices) << c.name;
+        EXPECT_EQ(d.indices.size(), indices) << c.name;
+        EXPECT_EQ(d.positions.capacity(), vertices) << c.name;
+        EXPECT_EQ(d.normals.capacity(), vertices) << c.name;
+        EXPECT_EQ(d.uvs.capacity(), vertices) << c.name;
+        EXPECT_EQ(d.colors.capacity(), vertices) << c.name;
+        EXPECT_EQ(d.indices.capacity(), indices) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace zk::test

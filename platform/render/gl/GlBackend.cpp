@@ -222,6 +222,7 @@ class GlBackend : public RenderBackend {
   private:
     void drawMesh(const Mesh& mesh) {
         const GpuMesh& g = cache_.mesh(mesh);
+        if (g.indexCount == 0) return;
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     }

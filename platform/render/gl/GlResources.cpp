@@ -112,6 +112,12 @@ const GpuMesh& ResourceCache::mesh(const Mesh& mesh) {
     GpuMesh& g = meshes_[mesh.id()];
     g.lastUsed = frame_;
     if (g.vao && g.version == mesh.version()) return g;
+    // Arrays that went after another cache's upload (another context's) cannot come here
+    // again: such a mesh draws nothing in this one.
+    if (mesh.arraysReleased()) {
+        g.version = mesh.version();
+        return g;
+    }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -151,6 +157,8 @@ const GpuMesh& ResourceCache::mesh(const Mesh& mesh) {
     glBindVertexArray(0);
     g.indexCount = GLsizei(d.indices.size());
     g.version = mesh.version();
+    g.owner = mesh.arraysUploaded();
+    g.onlyCopy = mesh.arraysReleased();
     return g;
 }
 
@@ -213,7 +221,8 @@ void ResourceCache::warmUp() {
 
 void ResourceCache::endFrame(std::uint64_t frames) {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (frame_ - it->second.lastUsed > frames) {
+        const GpuMesh& g = it->second;
+        if (g.onlyCopy ? g.owner.expired() : frame_ - g.lastUsed > frames) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);

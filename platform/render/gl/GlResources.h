@@ -2,6 +2,7 @@
 // GPU copies of meshes, textures and UI images, kept while they are used and refreshed when
 // their version moves; render targets sized to the frame. GL backend files only.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/render/gl/GlApi.h"
@@ -19,6 +20,10 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
+    // The only copy of a mesh that let its arrays go: kept, however long unused, until the
+    // mesh is gone.
+    bool onlyCopy = false;
+    std::weak_ptr<const void> owner;
 };
 
 struct GpuTexture {

@@ -8,6 +8,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/Graphic.h"
@@ -125,6 +127,54 @@ TEST_P(ScreenshotTest, DemoShowsSkyLitPropsAndShadows) {
     }
     EXPECT_GT(white, all / 300) << "text pixels in the label: " << white << " of " << all;
     EXPECT_GT(blue, all / 2) << "the button shows around the text";
+}
+
+// A mesh only the GPU needs lets its arrays go once uploaded, and its one copy is drawn for as
+// long as the mesh lives, however long it was out of sight (an unused copy of any other mesh is
+// freed after three seconds, and uploaded again from the arrays it kept).
+TEST_P(ScreenshotTest, AGpuOnlyMeshGivesItsArraysBackAndIsStillDrawnAfterAnAbsence) {
+    auto [w, h, gles] = GetParam();
+    render(w, h, 2, gles);
+    if (IsSkipped()) return;
+    SceneObject* box = engine().findPath("Props/Red Box");
+    ASSERT_TRUE(box);
+    auto* r = box->getComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh);
+    auto kept = std::make_shared<Mesh>(r->mesh->data(), "red box, arrays kept");
+    auto only = std::make_shared<Mesh>(r->mesh->data(), "red box, GPU only");
+    only->gpuOnly = true;
+    const std::size_t vertices = only->vertexCount(), triangles = only->triangleCount();
+    const Vec3 centre = only->boundsCentre();
+    const float radius = only->boundsRadius();
+    ASSERT_GT(triangles, 0u);
+    const Vec3 face{-4, 1, -1.05f};
+    auto redAtFace = [&] {
+        window->pumpEvents(Input::current());
+        EXPECT_TRUE(renderer->readPixels(width, height, pixels));
+        Rgb c = atWorld(face);
+        return c.r > c.g + 60 && c.r > c.b + 60;
+    };
+
+    for (const auto& mesh : {kept, only}) {
+        SCOPED_TRACE(mesh->name());
+        r->mesh = mesh;
+        engine().runFrames(2);
+        EXPECT_TRUE(redAtFace());
+        EXPECT_EQ(mesh->arraysReleased(), mesh->gpuOnly);
+        EXPECT_EQ(mesh->data().positions.empty(), mesh->gpuOnly);
+        EXPECT_EQ(mesh->data().indices.empty(), mesh->gpuOnly);
+        EXPECT_EQ(mesh->vertexCount(), vertices);
+        EXPECT_EQ(mesh->triangleCount(), triangles);
+        EXPECT_EQ(mesh->boundsCentre(), centre);
+        EXPECT_EQ(mesh->boundsRadius(), radius);
+        // Out of sight for longer than an unused copy is kept, then back.
+        box->setActive(false);
+        engine().runFrames(200);
+        EXPECT_FALSE(redAtFace()) << "hidden";
+        box->setActive(true);
+        engine().runFrames(2);
+        EXPECT_TRUE(redAtFace()) << "drawn again after 200 frames away";
+    }
 }
 
 std::string sizeName(const ::testing::TestParamInfo<std::tuple<int, int, bool>>& info) {
