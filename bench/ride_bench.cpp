@@ -12,6 +12,7 @@
 
 #include "app/AllTypes.h"
 #include "bike/bicycle_code.h"
+#include "content/Landscape.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -75,16 +76,31 @@ void BM_HeadlessCareer20Ride(benchmark::State& state) {
 BENCHMARK(BM_HeadlessCareer20Ride)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The level load as the game makes it (the scene read, checked, built and started: the roads,
-// the landscape's heights, ground and props), to the end of its first frame.
-void BM_LoadCareer20(benchmark::State& state) {
+// the landscape's heights, ground and props), to the end of its first frame: the level's first
+// load (nothing kept from an earlier one), and the same level loaded again (the landscape takes
+// what the first load built).
+void loadCareer20(benchmark::State& state, bool again) {
     for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            Landscape::forgetBuilds();
+            state.ResumeTiming();
+        }
         auto e = careerLevel(20);
         state.PauseTiming();
         e.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadCareer20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+void BM_LoadCareer20(benchmark::State& state) {
+    loadCareer20(state, false);
+}
+BENCHMARK(BM_LoadCareer20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+void BM_LoadCareer20Again(benchmark::State& state) {
+    careerLevel(20).reset();
+    loadCareer20(state, true);
+}
+BENCHMARK(BM_LoadCareer20Again)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // Of that load, the file read and parsed, and the parsed file checked into a blueprint (the
 // templates it names are cached after the first).

@@ -77,20 +77,14 @@ std::vector<unsigned char> Landscape::naturalKey() const {
     return key;
 }
 
-// Everything the heights, the ground's weights, the block steps and the props are made of:
-// this component's fields, its own and the props' placement, and each carving track's path
-// and shape, in the order the tracks carve.
+// Everything the heights, the ground's weights and the block steps are made of: this
+// component's fields, its placement, and each carving track's path and shape, in the order the
+// tracks carve.
 std::vector<unsigned char> Landscape::buildKey(const std::vector<const TrackBuilder*>& tracks,
-                                               const LocalFrame& self,
-                                               const LocalFrame* space) const {
+                                               const LocalFrame& self) const {
     std::vector<unsigned char> key = naturalKey();
     KeyWriter w{key};
-    w.put(trees), w.put(rocks), w.put(clearance);
-    for (Color c : {grassLow, grassHigh, dirtColor, sandColor, rockColor, leafColor, barkColor})
-        w.put(c);
     w.put(self.position), w.put(self.inverseRotation), w.put(self.scale);
-    w.put(space != nullptr);
-    if (space) w.put(space->position), w.put(space->inverseRotation), w.put(space->scale);
     w.put(tracks.size());
     for (const TrackBuilder* t : tracks) {
         w.put(t->width), w.put(t->blend), w.put(t->riverDepth), w.put(t->cliffDepth);
@@ -208,7 +202,7 @@ void Landscape::onStarted() {
     const bool withProps = propsRenderer.get() != nullptr;
     const LocalFrame self = frameOf(object());
     const LocalFrame space = withProps ? frameOf(propsRenderer->object()) : LocalFrame{};
-    std::vector<unsigned char> key = buildKey(tracks, self, withProps ? &space : nullptr);
+    std::vector<unsigned char> key = buildKey(tracks, self);
     std::shared_ptr<const Build> kept;
     {
         LandscapeBuilds& builds = keptBuilds();
@@ -237,7 +231,6 @@ void Landscape::onStarted() {
         wetOf = kept->wet;
         rockOf = kept->rock;
         steps = kept->steps;
-        if (withProps) props = kept->props;
     } else {
         std::shared_ptr<const std::vector<float>> natural = naturalGrid();
         heights_.assign(static_cast<std::size_t>(n * n), 0);
@@ -262,21 +255,22 @@ void Landscape::onStarted() {
 
         steps = blockSteps(tracks);
         simplifyFarBlocks(steps);
+    }
 
-        // The heights are final: the props are placed on a worker meanwhile.
-        if (withProps) {
-            auto place = [&, self, space] {
-                try {
-                    props = placeProps(tracks, self, space);
-                } catch (...) {
-                    propsFailed = std::current_exception();
-                }
-            };
+    // The heights are final: the props are placed on a worker meanwhile. (They are not kept:
+    // their meshes would stay in memory twice, in the scene and in the kept build.)
+    if (withProps) {
+        auto place = [&, self, space] {
             try {
-                placing = std::thread(place);
-            } catch (const std::system_error&) {
-                place();
+                props = placeProps(tracks, self, space);
+            } catch (...) {
+                propsFailed = std::current_exception();
             }
+        };
+        try {
+            placing = std::thread(place);
+        } catch (const std::system_error&) {
+            place();
         }
     }
 
@@ -367,7 +361,6 @@ void Landscape::onStarted() {
         build->wet = std::move(wetOf);
         build->rock = std::move(rockOf);
         build->steps = steps;
-        if (withProps) build->props = props;
         LandscapeBuilds& builds = keptBuilds();
         std::lock_guard lock(builds.mutex);
         builds.build = std::move(build);

@@ -16,11 +16,11 @@
 // laid out, so the frame that starts the scene stays short; every result is the same as on one
 // thread.
 //
-// A start keeps what it built: the natural heights at the grid points, shared by every level
-// laid over the same hills, and the level's finished heights, ground weights and props, taken
-// again as they were when the same ground starts again with the same tracks (a level
-// restarted). Each kept result is keyed by every input it was made from, so a taken one is the
-// build, bit for bit.
+// A start keeps what it worked out: the natural heights at the grid points, shared by every
+// level laid over the same hills, and the level's finished heights, ground weights and block
+// steps, taken again as they were when the same ground starts again with the same tracks (a
+// level restarted). Each kept result is keyed by every input it was made from, so a taken one
+// is the build, bit for bit. The props are placed again at each start, from the same seed.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -65,8 +65,8 @@ class Landscape : public Component {
     void onStarted() override;
     static void reflect(TypeBuilder<Landscape>& t);
 
-    // Whether the last start took its heights and props from a kept build, and whether it took
-    // the natural heights from one.
+    // Whether the last start took its heights from a kept build, and whether it took the
+    // natural heights from one.
     bool reusedBuild() const { return reusedBuild_; }
     bool reusedNaturalHeights() const { return reusedNatural_; }
     // Forgets the kept builds, so the next start builds everything afresh.
@@ -130,11 +130,10 @@ class Landscape : public Component {
         std::vector<unsigned char> key;
         std::vector<float> heights, dirt, wet, rock;
         std::vector<int> steps;
-        PropsLayout props;
     };
     std::vector<unsigned char> naturalKey() const;
     std::vector<unsigned char> buildKey(const std::vector<const TrackBuilder*>& tracks,
-                                        const LocalFrame& self, const LocalFrame* space) const;
+                                        const LocalFrame& self) const;
     // The natural heights at the grid points, kept or worked out.
     std::shared_ptr<const std::vector<float>> naturalGrid();
     bool reusedBuild_ = false;

@@ -1,6 +1,7 @@
-// A level started again takes its landscape's heights and props from the build its first start
-// kept, and a level over the same hills takes the natural heights: what it shows and what the
-// bike meets are the same, bit for bit, as a build from nothing.
+// A level started again takes its landscape's heights from the build its first start kept, and
+// a level over the same hills takes the natural heights: what it shows and what the bike meets
+// (the ground, the props placed over it, their solids) are the same, bit for bit, as a build
+// from nothing.
 #include <cstring>
 #include <string>
 #include <vector>
