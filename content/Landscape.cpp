@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <mutex>
 #include <random>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "content/MeshBuilder.h"
 #include "content/ParallelRows.h"
@@ -46,8 +46,6 @@ struct KeyWriter {
     }
 };
 
-}  // namespace
-
 // The builds kept from earlier starts: the latest natural heights and the latest level.
 struct LandscapeBuilds {
     std::mutex mutex;
@@ -56,10 +54,12 @@ struct LandscapeBuilds {
     std::shared_ptr<const void> build;  // a Landscape::Build
 };
 
-static LandscapeBuilds& keptBuilds() {
+LandscapeBuilds& keptBuilds() {
     static LandscapeBuilds kept;
     return kept;
 }
+
+}  // namespace
 
 void Landscape::forgetBuilds() {
     LandscapeBuilds& kept = keptBuilds();
