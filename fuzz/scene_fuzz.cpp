@@ -273,8 +273,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine engine(EngineOptions{std::filesystem::temp_directory_path() / "zembrik-fuzz-no-assets"});
     fuzz::registerTemplates(engine.templates());
     try {
-        // A copy the check may move its values out of, as a file's load does.
-        (void)SceneBlueprint::fromScene(Json(document), "fuzz", engine.templates());
+        // The check moves the values out of a parse of its own, as a file's load does (a copy
+        // of the document would recurse once per level of its nesting).
+        (void)SceneBlueprint::fromScene(Json::parse(data, data + size), "fuzz", engine.templates());
     } catch (const SceneError&) {
         return 0;
     }
