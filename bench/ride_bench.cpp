@@ -18,6 +18,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneFile.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics3d/Collider.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
@@ -76,17 +77,20 @@ void BM_HeadlessCareer20Ride(benchmark::State& state) {
 BENCHMARK(BM_HeadlessCareer20Ride)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The level load as the game makes it (the scene read, checked, built and started: the roads,
-// the landscape's heights, ground and props), to the end of its first frame: the level's first
-// load (nothing kept from an earlier one), and the same level loaded again (the landscape takes
-// what the first load built).
+// the landscape's heights, ground and props), to the end of its second frame, which takes the
+// first physics step (the colliders join the world): the level's first load (nothing kept from
+// an earlier one), and the same level loaded again (the landscape takes what the first load
+// built, the roads' colliders the trees over their triangles).
 void loadCareer20(benchmark::State& state, bool again) {
     for (auto _ : state) {
         if (!again) {
             state.PauseTiming();
             Landscape::forgetBuilds();
+            MeshCollider::forgetKeptTrees();
             state.ResumeTiming();
         }
         auto e = careerLevel(20);
+        e->frame(kFrame);
         state.PauseTiming();
         e.reset();
         state.ResumeTiming();
