@@ -492,30 +492,16 @@ Landscape::PropsLayout Landscape::placeProps(const std::vector<const TrackBuilde
     int chunksPerSide = std::max(1, static_cast<int>(std::ceil(size / kPropChunk)));
     PropsLayout out;
     out.chunks.resize(static_cast<std::size_t>(chunksPerSide * chunksPerSide));
-    auto chunkAt = [&](float x, float z) {
+    auto chunkAt = [&](float x, float z) -> MeshData& {
         int cx = std::clamp(static_cast<int>((x - origin.x) / kPropChunk), 0, chunksPerSide - 1);
         int cz = std::clamp(static_cast<int>((z - origin.z) / kPropChunk), 0, chunksPerSide - 1);
-        return cz * chunksPerSide + cx;
+        return out.chunks[static_cast<std::size_t>(cz * chunksPerSide + cx)];
     };
-    // First every prop's spot and looks, in the seed's order; then each chunk's meshes, the
-    // chunks on a few threads (each chunk takes its props in the same order, so its mesh is the
-    // same as one thread's); then the solids, in the seed's order again.
-    enum class Kind { Fir, Broadleaf, Rock };
-    struct Prop {
-        Kind kind;
-        int chunk;
-        int index;  // among the trees or the rocks
-        Vec3 p;
-        float k;
-        Color leaf;
-        std::size_t firstVertex = 0;  // a rock's, in its chunk
-    };
-    std::vector<Prop> placed;
-    placed.reserve(static_cast<std::size_t>(std::max(0, trees) + std::max(0, rocks)));
+    MeshData* chunk = nullptr;
+    PropSolids& solids = out.solids;  // what the bike meets: trunks and rocks, not the crowns
     std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 3u);
     std::uniform_real_distribution<float> u(0, 1);
     // Props sit in the props renderer's space: a child placed anywhere still lines up.
-    int chunk = 0;
     auto spot = [&](float margin, Vec3& where) {
         for (int tries = 0; tries < 8; ++tries) {
             float x = origin.x + size * (0.04f + 0.92f * u(rng));
@@ -529,7 +515,7 @@ Landscape::PropsLayout Landscape::placeProps(const std::vector<const TrackBuilde
                           std::abs(heightIn(self, x, z + 1.5f) - heightIn(self, x, z - 1.5f));
             if (slope > 2.2f) continue;
             where = space.toLocal({x, h, z});
-            chunk = chunkAt(x, z);
+            chunk = &chunkAt(x, z);
             return true;
         }
         return false;
@@ -537,58 +523,32 @@ Landscape::PropsLayout Landscape::placeProps(const std::vector<const TrackBuilde
     for (int i = 0; i < trees; ++i) {
         Vec3 p;
         if (!spot(1.5f, p)) continue;
+        MeshBuilder mb(*chunk);
         float k = 0.8f + 0.6f * u(rng);
         Color leaf = lerp(leafColor, Color{0.30f, 0.46f, 0.18f, 1}, u(rng));
-        Kind kind = u(rng) < 0.55f ? Kind::Fir : Kind::Broadleaf;
-        placed.push_back({kind, chunk, i, p, k, leaf});
+        mb.cone(p - Vec3{0, 0.3f, 0}, 2.2f * k, 0.22f * k, 0.14f * k, 5, barkColor, barkColor);
+        solids.trunk(p - Vec3{0, 0.3f, 0}, 0.19f * k, 2.2f * k);
+        if (u(rng) < 0.55f) {
+            // A fir: stacked cones.
+            mb.cone(p + Vec3{0, 1.4f * k, 0}, 3.2f * k, 1.7f * k, 0, 7, leaf, leaf);
+            mb.cone(p + Vec3{0, 3.0f * k, 0}, 2.6f * k, 1.2f * k, 0, 7, leaf,
+                    Color{leaf.r * 1.15f, leaf.g * 1.15f, leaf.b * 1.1f, 1});
+        } else {
+            mb.rock(p + Vec3{0, 3.2f * k, 0}, Vec3{1.8f, 1.6f, 1.8f} * k,
+                    static_cast<unsigned>(i) + 101u,
+                    Color{leaf.r * 1.1f, leaf.g * 1.2f, leaf.b, 1});
+        }
     }
     for (int i = 0; i < rocks; ++i) {
         Vec3 p;
         if (!spot(0.5f, p)) continue;
+        MeshBuilder mb(*chunk);
         float k = 0.4f + 1.4f * u(rng) * u(rng);
-        placed.push_back({Kind::Rock, chunk, i, p, k, rockColor});
-    }
-
-    std::vector<std::vector<std::size_t>> ofChunk(out.chunks.size());
-    for (std::size_t n = 0; n < placed.size(); ++n)
-        ofChunk[static_cast<std::size_t>(placed[n].chunk)].push_back(n);
-    parallelRows(static_cast<int>(out.chunks.size()), [&](int c) {
-        MeshData& mesh = out.chunks[static_cast<std::size_t>(c)];
-        for (std::size_t n : ofChunk[static_cast<std::size_t>(c)]) {
-            Prop& prop = placed[n];
-            MeshBuilder mb(mesh);
-            Vec3 p = prop.p;
-            float k = prop.k;
-            Color leaf = prop.leaf;
-            if (prop.kind == Kind::Rock) {
-                mb.rock(p + Vec3{0, 0.2f * k, 0}, Vec3{1.2f, 0.7f, 1.0f} * k,
-                        static_cast<unsigned>(prop.index) + 7u, rockColor);
-                prop.firstVertex = mesh.positions.size() - MeshBuilder::rockSize().vertices;
-                continue;
-            }
-            mb.cone(p - Vec3{0, 0.3f, 0}, 2.2f * k, 0.22f * k, 0.14f * k, 5, barkColor, barkColor);
-            if (prop.kind == Kind::Fir) {
-                // A fir: stacked cones.
-                mb.cone(p + Vec3{0, 1.4f * k, 0}, 3.2f * k, 1.7f * k, 0, 7, leaf, leaf);
-                mb.cone(p + Vec3{0, 3.0f * k, 0}, 2.6f * k, 1.2f * k, 0, 7, leaf,
-                        Color{leaf.r * 1.15f, leaf.g * 1.15f, leaf.b * 1.1f, 1});
-            } else {
-                mb.rock(p + Vec3{0, 3.2f * k, 0}, Vec3{1.8f, 1.6f, 1.8f} * k,
-                        static_cast<unsigned>(prop.index) + 101u,
-                        Color{leaf.r * 1.1f, leaf.g * 1.2f, leaf.b, 1});
-            }
-        }
-    });
-
-    PropSolids& solids = out.solids;  // what the bike meets: trunks and rocks, not the crowns
-    for (const Prop& prop : placed) {
-        if (prop.kind != Kind::Rock) {
-            solids.trunk(prop.p - Vec3{0, 0.3f, 0}, 0.19f * prop.k, 2.2f * prop.k);
-            continue;
-        }
-        const MeshData& mesh = out.chunks[static_cast<std::size_t>(prop.chunk)];
-        auto from = mesh.positions.begin() + static_cast<std::ptrdiff_t>(prop.firstVertex);
-        solids.hull({from, from + static_cast<std::ptrdiff_t>(MeshBuilder::rockSize().vertices)});
+        mb.rock(p + Vec3{0, 0.2f * k, 0}, Vec3{1.2f, 0.7f, 1.0f} * k, static_cast<unsigned>(i) + 7u,
+                rockColor);
+        solids.hull(
+            {chunk->positions.end() - static_cast<std::ptrdiff_t>(MeshBuilder::rockSize().vertices),
+             chunk->positions.end()});
     }
     return out;
 }

@@ -13,8 +13,8 @@
 // It builds at start rather than at creation because the level's manager shows the level's
 // track during creation; only tracks shown by then carve the ground. The ground's rows are
 // worked out on a few threads, and the props are placed on a worker while the ground's mesh is
-// laid out (their meshes built chunk by chunk on a few threads), so the frame that starts the
-// scene stays short; every result is the same as on one thread.
+// laid out, so the frame that starts the scene stays short; every result is the same as on one
+// thread.
 //
 // A start keeps what it worked out: the natural heights at the grid points, shared by every
 // level laid over the same hills, and the level's finished heights, ground weights and block
