@@ -1,7 +1,9 @@
 // A headless ride of career level 20, set up as `zembrik --headless --autopilot` sets it up
 // (input, silent audio, tweens, the UI and the renderer's null backend): game seconds ridden per
-// wall second, the load left out. Also one fixed step of that ridden bike against Bullet's own
-// step of the same world in the same state, so what our layer adds to a step shows as a ratio.
+// wall second, the load left out. The load itself: the whole of it to the first frame, and the
+// level scene's file read and parsed, and checked into a blueprint, on their own. Also one fixed
+// step of that ridden bike against Bullet's own step of the same world in the same state, so what
+// our layer adds to a step shows as a ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,10 +12,13 @@
 
 #include "app/AllTypes.h"
 #include "bike/bicycle_code.h"
+#include "content/Landscape.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneFile.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics3d/Collider.h"
 #include "platform/physics3d/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
@@ -70,6 +75,59 @@ void BM_HeadlessCareer20Ride(benchmark::State& state) {
     state.counters["us_per_frame"] = wall / (simulated / kFrame) * 1e6;
 }
 BENCHMARK(BM_HeadlessCareer20Ride)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The level load as the game makes it (the scene read, checked, built and started: the roads,
+// the landscape's heights, ground and props), to the end of its second frame, which takes the
+// first physics step (the colliders join the world): the level's first load (nothing kept from
+// an earlier one), and the same level loaded again (the landscape takes what the first load
+// built, the roads' colliders the trees over their triangles).
+void loadCareer20(benchmark::State& state, bool again) {
+    for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            Landscape::forgetBuilds();
+            MeshCollider::forgetKeptTrees();
+            state.ResumeTiming();
+        }
+        auto e = careerLevel(20);
+        e->frame(kFrame);
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+void BM_LoadCareer20(benchmark::State& state) {
+    loadCareer20(state, false);
+}
+BENCHMARK(BM_LoadCareer20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+void BM_LoadCareer20Again(benchmark::State& state) {
+    careerLevel(20).reset();
+    loadCareer20(state, true);
+}
+BENCHMARK(BM_LoadCareer20Again)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Of that load, the file read and parsed, and the parsed file checked into a blueprint (the
+// templates it names are cached after the first).
+void BM_ReadLevelScene(benchmark::State& state) {
+    registerAllTypes();
+    Engine e;
+    auto path = e.scenePath("ZUV_bicycle_FullSuspension");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readJsonFile(path));
+}
+BENCHMARK(BM_ReadLevelScene)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_LevelSceneBlueprint(benchmark::State& state) {
+    registerAllTypes();
+    Engine e;
+    auto path = e.scenePath("ZUV_bicycle_FullSuspension");
+    for (auto _ : state) {
+        auto blueprint =
+            SceneBlueprint::fromScene(readJsonFile(path), path.string(), e.templates());
+        benchmark::DoNotOptimize(blueprint.get());
+    }
+}
+BENCHMARK(BM_LevelSceneBlueprint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // The bike ridden some way into level 20, the autopilot still at the bars.
 struct Ridden {

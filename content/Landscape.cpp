@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <mutex>
 #include <random>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "content/MeshBuilder.h"
 #include "content/ParallelRows.h"
@@ -23,7 +25,103 @@ float smoothstep(float a, float b, float x) {
     return t * t * (3 - 2 * t);
 }
 
+// Inputs written out byte by byte, so that two keys are equal only when every input is.
+struct KeyWriter {
+    std::vector<unsigned char>& out;
+    template <class T>
+    void put(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        out.insert(out.end(), b, b + sizeof v);
+    }
+    void put(Vec2 v) { put(v.x), put(v.y); }
+    void put(Vec3 v) { put(v.x), put(v.y), put(v.z); }
+    void put(Quat q) { put(q.x), put(q.y), put(q.z), put(q.w); }
+    void put(Color c) { put(c.r), put(c.g), put(c.b), put(c.a); }
+    template <class T>
+    void list(const std::vector<T>& items) {
+        put(items.size());
+        for (const T& v : items)
+            put(v);
+    }
+};
+
+// The builds kept from earlier starts: the latest natural heights and the latest level.
+struct LandscapeBuilds {
+    std::mutex mutex;
+    std::vector<unsigned char> naturalKey;
+    std::shared_ptr<const std::vector<float>> natural;
+    std::shared_ptr<const void> build;  // a Landscape::Build
+};
+
+LandscapeBuilds& keptBuilds() {
+    static LandscapeBuilds kept;
+    return kept;
+}
+
 }  // namespace
+
+void Landscape::forgetBuilds() {
+    LandscapeBuilds& kept = keptBuilds();
+    std::lock_guard lock(kept.mutex);
+    kept.naturalKey.clear();
+    kept.natural.reset();
+    kept.build.reset();
+}
+
+std::vector<unsigned char> Landscape::naturalKey() const {
+    std::vector<unsigned char> key;
+    KeyWriter w{key};
+    w.put(size), w.put(resolution), w.put(amplitude), w.put(wavelength), w.put(ridgeHeight);
+    w.put(seed);
+    return key;
+}
+
+// Everything the heights, the ground's weights and the block steps are made of: this
+// component's fields, its placement, and each carving track's path and shape, in the order the
+// tracks carve.
+std::vector<unsigned char> Landscape::buildKey(const std::vector<const TrackBuilder*>& tracks,
+                                               const LocalFrame& self) const {
+    std::vector<unsigned char> key = naturalKey();
+    KeyWriter w{key};
+    w.put(self.position), w.put(self.inverseRotation), w.put(self.scale);
+    w.put(tracks.size());
+    for (const TrackBuilder* t : tracks) {
+        w.put(t->width), w.put(t->blend), w.put(t->riverDepth), w.put(t->cliffDepth);
+        w.put(t->reach());
+        w.list(t->bridges.items());
+        w.list(t->cliffs.items());
+        const std::vector<TrackSample>& samples = t->worldPath().samples();
+        w.put(samples.size());
+        for (const TrackSample& sample : samples)
+            w.put(sample.position), w.put(sample.forward), w.put(sample.distance);
+    }
+    return key;
+}
+
+std::shared_ptr<const std::vector<float>> Landscape::naturalGrid() {
+    std::vector<unsigned char> key = naturalKey();
+    LandscapeBuilds& kept = keptBuilds();
+    {
+        std::lock_guard lock(kept.mutex);
+        if (kept.natural && kept.naturalKey == key) {
+            reusedNatural_ = true;
+            return kept.natural;
+        }
+    }
+    reusedNatural_ = false;
+    const int n = resolution + 1;
+    auto grid = std::make_shared<std::vector<float>>(static_cast<std::size_t>(n * n));
+    parallelRows(n, [&](int iz) {
+        for (int ix = 0; ix < n; ++ix)
+            (*grid)[static_cast<std::size_t>(iz * n + ix)] =
+                naturalHeight(float(ix) * cell_, float(iz) * cell_);
+    });
+    std::lock_guard lock(kept.mutex);
+    kept.naturalKey = std::move(key);
+    kept.natural = grid;
+    return grid;
+}
 
 std::vector<Landscape::Wave> Landscape::wavesFor(int seed, float wavelength) {
     std::mt19937 rng(static_cast<unsigned>(seed) * 2654435761u + 17u);
@@ -101,29 +199,23 @@ void Landscape::onStarted() {
     for (const TrackBuilder* t : tracks)
         t->clearance({0, 0});
 
+    const bool withProps = propsRenderer.get() != nullptr;
+    const LocalFrame self = frameOf(object());
+    const LocalFrame space = withProps ? frameOf(propsRenderer->object()) : LocalFrame{};
+    std::vector<unsigned char> key = buildKey(tracks, self);
+    std::shared_ptr<const Build> kept;
+    {
+        LandscapeBuilds& builds = keptBuilds();
+        std::lock_guard lock(builds.mutex);
+        auto build = std::static_pointer_cast<const Build>(builds.build);
+        if (build && build->key == key) kept = build;
+    }
+    reusedBuild_ = kept != nullptr;
+    reusedNatural_ = false;
+
     Vec3 origin = object().position();
-    heights_.assign(static_cast<std::size_t>(n * n), 0);
-    std::vector<float> dirtOf(heights_.size()), wetOf(heights_.size()), rockOf(heights_.size());
-    parallelRows(n, [&](int iz) {
-        for (int ix = 0; ix < n; ++ix) {
-            float x = float(ix) * cell_, z = float(iz) * cell_;
-            float h = naturalHeight(x, z) + origin.y;
-            float dirt = 0, wet = 0, rock = 0;
-            Vec2 world{origin.x + x, origin.z + z};
-            for (const TrackBuilder* t : tracks)
-                h = t->shapeGround(world, h, dirt, wet, rock);
-            auto i = static_cast<std::size_t>(iz * n + ix);
-            heights_[i] = h - origin.y;
-            dirtOf[i] = dirt;
-            wetOf[i] = wet;
-            rockOf[i] = rock;
-        }
-    });
-
-    std::vector<int> steps = blockSteps(tracks);
-    simplifyFarBlocks(steps);
-
-    // The heights are final: the props are placed on a worker meanwhile.
+    std::vector<float> dirtOf, wetOf, rockOf;
+    std::vector<int> steps;
     PropsLayout props;
     std::exception_ptr propsFailed;
     std::thread placing;
@@ -133,9 +225,41 @@ void Landscape::onStarted() {
             if (thread.joinable()) thread.join();
         }
     } joinPlacing{placing};
-    const bool withProps = propsRenderer.get() != nullptr;
+    if (kept) {
+        heights_ = kept->heights;
+        dirtOf = kept->dirt;
+        wetOf = kept->wet;
+        rockOf = kept->rock;
+        steps = kept->steps;
+    } else {
+        std::shared_ptr<const std::vector<float>> natural = naturalGrid();
+        heights_.assign(static_cast<std::size_t>(n * n), 0);
+        dirtOf.resize(heights_.size());
+        wetOf.resize(heights_.size());
+        rockOf.resize(heights_.size());
+        parallelRows(n, [&](int iz) {
+            for (int ix = 0; ix < n; ++ix) {
+                float x = float(ix) * cell_, z = float(iz) * cell_;
+                auto i = static_cast<std::size_t>(iz * n + ix);
+                float h = (*natural)[i] + origin.y;
+                float dirt = 0, wet = 0, rock = 0;
+                Vec2 world{origin.x + x, origin.z + z};
+                for (const TrackBuilder* t : tracks)
+                    h = t->shapeGround(world, h, dirt, wet, rock);
+                heights_[i] = h - origin.y;
+                dirtOf[i] = dirt;
+                wetOf[i] = wet;
+                rockOf[i] = rock;
+            }
+        });
+
+        steps = blockSteps(tracks);
+        simplifyFarBlocks(steps);
+    }
+
+    // The heights are final: the props are placed on a worker meanwhile. (They are not kept:
+    // their meshes would stay in memory twice, in the scene and in the kept build.)
     if (withProps) {
-        LocalFrame self = frameOf(object()), space = frameOf(propsRenderer->object());
         auto place = [&, self, space] {
             try {
                 props = placeProps(tracks, self, space);
@@ -229,6 +353,18 @@ void Landscape::onStarted() {
     collider->markChanged();
 
     if (propsFailed) std::rethrow_exception(propsFailed);
+    if (!kept) {
+        auto build = std::make_shared<Build>();
+        build->key = std::move(key);
+        build->heights = heights_;
+        build->dirt = std::move(dirtOf);
+        build->wet = std::move(wetOf);
+        build->rock = std::move(rockOf);
+        build->steps = steps;
+        LandscapeBuilds& builds = keptBuilds();
+        std::lock_guard lock(builds.mutex);
+        builds.build = std::move(build);
+    }
     if (withProps) addProps(std::move(props));
 }
 

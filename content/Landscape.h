@@ -15,7 +15,14 @@
 // worked out on a few threads, and the props are placed on a worker while the ground's mesh is
 // laid out, so the frame that starts the scene stays short; every result is the same as on one
 // thread.
+//
+// A start keeps what it worked out: the natural heights at the grid points, shared by every
+// level laid over the same hills, and the level's finished heights, ground weights and block
+// steps, taken again as they were when the same ground starts again with the same tracks (a
+// level restarted). Each kept result is keyed by every input it was made from, so a taken one
+// is the build, bit for bit. The props are placed again at each start, from the same seed.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "content/PropSolids.h"
@@ -57,6 +64,13 @@ class Landscape : public Component {
 
     void onStarted() override;
     static void reflect(TypeBuilder<Landscape>& t);
+
+    // Whether the last start took its heights from a kept build, and whether it took the
+    // natural heights from one.
+    bool reusedBuild() const { return reusedBuild_; }
+    bool reusedNaturalHeights() const { return reusedNatural_; }
+    // Forgets the kept builds, so the next start builds everything afresh.
+    static void forgetBuilds();
 
     static constexpr int kBlock = 8;                // cells along each side of a detail block
     static constexpr float kDetailMargin = 25;      // metres of full detail beyond a road's reach
@@ -111,6 +125,19 @@ class Landscape : public Component {
             }
         }
     }
+    // What one start built, with the inputs it was built from.
+    struct Build {
+        std::vector<unsigned char> key;
+        std::vector<float> heights, dirt, wet, rock;
+        std::vector<int> steps;
+    };
+    std::vector<unsigned char> naturalKey() const;
+    std::vector<unsigned char> buildKey(const std::vector<const TrackBuilder*>& tracks,
+                                        const LocalFrame& self) const;
+    // The natural heights at the grid points, kept or worked out.
+    std::shared_ptr<const std::vector<float>> naturalGrid();
+    bool reusedBuild_ = false;
+    bool reusedNatural_ = false;
     mutable std::vector<Wave> waves_;
     mutable int waveSeed_ = -1;
     mutable float waveLength_ = -1;

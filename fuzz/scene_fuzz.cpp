@@ -3,17 +3,23 @@
 // resumed between them), then loaded again over itself and run one more frame. Its components
 // poke at references, lists, bound operations, routines, delayed calls and templates.
 //
-// One invariant is enforced beyond "no crash, leak or hang": a scene the checker accepts must
-// also load, since the game checks scene files ahead of building them.
+// Two invariants are enforced beyond "no crash, leak or hang": a scene the checker accepts must
+// also load, since the game checks scene files ahead of building them; and wherever the
+// loader's quick JSON reader takes an input, the general parser takes it and makes the same
+// value.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/AllTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneFile.h"
@@ -210,6 +216,29 @@ void registerTemplates(TemplateLibrary& templates) {
         "loop", Json::parse(R"({"object": {"name": "loop", "children": [{"template": "loop"}]}})"));
 }
 
+// The same kinds of values (a 1 unsigned is not a 1 signed or 1.0), the same bits of every
+// double, the same keys in the same order.
+bool sameToTheBit(const Json& a, const Json& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_number_float()) {
+        double x = a.get<double>(), y = b.get<double>();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (i.key() != j.key() || !sameToTheBit(i.value(), j.value())) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameToTheBit(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+
 void registerTypes() {
     registerAllTypes();
     Registry::instance().add<FuzzProbe>("FuzzProbe");
@@ -229,13 +258,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ready;
 
     Json document = Json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
+    // The loader's quick reader takes only what the general parser takes, and makes its value
+    // to the bit.
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (std::optional<Json> quick = parseJsonFast(text)) {
+        if (document.is_discarded() || !fuzz::sameToTheBit(*quick, document)) {
+            std::fprintf(stderr, "the quick JSON reader differs from the general parser\n");
+            std::abort();
+        }
+    }
     if (document.is_discarded()) return 0;
 
     // No template files: only the ones registered above exist.
     Engine engine(EngineOptions{std::filesystem::temp_directory_path() / "zembrik-fuzz-no-assets"});
     fuzz::registerTemplates(engine.templates());
     try {
-        (void)SceneBlueprint::fromScene(document, "fuzz", engine.templates());
+        // The check moves the values out of a parse of its own, as a file's load does (a copy
+        // of the document would recurse once per level of its nesting).
+        (void)SceneBlueprint::fromScene(Json::parse(data, data + size), "fuzz", engine.templates());
     } catch (const SceneError&) {
         return 0;
     }

@@ -36,8 +36,10 @@ const std::set<std::string> kInstanceKeys = {
 
 class Parser {
   public:
-    Parser(TemplateLibrary& templates, std::string rootFile)
-        : templates_(templates), rootFile_(std::move(rootFile)) {}
+    // With `ownsDocument`, the file's own field values are moved into the blueprint rather
+    // than copied (the document is the caller's to drop); a template's are always copied.
+    Parser(TemplateLibrary& templates, std::string rootFile, bool ownsDocument = false)
+        : templates_(templates), rootFile_(std::move(rootFile)), ownsDocument_(ownsDocument) {}
 
     [[noreturn]] static void fail(const std::string& origin, const std::string& path,
                                   const std::string& what) {
@@ -114,7 +116,7 @@ class Parser {
 
     class Checker : public CheckContext {
       public:
-        Checker(const Parser& p, std::string scope) : p_(p), scope_(std::move(scope)) {}
+        Checker(const Parser& p, const std::string& scope) : p_(p), scope_(scope) {}
         bool objectExists(const std::string& path) const override {
             return p_.index_.count(resolvePath(scope_, path)) > 0;
         }
@@ -132,7 +134,7 @@ class Parser {
 
       private:
         const Parser& p_;
-        std::string scope_;
+        const std::string& scope_;
     };
 
     static void checkKeys(const Json& j, const std::set<std::string>& allowed,
@@ -145,19 +147,21 @@ class Parser {
     template <class T>
     static T read(const Json& j, const char* key, const std::string& origin,
                   const std::string& path, T fallback) {
-        if (!j.contains(key)) return fallback;
+        auto found = j.find(key);
+        if (found == j.end()) return fallback;
+        const Json& value = *found;
         struct NoFiles : CheckContext {
             bool objectExists(const std::string&) const override { return false; }
             std::vector<std::string> componentsAt(const std::string&) const override { return {}; }
             bool templateExists(const std::string&) const override { return false; }
         } none;
-        std::string e = Codec<T>::check(j[key], none);
+        std::string e = Codec<T>::check(value, none);
         if (!e.empty()) fail(origin, path, std::string("'") + key + "': " + e);
         struct NoObjects : ResolveContext {
             SceneObject* objectAt(const std::string&) const override { return nullptr; }
         } noObjects;
         T v = fallback;
-        Codec<T>::read(j[key], v, noObjects);
+        Codec<T>::read(value, v, noObjects);
         return v;
     }
 
@@ -290,14 +294,19 @@ class Parser {
                      " MB of field values" + chain());
         }
         fieldBytes_ += bytes;
+        // Nothing reads a value of the file itself again once it is set.
+        auto take = [&]() -> Json {
+            if (ownsDocument_ && stack_.empty()) return std::move(const_cast<Json&>(value));
+            return value;
+        };
         for (auto& fv : c.fields) {
             if (fv.field == f) {
-                fv.value = value;
+                fv.value = take();
                 fv.scope = scope;
                 return;
             }
         }
-        c.fields.push_back({f, value, scope});
+        c.fields.push_back({f, take(), scope});
     }
 
     void parseChildren(const Json& list, ObjectBlueprint& o, const std::string& path,
@@ -453,6 +462,7 @@ class Parser {
 
     TemplateLibrary& templates_;
     std::string rootFile_;
+    bool ownsDocument_ = false;
     std::vector<std::string> stack_;
     int depth_ = 0;
     std::size_t objects_ = 0;     // made by this load, templates expanded
@@ -473,6 +483,18 @@ std::size_t countObjects(const ObjectBlueprint& o) {
 std::unique_ptr<SceneBlueprint> SceneBlueprint::fromScene(const Json& document,
                                                           const std::string& file,
                                                           TemplateLibrary& templates) {
+    return parseScene(document, file, templates, false);
+}
+
+std::unique_ptr<SceneBlueprint> SceneBlueprint::fromScene(Json&& document, const std::string& file,
+                                                          TemplateLibrary& templates) {
+    return parseScene(document, file, templates, true);
+}
+
+std::unique_ptr<SceneBlueprint> SceneBlueprint::parseScene(const Json& document,
+                                                           const std::string& file,
+                                                           TemplateLibrary& templates,
+                                                           bool ownsDocument) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         throw SceneError(file + ": a scene file needs an \"objects\" array");
     }
@@ -483,7 +505,7 @@ std::unique_ptr<SceneBlueprint> SceneBlueprint::fromScene(const Json& document,
     }
     auto blueprint = std::make_unique<SceneBlueprint>();
     blueprint->file_ = file;
-    Parser parser(templates, file);
+    Parser parser(templates, file, ownsDocument);
     for (const auto& o : document["objects"])
         blueprint->roots_.push_back(parser.parseObject(o, "", "", file));
     parser.checkAll(blueprint->roots_);

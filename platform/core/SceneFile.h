@@ -78,6 +78,9 @@ class SceneBlueprint {
     // Throw SceneError on the first fault, naming the file, object and field.
     static std::unique_ptr<SceneBlueprint> fromScene(const Json& document, const std::string& file,
                                                      TemplateLibrary& templates);
+    // The same, moving the file's own field values out of the document instead of copying.
+    static std::unique_ptr<SceneBlueprint> fromScene(Json&& document, const std::string& file,
+                                                     TemplateLibrary& templates);
     static std::unique_ptr<SceneBlueprint> fromTemplate(const Json& document,
                                                         const std::string& file,
                                                         TemplateLibrary& templates);
@@ -91,6 +94,9 @@ class SceneBlueprint {
     std::size_t objectCount() const;
 
   private:
+    static std::unique_ptr<SceneBlueprint> parseScene(const Json& document, const std::string& file,
+                                                      TemplateLibrary& templates,
+                                                      bool ownsDocument);
     std::vector<ObjectBlueprint> roots_;
     std::string file_;
 };

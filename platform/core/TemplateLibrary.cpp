@@ -1,7 +1,8 @@
 // Template files and JSON file reading for the scene loader.
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneFile.h"
 
@@ -10,10 +11,21 @@ namespace zk {
 Json readJsonFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneError(path.string() + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // One read of the whole file into one buffer (a stream with no size, bit by bit).
+    std::string text;
+    in.seekg(0, std::ios::end);
+    if (std::streamoff size = in.tellg(); size >= 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0, std::ios::beg);
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        in.clear();
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (in.bad()) throw SceneError(path.string() + ": cannot be read");
     try {
-        return Json::parse(ss.str());
+        return parseJson(text);
     } catch (const Json::exception& e) {
         throw SceneError(path.string() + ": not valid JSON: " + e.what());
     }

@@ -74,6 +74,8 @@ class ConvexHullCollider : public Collider {
 };
 
 // Static triangles: `triangles` holds three vertex indices per triangle.
+// A triangle mesh. The tree the physics builds over its triangles is kept for the latest few
+// meshes: a mesh made again with the same triangles (a level loaded again) takes it as built.
 class MeshCollider : public Collider {
   public:
     List<Vec3> vertices;
@@ -81,6 +83,10 @@ class MeshCollider : public Collider {
     std::unique_ptr<detail::ShapeData> makeShape(Vec3 scale) const override;
     bool staticOnly() const override { return true; }
     static void reflect(TypeBuilder<MeshCollider>& t);
+    // Forgets the kept trees, so the next mesh builds its own (the shapes alive keep theirs).
+    static void forgetKeptTrees();
+    // How many meshes took a kept tree so far.
+    static std::size_t keptTreesTaken();
 };
 
 // A height field over the object's x-z plane: samplesX by samplesZ heights (metres, row by row

@@ -20,6 +20,7 @@
 
 class btCollisionShape;
 class btCollisionObject;
+class btOptimizedBvh;
 class btCompoundShape;
 class btRigidBody;
 class btTriangleIndexVertexArray;
@@ -34,6 +35,11 @@ namespace detail {
 // Kinds kept in a Bullet object's user index, so ray and contact results find their owner.
 enum ObjectKind { kBodyObject = 1, kStaticObject = 2, kTriggerObject = 3 };
 
+// A mesh's triangles as Bullet reads them, and the tree Bullet builds over them: shared by every
+// shape made of the same triangles, and kept a while for the same mesh made again (a level
+// loaded again makes the same roads). Defined in Collider.cpp.
+struct TriangleSoup;
+
 // A collider's Bullet shape and the arrays it points into. Defined in Collider.cpp.
 struct ShapeData {
     ShapeData() = default;
@@ -43,8 +49,7 @@ struct ShapeData {
     btCollisionShape* shape = nullptr;
     Vec3 offset;  // where the shape's origin sits from the collider's centre (height fields)
     std::vector<float> heights;
-    std::vector<float> vertices;
-    std::vector<int> indices;
+    std::shared_ptr<const TriangleSoup> triangles;  // a mesh's, outliving `shape` and `mesh`
     btTriangleIndexVertexArray* mesh = nullptr;
     std::vector<btCollisionShape*> children;  // the parts of a compound shape, owned here
 };

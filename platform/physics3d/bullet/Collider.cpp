@@ -3,8 +3,12 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletCollisionCommon.h>
 
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 #include <numbers>
 
 #include "platform/core/Engine.h"
@@ -16,6 +20,12 @@
 namespace zk {
 
 namespace detail {
+struct TriangleSoup {
+    std::vector<float> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btOptimizedBvh> tree;
+};
+
 ShapeData::~ShapeData() {
     delete shape;
     for (btCollisionShape* c : children)
@@ -118,25 +128,72 @@ void ConvexHullCollider::reflect(TypeBuilder<ConvexHullCollider>& t) {
     t.field("points", &ConvexHullCollider::points);
 }
 
+namespace {
+// The latest meshes' triangles and trees. A tree is made of the triangles alone, so a mesh
+// whose scaled vertices and indices are the same to the bit takes the kept one, as if built
+// again.
+constexpr std::size_t kKeptSoups = 4;
+std::mutex g_soupsMutex;
+std::deque<std::shared_ptr<const detail::TriangleSoup>> g_soups;
+std::size_t g_soupsTaken = 0;
+}  // namespace
+
+void MeshCollider::forgetKeptTrees() {
+    std::lock_guard lock(g_soupsMutex);
+    g_soups.clear();
+}
+
+std::size_t MeshCollider::keptTreesTaken() {
+    std::lock_guard lock(g_soupsMutex);
+    return g_soupsTaken;
+}
+
 std::unique_ptr<detail::ShapeData> MeshCollider::makeShape(Vec3 scale) const {
     if (triangles.empty() || triangles.size() % 3 != 0) {
         throw SceneError(describe() + ": triangles must hold three indices per triangle");
     }
-    auto d = std::make_unique<detail::ShapeData>();
+    auto soup = std::make_shared<detail::TriangleSoup>();
     for (Vec3 v : vertices) {
-        d->vertices.insert(d->vertices.end(), {v.x * scale.x, v.y * scale.y, v.z * scale.z});
+        soup->vertices.insert(soup->vertices.end(), {v.x * scale.x, v.y * scale.y, v.z * scale.z});
     }
     for (int i : triangles) {
         if (i < 0 || i >= vertices.size()) {
             throw SceneError(describe() + ": triangle index " + std::to_string(i) +
                              " is out of range");
         }
-        d->indices.push_back(i);
+        soup->indices.push_back(i);
     }
+    std::shared_ptr<const detail::TriangleSoup> kept;
+    {
+        std::lock_guard lock(g_soupsMutex);
+        for (const auto& k : g_soups) {
+            if (k->vertices == soup->vertices && k->indices == soup->indices) {
+                kept = k;
+                ++g_soupsTaken;
+                break;
+            }
+        }
+    }
+    auto d = std::make_unique<detail::ShapeData>();
+    const detail::TriangleSoup& use = kept ? *kept : *soup;
+    // Bullet only reads the arrays of a mesh that does not move.
     d->mesh = new btTriangleIndexVertexArray(
-        static_cast<int>(d->indices.size() / 3), d->indices.data(), 3 * sizeof(int),
-        static_cast<int>(vertices.size()), d->vertices.data(), 3 * sizeof(float));
-    d->shape = new btBvhTriangleMeshShape(d->mesh, true);
+        static_cast<int>(use.indices.size() / 3), const_cast<int*>(use.indices.data()),
+        3 * sizeof(int), static_cast<int>(vertices.size()), const_cast<float*>(use.vertices.data()),
+        3 * sizeof(float));
+    auto* shape = new btBvhTriangleMeshShape(d->mesh, true, /*buildBvh=*/false);
+    d->shape = shape;
+    if (!kept) {
+        // As the shape builds its own: over its mesh, within the mesh's bounds.
+        soup->tree = std::make_unique<btOptimizedBvh>();
+        soup->tree->build(d->mesh, true, shape->getLocalAabbMin(), shape->getLocalAabbMax());
+        kept = soup;
+        std::lock_guard lock(g_soupsMutex);
+        g_soups.push_front(kept);
+        if (g_soups.size() > kKeptSoups) g_soups.pop_back();
+    }
+    shape->setOptimizedBvh(kept->tree.get());
+    d->triangles = std::move(kept);
     return d;
 }
 void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) {

@@ -1,4 +1,7 @@
+#include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "PhysicsFixture.h"
 
@@ -238,6 +241,63 @@ TEST_F(PhysicsTest, AStillColliderFollowsItsNodeAndItsAncestors) {
     post.setLocalPosition({-3, 0, 0});
     steps(1);
     EXPECT_TRUE(hitsAt(-3)) << "both moved in one step";
+}
+
+// A bumpy sheet of triangles: a mesh big enough for a tree of many levels.
+void bumpySheet(MeshCollider& m, float lift) {
+    constexpr int n = 24;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x)
+            m.vertices.push_back({float(x),
+                                  0.3f * std::sin(float(x) * 0.7f) * std::cos(float(z) * 0.45f),
+                                  float(z)});
+    m.vertices[7 * (n + 1) + 9].y += lift;
+    for (int z = 0; z < n; ++z) {
+        for (int x = 0; x < n; ++x) {
+            int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+            for (int i : {a, c, b, b, c, d})
+                m.triangles.push_back(i);
+        }
+    }
+}
+
+// Where rays straight down over the sheet meet it, bit for bit.
+std::vector<Vec3> rayHits(PhysicsWorld& w) {
+    std::vector<Vec3> hits;
+    for (float z = 0.25f; z < 24; z += 0.5f) {
+        for (float x = 0.25f; x < 24; x += 0.5f) {
+            RaycastHit hit;
+            hits.push_back(w.raycast({x, 5, z}, {0, -1, 0}, 10, hit) ? hit.point : Vec3{0, -99, 0});
+        }
+    }
+    return hits;
+}
+
+// A mesh made again with the same triangles takes the tree the first one built (its rays meet
+// it where they met the first, bit for bit); one vertex moved, and the mesh builds its own.
+TEST(KeptMeshTrees, TheSameTrianglesTakeTheTreeAsBuiltAndOthersBuildTheirOwn) {
+    MeshCollider::forgetKeptTrees();
+    auto sheet = [](float lift) {
+        TestContext context;
+        SceneObject& o = context.engine().createObject("sheet");
+        bumpySheet(*o.addComponent<MeshCollider>(), lift);
+        context.engine().clock().setFixedStep(0.02);
+        context.frames(3);
+        return rayHits(PhysicsWorld::of(context.engine()));
+    };
+    std::size_t taken = MeshCollider::keptTreesTaken();
+    std::vector<Vec3> first = sheet(0);
+    EXPECT_EQ(MeshCollider::keptTreesTaken(), taken);
+    std::vector<Vec3> again = sheet(0);
+    EXPECT_EQ(MeshCollider::keptTreesTaken(), taken + 1) << "the mesh built its tree again";
+    EXPECT_EQ(again, first);
+    std::vector<Vec3> lifted = sheet(0.5f);
+    EXPECT_EQ(MeshCollider::keptTreesTaken(), taken + 1) << "a changed mesh took a kept tree";
+    EXPECT_NE(lifted, first) << "the lifted vertex changed no hit";
+    MeshCollider::forgetKeptTrees();
+    EXPECT_EQ(sheet(0.5f), lifted) << "the lifted mesh's own tree against a fresh one";
+    EXPECT_EQ(MeshCollider::keptTreesTaken(), taken + 1);
+    MeshCollider::forgetKeptTrees();
 }
 
 }  // namespace
