@@ -13,7 +13,8 @@ import { createRequire } from 'node:module';
 
 // The driver's packages are installed from the lockfile beside this file into a folder of the
 // build (scripts/web-test-setup), not into the checkout.
-const modules = process.env.ZK_WEB_DRIVER || path.resolve(import.meta.dirname, '../../build/web-driver');
+// A folder given by ZK_WEB_DRIVER may be relative to where the script was started.
+const modules = path.resolve(process.env.ZK_WEB_DRIVER || path.join(import.meta.dirname, '../../build/web-driver'));
 const CDP = createRequire(path.join(modules, 'package.json'))('chrome-remote-interface');
 
 export const chromiumPath = process.env.ZK_CHROMIUM || '/usr/bin/chromium';
