@@ -22,6 +22,31 @@ function writeScript(ctx, name, lines) {
   return name;
 }
 
+// A headless script that writes the keys PREFIX1 to PREFIXn (n = keys), each to its number and
+// each said on the console as it is written ("wrote PREFIXk"), and one that prints them back.
+function keyScripts(ctx, prefix, keys, { start, gap }) {
+  const writer = [`wait-frames ${start}`];
+  for (let k = 1; k <= keys; ++k) writer.push(`set ${prefix}${k} ${k}`, `echo wrote ${prefix}${k}`, `wait-frames ${gap}`);
+  writer.push('echo writer-done', 'wait 1000');
+  const reader = ['wait-frames 2'];
+  for (let k = 1; k <= keys; ++k) reader.push(`print-store ${prefix}${k}`);
+  reader.push('echo reader-done', 'wait 1000');
+  const name = prefix.toLowerCase();
+  return { write: writeScript(ctx, `${name}-writer.zs`, writer), read: writeScript(ctx, `${name}-reader.zs`, reader) };
+}
+
+// Page code: as each key's write is said, how many changes the save files had by then
+// (window.zkWrites), so a key counts as saved once the storage reports that many kept.
+const noteWritesInPage = `
+        window.zkWrites = [];
+        const log = console.log;
+        console.log = function(line) {
+          const m = typeof line === 'string' && line.match(/^wrote (\\S+)$/);
+          if (m && window.zembrikStorage) window.zkWrites.push({ key: m[1], writes: zembrikStorage.writes });
+          return log.apply(this, arguments);
+        };
+`;
+
 // "PATH rect = [...]" lines of print-rect.
 async function rect(page, objectPath, ms, from) {
   const escaped = objectPath.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
@@ -393,24 +418,9 @@ export const cases = [
     seconds: 900,
     run: async (ctx) => {
       const keys = 40;
-      const writer = ['wait-frames 5'];
-      for (let k = 1; k <= keys; ++k) writer.push(`set Reload${k} ${k}`, `echo wrote Reload${k}`, 'wait-frames 2');
-      writer.push('echo writer-done', 'wait 1000');
-      const write = writeScript(ctx, 'writer.zs', writer);
-      const reader = ['wait-frames 2'];
-      for (let k = 1; k <= keys; ++k) reader.push(`print-store Reload${k}`);
-      reader.push('echo reader-done', 'wait 1000');
-      const read = writeScript(ctx, 'reader.zs', reader);
-      // The page notes, as each key's write is said, how many changes its files had by then: the
-      // key counts as saved once the storage reports that many changes kept.
+      const { write, read } = keyScripts(ctx, 'Reload', keys, { start: 5, gap: 2 });
       const noteWrites = `(() => {
-        window.zkWrites = [];
-        const log = console.log;
-        console.log = function(line) {
-          const m = typeof line === 'string' && line.match(/^wrote (\\S+)$/);
-          if (m && window.zembrikStorage) window.zkWrites.push({ key: m[1], writes: zembrikStorage.writes });
-          return log.apply(this, arguments);
-        };
+${noteWritesInPage}
       })();`;
       const savedKeys = `window.zkWrites && window.zembrikStorage && zembrikStorage.mode === 'browser'
         ? zkWrites.filter((w) => zembrikStorage.savedWrites >= w.writes).map((w) => w.key) : []`;
@@ -453,25 +463,12 @@ export const cases = [
     seconds: 300,
     run: async (ctx) => {
       const keys = 1500;
-      const writer = ['wait-frames 2'];
-      for (let k = 1; k <= keys; ++k) writer.push(`set Fold${k} ${k}`, `echo wrote Fold${k}`, 'wait-frames 1');
-      writer.push('echo writer-done', 'wait 1000');
-      const write = writeScript(ctx, 'fold-writer.zs', writer);
-      const reader = ['wait-frames 2'];
-      for (let k = 1; k <= keys; ++k) reader.push(`print-store Fold${k}`);
-      reader.push('echo reader-done', 'wait 1000');
-      const read = writeScript(ctx, 'fold-reader.zs', reader);
+      const { write, read } = keyScripts(ctx, 'Fold', keys, { start: 2, gap: 1 });
       // Only the writer's page: a storage kept busy, and cut off after the copy that follows a
       // change of the database file.
       const slowThenCut = `(() => {
         if (!location.search.includes('script=${write}')) return;
-        window.zkWrites = [];
-        const log = console.log;
-        console.log = function(line) {
-          const m = typeof line === 'string' && line.match(/^wrote (\\S+)$/);
-          if (m && window.zembrikStorage) window.zkWrites.push({ key: m[1], writes: zembrikStorage.writes });
-          return log.apply(this, arguments);
-        };
+${noteWritesInPage}
         const open = IDBDatabase.prototype.transaction;
         let busy = false, lastDb, cut = false, gameWriting = 0;
         const dbTime = () => {
