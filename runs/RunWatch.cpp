@@ -64,30 +64,27 @@ RunPose RunWatch::pose() const {
     return {};
 }
 
-// A mini level's end: its completion or failure panel.
-bool RunWatch::observeMini(Run& run) {
-    GameManagerMini* mini = mini_.get();
+namespace {
+// Which of a level's two end panels is on screen, if either.
+RunEnd shownEnd(const Ref<SceneObject>& complete, const Ref<SceneObject>& failed) {
+    if (complete.get() && complete->activeInHierarchy()) return RunEnd::Complete;
+    if (failed.get() && failed->activeInHierarchy()) return RunEnd::Failed;
+    return RunEnd::None;
+}
+}  // namespace
+
+// The outcome's figures once an end panel shows: what the run earned if it was completed, its
+// frames, its time and where the bike (or car) ended.
+void RunWatch::finish(Run& run, RunEnd end, float seconds) const {
     RunOutcome& o = run.outcome;
-    const SceneObject* complete = mini->completePanel.get();
-    const SceneObject* failed = mini->failedPanel.get();
-    if (complete && complete->activeInHierarchy()) {
-        o.end = RunEnd::Complete;
+    o.end = end;
+    if (end == RunEnd::Complete)
         o.coins = ProgressStore::backend(engine_).readInt(keys::Cash) - cashAtStart_;
-    } else if (failed && failed->activeInHierarchy()) {
-        o.end = RunEnd::Failed;
-    } else {
-        return false;
-    }
     o.frames = static_cast<std::uint32_t>(run.frames.size());
-    // The side-view levels keep no timer of their own: the time the run's frames took.
-    double seconds = 0;
-    for (const RunFrame& f : run.frames)
-        seconds += f.seconds;
-    o.seconds = static_cast<float>(seconds);
+    o.seconds = seconds;
     const RunPose p = pose();
     o.position = p.position;
     o.rotation = p.rotation;
-    return true;
 }
 
 float RunWatch::levelSeconds() const {
@@ -96,7 +93,16 @@ float RunWatch::levelSeconds() const {
 }
 
 bool RunWatch::observe(Run& run) {
-    if (mini_.get()) return observeMini(run);
+    if (GameManagerMini* mini = mini_.get()) {
+        const RunEnd end = shownEnd(mini->completePanel, mini->failedPanel);
+        if (end == RunEnd::None) return false;
+        // The side-view levels keep no timer of their own: the time the run's frames took.
+        double seconds = 0;
+        for (const RunFrame& f : run.frames)
+            seconds += f.seconds;
+        finish(run, end, static_cast<float>(seconds));
+        return true;
+    }
     GameManager* manager = GameManager::Instance;
     if (!manager) return false;
     if (bicycle_code* c = cycle()) {
@@ -104,26 +110,15 @@ bool RunWatch::observe(Run& run) {
         if (checkpoint && checkpoint != lastCheckpoint_) run.checkpoints.push_back(levelSeconds());
         lastCheckpoint_ = checkpoint;
     }
-    RunOutcome& o = run.outcome;
-    const SceneObject* complete = manager->completePanel.get();
-    const SceneObject* failed = manager->failedPanel.get();
-    if (complete && complete->activeInHierarchy()) {
-        o.end = RunEnd::Complete;
-        o.stars = 0;
+    const RunEnd end = shownEnd(manager->completePanel, manager->failedPanel);
+    if (end == RunEnd::None) return false;
+    if (end == RunEnd::Complete) {
+        run.outcome.stars = 0;
         for (const Ref<SceneObject>* star : {&manager->star1, &manager->star2, &manager->star3}) {
-            if (star->get() && (*star)->activeSelf()) ++o.stars;
+            if (star->get() && (*star)->activeSelf()) ++run.outcome.stars;
         }
-        o.coins = ProgressStore::backend(engine_).readInt(keys::Cash) - cashAtStart_;
-    } else if (failed && failed->activeInHierarchy()) {
-        o.end = RunEnd::Failed;
-    } else {
-        return false;
     }
-    o.frames = static_cast<std::uint32_t>(run.frames.size());
-    o.seconds = levelSeconds();
-    RunPose p = pose();
-    o.position = p.position;
-    o.rotation = p.rotation;
+    finish(run, end, levelSeconds());
     return true;
 }
 

@@ -34,7 +34,7 @@ class RunWatch {
 
   private:
     float levelSeconds() const;
-    bool observeMini(Run& run);
+    void finish(Run& run, RunEnd end, float seconds) const;
     Engine& engine_;
     int bike_;
     // Looked up once: a search of the whole scene every frame and step cost a sixth of a ride.
